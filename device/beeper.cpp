@@ -1,0 +1,17 @@
+// The beeper: counted here, sounded by the back end.
+#include "device/beeper.h"
+
+#include "device/backend.h"
+#include "device/operation.h"
+
+namespace {
+int64_t beeps = 0;
+}
+
+void Beep() {
+  device::BeginOperation();
+  ++beeps;
+  device::CurrentBackend().Beep();
+}
+
+int64_t device::BeepCount() { return beeps; }

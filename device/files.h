@@ -1,0 +1,42 @@
+// The one file channel: opening, text lines, fields, fixed records, closing; errors as codes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class FileMode {
+  readText,   // a missing file fails with code 53
+  writeText,  // the new content replaces the old file whole when the file is closed
+  records,    // fixed-length records read by number; a missing file is created empty
+};
+
+// Names are plain names in the data folder. Opening while a file is open fails with code 55.
+void OpenFile(std::string_view name, FileMode mode, int recordLength = 0);
+// The text's bytes, then CR LF.
+void WriteTextLine(std::string_view text);
+// The next field of a text file; past the end it fails with code 62.
+std::string ReadField();
+// Record n (1-based) into destination (record length bytes); bytes past the end read as zeros.
+void ReadRecord(int recordNumber, std::span<uint8_t> destination);
+void CloseFile();
+void CloseAllFiles();
+
+namespace device {
+
+// The folder in which file names are looked up.
+void SetDataDirectory(const std::filesystem::path& folder);
+const std::filesystem::path& DataDirectory();
+
+// Closes an open file without finishing it: a file being written keeps its old content.
+// The restart after the STOP dialog uses it.
+void AbandonOpenFile();
+
+// Session-script faults: the next `count` operations of this kind fail with `code`.
+enum class FileOperation { open, read, write, close };
+void InjectFileFaults(FileOperation operation, int16_t code, int count);
+void ClearFileFaults();
+
+}  // namespace device

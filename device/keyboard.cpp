@@ -1,0 +1,35 @@
+// The key queue: filled by the back end, emptied one key per ReadKey.
+#include "device/keyboard.h"
+
+#include <deque>
+
+#include "device/clock.h"
+#include "device/input.h"
+#include "device/operation.h"
+
+namespace {
+
+// The machine's keyboard buffer holds 16 keys; more are dropped, as a real buffer does.
+constexpr std::size_t keyBufferSize = 16;
+std::deque<std::string> keyQueue;
+
+}  // namespace
+
+std::string ReadKey() {
+  device::BeginOperation();
+  device::OweTime(device::pollCostMicros);
+  if (keyQueue.empty()) return {};
+  std::string keyCode = std::move(keyQueue.front());
+  keyQueue.pop_front();
+  return keyCode;
+}
+
+namespace device {
+
+void ClearKeyQueue() { keyQueue.clear(); }
+
+void input::KeyTyped(std::string_view keyCode) {
+  if (keyQueue.size() < keyBufferSize) keyQueue.emplace_back(keyCode);
+}
+
+}  // namespace device
