@@ -1,2 +1,139 @@
-// Program entry: the command line, the back end, and the shell's main line.
-int main() { return 0; }
+// Program entry: the command line, the choice of back end and data folder, and the main line.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "device/backends/headless.h"
+#include "device/data_folder.h"
+#include "device/failure.h"
+#include "device/files.h"
+#include "shell/shell.h"
+#ifdef MIRA_HAVE_DESKTOP
+#include "device/backends/desktop.h"
+#endif
+
+namespace {
+
+struct Options {
+  bool help = false, version = false, noMouse = false, fullscreen = false, mute = false;
+  std::optional<std::string> dataDir, script;
+};
+
+// The one table of options; --help is printed from it.
+struct OptionSpec {
+  const char* name;
+  const char* argument;  // nullptr when the option takes none
+  const char* help;
+  void (*apply)(Options&, const char*);
+};
+
+const OptionSpec optionTable[] = {
+    {"--help", nullptr, "show this help and end", [](Options& o, const char*) { o.help = true; }},
+    {"--version", nullptr, "show the program's name and version and end", [](Options& o, const char*) { o.version = true; }},
+    {"--data-dir", "DIR", "keep mira.dat and the pictures in DIR", [](Options& o, const char* a) { o.dataDir = a; }},
+    {"--script", "FILE", "run headless, driven by a session script (- for standard input)", [](Options& o, const char* a) { o.script = a; }},
+    {"--no-mouse", nullptr, "run as if no mouse driver were installed", [](Options& o, const char*) { o.noMouse = true; }},
+    {"--fullscreen", nullptr, "start in fullscreen (F11 or Alt+Enter toggles)", [](Options& o, const char*) { o.fullscreen = true; }},
+    {"--mute", nullptr, "silence the beep", [](Options& o, const char*) { o.mute = true; }},
+};
+
+void PrintHelp() {
+  std::printf("usage: mira [OPTION]...\nThe children's arithmetic game ミラのすうじばこ.\n\n");
+  for (const OptionSpec& spec : optionTable) {
+    std::string left = std::string(spec.name) + (spec.argument != nullptr ? std::string(" ") + spec.argument : "");
+    std::printf("  %-18s %s\n", left.c_str(), spec.help);
+  }
+  std::printf("\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
+              "the STOP key is Pause/Break or F12. F11 toggles fullscreen, F10 saves a screenshot.\n");
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const OptionSpec* match = nullptr;
+    for (const OptionSpec& spec : optionTable)
+      if (std::strcmp(argv[i], spec.name) == 0) match = &spec;
+    if (match == nullptr) {
+      std::fprintf(stderr, "mira: unknown option %s (see mira --help)\n", argv[i]);
+      return std::nullopt;
+    }
+    const char* argument = nullptr;
+    if (match->argument != nullptr) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "mira: %s needs %s\n", match->name, match->argument);
+        return std::nullopt;
+      }
+      argument = argv[++i];
+    }
+    match->apply(options, argument);
+  }
+  return options;
+}
+
+// A headless back end over the script; a script file is checked whole before the start.
+std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstream& file) {
+  std::istream* in = &std::cin;
+  if (*options.script != "-") {
+    file.open(*options.script, std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "mira: cannot read the script %s\n", options.script->c_str());
+      return nullptr;
+    }
+    try {
+      device::CheckScript(file);
+    } catch (const device::BadScriptLine& bad) {
+      std::fprintf(stderr, "mira: %s\n", bad.what());
+      return nullptr;
+    }
+    file.clear();
+    file.seekg(0);
+    in = &file;
+  }
+  return std::make_unique<device::HeadlessBackend>(*in, !options.noMouse);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) return 2;
+  if (options->help) {
+    PrintHelp();
+    return 0;
+  }
+  if (options->version) {
+    std::printf("ミラのすうじばこ Ver.2.1\n");
+    return 0;
+  }
+
+  std::ifstream scriptFile;
+  std::unique_ptr<device::Backend> backend;
+  if (options->script) {
+    backend = MakeHeadless(*options, scriptFile);
+  } else {
+#ifdef MIRA_HAVE_DESKTOP
+    backend = device::MakeDesktopBackend({options->fullscreen, options->mute, !options->noMouse});
+#else
+    std::fprintf(stderr, "mira: this build has no window; run it with --script FILE\n");
+#endif
+  }
+  if (!backend) return 2;
+
+  std::optional<std::filesystem::path> given;
+  if (options->dataDir) given = *options->dataDir;
+  device::SetDataDirectory(device::DataFolderForThisRun(given));
+
+  device::InstallBackend(backend.get());
+  int status = 0;
+  try {
+    MainLine();
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  device::InstallBackend(nullptr);
+  return status;
+}

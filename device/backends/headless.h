@@ -1,0 +1,37 @@
+// The headless back end: a virtual clock, input from a session script, no window, no sound.
+#pragma once
+
+#include <istream>
+
+#include "device/backend.h"
+#include "device/backends/session_script.h"
+
+namespace device {
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend(std::istream& script, bool hasMouse);
+
+  bool HasMouse() override { return hasMouse; }
+  void TakeEvents() override;
+  int64_t PassTime(int64_t micros) override;
+  int64_t PaymentInterval() const override { return 0; }
+  double SecondsSinceMidnight() override;
+  void Beep() override {}
+  void ShowPointer(bool) override {}
+  void WarpPointer(int, int) override {}
+
+ private:
+  // Runs every command whose time has come; the end of the script ends the program.
+  void RunDueCommands();
+  void Execute(const ScriptCommand& command);
+
+  ScriptReader reader;
+  bool hasMouse;
+  int64_t nowMicros = 0;   // virtual time since the start
+  int64_t dueMicros = 0;   // when the next command runs
+  double clockOffset = 12 * 3600.0;  // time of day at virtual time 0
+  bool running = false;
+};
+
+}  // namespace device

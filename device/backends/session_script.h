@@ -1,0 +1,49 @@
+// Session scripts: the text commands that drive the headless back end.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace device {
+
+struct ScriptCommand {
+  enum class Kind { clock, wait, key, move, press, release, shot, text, beeps, fail, end };
+  Kind kind;
+  int line = 0;
+  int64_t a = 0, b = 0, c = 0;  // clock: seconds since midnight; wait: ms; move: x, y;
+                                // press/release: 0 left, 1 right; fail: operation, code, count
+  std::string argument;         // key: the key's code; shot, text, beeps: the file
+};
+
+// A line that is no command; what() names the line.
+class BadScriptLine : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The commands of one line (a click is five); none for a blank line or a comment.
+std::vector<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumber);
+
+// Reads a script line by line, as the program runs, so a pipe can feed it.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::istream& in) : in(in) {}
+  // The next command; nullopt at the end of the script. Throws BadScriptLine.
+  std::optional<ScriptCommand> Next();
+
+ private:
+  std::istream& in;
+  std::vector<ScriptCommand> pending;
+  std::size_t nextPending = 0;
+  int lineNumber = 0;
+};
+
+// Checks a whole script before the program starts. Throws BadScriptLine.
+void CheckScript(std::istream& in);
+
+}  // namespace device

@@ -1,0 +1,154 @@
+// The mouse module and the mouse driver it calls, over the back end's pointer.
+#include "device/mouse.h"
+
+#include <algorithm>
+
+#include "device/backend.h"
+#include "device/clock.h"
+#include "device/failure.h"
+#include "device/input.h"
+#include "device/operation.h"
+
+namespace {
+
+// The driver: its own position, buttons and show counter (visible at 0, reset to -1).
+struct Driver {
+  int x = 320, y = 200;
+  bool leftDown = false, rightDown = false;
+  bool leftLatched = false, rightLatched = false;  // pressed since the last poll
+  int showCounter = -1;
+};
+
+Driver driver;
+device::MouseDriverStats stats;
+bool mouseFound = false;
+bool cursorShown = false;
+
+void SetPointerShown(int oldCounter) {
+  bool was = oldCounter == 0, now = driver.showCounter == 0;
+  if (was != now) device::CurrentBackend().ShowPointer(now);
+}
+
+void RequireMouse() {
+  while (!MouseAvailable()) ReportFailure(failure::deviceUnavailable);
+}
+
+}  // namespace
+
+void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
+  device::Backend& backend = device::CurrentBackend();
+  if (!backend.HasMouse()) {
+    ax = 0;  // no driver answers
+    return;
+  }
+  int old = driver.showCounter;
+  switch (ax) {
+    case 0:
+      ++stats.calls[0];
+      driver.showCounter = -1;
+      driver.x = 320;
+      driver.y = 200;
+      backend.WarpPointer(driver.x, driver.y);
+      ax = -1;
+      bx = 2;
+      break;
+    case 1:
+      ++stats.calls[1];
+      if (driver.showCounter < 0) ++driver.showCounter;
+      break;
+    case 2:
+      ++stats.calls[2];
+      --driver.showCounter;
+      break;
+    case 3:
+      ++stats.calls[3];
+      cx = static_cast<int16_t>(driver.x);
+      dx = static_cast<int16_t>(driver.y);
+      bx = static_cast<int16_t>(((driver.leftDown || driver.leftLatched) ? 1 : 0) | ((driver.rightDown || driver.rightLatched) ? 2 : 0));
+      driver.leftLatched = driver.rightLatched = false;
+      break;
+    case 4:
+      ++stats.calls[4];
+      driver.x = std::clamp<int>(cx, 0, 639);
+      driver.y = std::clamp<int>(dx, 0, 399);
+      backend.WarpPointer(driver.x, driver.y);
+      break;
+    default: break;
+  }
+  SetPointerShown(old);
+}
+
+bool MouseAvailable() {
+  device::BeginOperation();
+  if (mouseFound) return true;
+  int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+  mouseFound = ax != 0;
+  return mouseFound;
+}
+
+void MouseShowCursor() {
+  RequireMouse();
+  if (cursorShown) return;
+  int16_t ax = 1, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+  cursorShown = true;
+}
+
+void MouseHideCursor() {
+  RequireMouse();
+  if (!cursorShown) return;
+  int16_t ax = 2, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+  cursorShown = false;
+}
+
+void MouseReset() {
+  RequireMouse();
+  int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+}
+
+void MouseSetPosition(int16_t y, int16_t x) {
+  RequireMouse();
+  int16_t ax = 4, bx = 0, cx = x, dx = y;
+  MouseCall(ax, bx, cx, dx);
+}
+
+void MouseGetState(int16_t& y, int16_t& x, bool& left, bool& right) {
+  RequireMouse();
+  device::OweTime(device::pollCostMicros);
+  int16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+  y = dx;
+  x = cx;
+  left = (bx & 1) != 0;
+  right = (bx & 2) != 0;
+}
+
+namespace device {
+
+const MouseDriverStats& MouseStats() { return stats; }
+
+void ResetMouseModule() {
+  driver = Driver{};
+  stats = MouseDriverStats{};
+  mouseFound = false;
+  cursorShown = false;
+}
+
+bool PointerVisible() { return driver.showCounter == 0; }
+
+void input::PointerMoved(int x, int y) {
+  driver.x = std::clamp(x, 0, 639);
+  driver.y = std::clamp(y, 0, 399);
+}
+
+void input::PointerButton(MouseButton button, bool down) {
+  bool& held = button == MouseButton::left ? driver.leftDown : driver.rightDown;
+  bool& latched = button == MouseButton::left ? driver.leftLatched : driver.rightLatched;
+  held = down;
+  if (down) latched = true;
+}
+
+}  // namespace device

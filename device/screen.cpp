@@ -1,0 +1,398 @@
+// The screen model: both planes, the palette, text printing with its window, and the drawing.
+#include "device/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "device/cp932.h"
+#include "device/failure.h"
+#include "device/glyphs.h"
+#include "device/operation.h"
+
+namespace {
+
+using device::TextCell;
+using Kind = TextCell::Kind;
+
+device::ScreenState state;
+uint64_t version = 0;
+
+// A request that the machine refuses: report code 5 until the handler leaves (a retry of the
+// same arguments fails the same way).
+void RequireValid(bool valid) {
+  while (!valid) ReportFailure(failure::badArgument);
+}
+
+void Changed() { ++version; }
+
+TextCell& CellAt(int row, int column) { return state.text[(row - 1) * screen::textColumns + (column - 1)]; }
+
+void SetPixel(int x, int y, uint8_t colour) {
+  if (x >= 0 && x < screen::width && y >= 0 && y < screen::height) state.pixels[y * screen::width + x] = colour;
+}
+
+// Blanks the other half of a wide character that a write into (row, column) cuts apart.
+void SplitWideCharacterAt(int row, int column) {
+  TextCell& cell = CellAt(row, column);
+  if (cell.kind == Kind::wideRight && column > 1) CellAt(row, column - 1) = TextCell{};
+  if (cell.kind == Kind::wideLeft && column < screen::textColumns) CellAt(row, column + 1) = TextCell{};
+}
+
+void BlankRow(int row) {
+  for (int column = 1; column <= screen::textColumns; ++column) CellAt(row, column) = TextCell{};
+}
+
+// The cursor to column 1 of the next row; below the window's bottom the window scrolls up.
+void NewLine() {
+  state.cursorColumn = 1;
+  if (state.cursorRow < state.windowBottom) {
+    ++state.cursorRow;
+    return;
+  }
+  for (int row = state.windowTop; row < state.windowBottom; ++row)
+    for (int column = 1; column <= screen::textColumns; ++column) CellAt(row, column) = CellAt(row + 1, column);
+  BlankRow(state.windowBottom);
+}
+
+void PutCharacter(const cp932::Unit& unit) {
+  // A character that does not fit on the rest of the row goes on at column 1 of the next.
+  if (state.cursorColumn + unit.width - 1 > screen::textColumns) NewLine();
+  int row = state.cursorRow, column = state.cursorColumn;
+  auto colour = static_cast<uint8_t>(state.textColour);
+  SplitWideCharacterAt(row, column);
+  if (unit.width == 2) {
+    SplitWideCharacterAt(row, column + 1);
+    CellAt(row, column) = {Kind::wideLeft, colour, unit.code};
+    CellAt(row, column + 1) = {Kind::wideRight, colour, unit.code};
+  } else {
+    Kind kind = !unit.valid ? Kind::invalid : unit.code == ' ' ? Kind::blank : Kind::single;
+    CellAt(row, column) = {kind, colour, kind == Kind::blank ? uint16_t{0} : unit.code};
+  }
+  state.cursorColumn += unit.width;
+}
+
+void HorizontalSpan(int x1, int x2, int y, uint8_t colour) {
+  if (y < 0 || y >= screen::height) return;
+  if (x1 > x2) std::swap(x1, x2);
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, screen::width - 1);
+  for (int x = x1; x <= x2; ++x) state.pixels[y * screen::width + x] = colour;
+}
+
+void Line(int x1, int y1, int x2, int y2, uint8_t colour) {
+  int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
+  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int64_t error = dx + dy;
+  for (;;) {
+    SetPixel(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) return;
+    int64_t twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x1 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y1 += sy;
+    }
+  }
+}
+
+// Midpoint ellipse: an 8-connected outline, so a 4-connected fill never leaks through it.
+void Ellipse(int cx, int cy, int64_t a, int64_t b, uint8_t colour) {
+  auto plot4 = [&](int64_t x, int64_t y) {
+    SetPixel(int(cx + x), int(cy + y), colour);
+    SetPixel(int(cx - x), int(cy + y), colour);
+    SetPixel(int(cx + x), int(cy - y), colour);
+    SetPixel(int(cx - x), int(cy - y), colour);
+  };
+  if (a == 0 || b == 0) {
+    Line(int(cx - a), int(cy - b), int(cx + a), int(cy + b), colour);
+    return;
+  }
+  double a2 = double(a) * double(a), b2 = double(b) * double(b);
+  int64_t x = 0, y = b;
+  double d1 = b2 - a2 * double(b) + a2 / 4;
+  while (b2 * double(x) < a2 * double(y)) {
+    plot4(x, y);
+    if (d1 < 0) {
+      d1 += b2 * double(2 * x + 3);
+    } else {
+      d1 += b2 * double(2 * x + 3) + a2 * double(2 - 2 * y);
+      --y;
+    }
+    ++x;
+  }
+  double d2 = b2 * (double(x) + 0.5) * (double(x) + 0.5) + a2 * double(y - 1) * double(y - 1) - a2 * b2;
+  while (y >= 0) {
+    plot4(x, y);
+    if (d2 > 0) {
+      d2 += a2 * double(3 - 2 * y);
+    } else {
+      d2 += b2 * double(2 * x + 2) + a2 * double(3 - 2 * y);
+      ++x;
+    }
+    --y;
+  }
+}
+
+uint32_t PaletteRgb(uint16_t code) {
+  uint32_t g = (code >> 8) & 15, r = (code >> 4) & 15, b = code & 15;
+  return (r * 17) << 16 | (g * 17) << 8 | (b * 17);
+}
+
+// The eight fixed text colours: bit 0 blue, bit 1 green, bit 2 red, each at full intensity.
+uint32_t TextRgb(int colour) {
+  return ((colour & 4) != 0 ? 0xFF0000u : 0) | ((colour & 2) != 0 ? 0x00FF00u : 0) | ((colour & 1) != 0 ? 0x0000FFu : 0);
+}
+
+// Drawn where a byte is no character or the font has no glyph: a hollow box.
+constexpr uint8_t placeholderNarrow[16] = {0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0};
+constexpr uint16_t getaMark = 0x81AC;  // 〓, the usual stand-in for a missing two-byte glyph
+
+void DrawGlyph(std::span<uint32_t, screen::width * screen::height> rgb, int row, int column, const TextCell& cell) {
+  int cellsWide = cell.kind == Kind::wideLeft ? 2 : 1;
+  const uint8_t* glyph = nullptr;
+  if (cellsWide == 2) {
+    glyph = glyphs::Wide(cell.code);
+    if (glyph == nullptr) glyph = glyphs::Wide(getaMark);
+  } else if (cell.kind == Kind::single) {
+    glyph = glyphs::Narrow(static_cast<uint8_t>(cell.code));
+  }
+  if (glyph == nullptr && cellsWide == 1) glyph = placeholderNarrow;
+  if (glyph == nullptr) return;
+  uint32_t colour = TextRgb(cell.colour);
+  int x0 = 8 * (column - 1), y0 = 16 * (row - 1);
+  for (int y = 0; y < 16; ++y) {
+    uint32_t* out = rgb.data() + (y0 + y) * screen::width + x0;
+    unsigned bits = cellsWide == 2 ? (glyph[2 * y] << 8 | glyph[2 * y + 1]) : glyph[y];
+    int pixels = 8 * cellsWide;
+    for (int x = 0; x < pixels; ++x)
+      if ((bits >> (pixels - 1 - x) & 1) != 0) out[x] = colour;
+  }
+}
+
+}  // namespace
+
+void ResetScreen(int16_t topRow) {
+  device::BeginOperation();
+  RequireValid(topRow >= 1 && topRow <= screen::textRows);
+  state.displayModeOn = true;
+  state.windowTop = topRow;
+  state.windowBottom = screen::textRows;
+  state.cursorRow = topRow;
+  state.cursorColumn = 1;
+  Changed();
+}
+
+void SetPaletteEntry(int16_t index, int16_t code) {
+  device::BeginOperation();
+  RequireValid(index >= 0 && index <= 15 && code >= 0 && code <= 0xFFF);
+  state.palette[index] = static_cast<uint16_t>(code);
+  Changed();
+}
+
+void ClearScreen(ClearKind kind) {
+  device::BeginOperation();
+  if (kind == ClearKind::all) {
+    state.text.fill(TextCell{});
+    state.pixels.fill(0);
+  } else {
+    for (int row = state.windowTop; row <= state.windowBottom; ++row) BlankRow(row);
+  }
+  state.cursorRow = state.windowTop;
+  state.cursorColumn = 1;
+  Changed();
+}
+
+void SetTextWindow(int16_t top, int16_t bottom) {
+  device::BeginOperation();
+  RequireValid(top >= 1 && top <= bottom && bottom <= screen::textRows);
+  state.windowTop = top;
+  state.windowBottom = bottom;
+  state.cursorRow = top;
+  state.cursorColumn = 1;
+}
+
+void SetTextColor(int16_t colour) {
+  device::BeginOperation();
+  RequireValid(colour >= 0 && colour <= 7);
+  state.textColour = colour;
+}
+
+void MoveTextCursor(int16_t row, int16_t column) {
+  device::BeginOperation();
+  RequireValid(row >= state.windowTop && row <= state.windowBottom && column >= 1 && column <= screen::textColumns);
+  state.cursorRow = row;
+  state.cursorColumn = column;
+}
+
+void PrintText(std::string_view text, bool endOfLine) {
+  device::BeginOperation();
+  for (std::size_t pos = 0; pos < text.size();) {
+    cp932::Unit unit = cp932::DecodeAt(text, pos);
+    PutCharacter(unit);
+    pos += unit.length;
+  }
+  if (endOfLine) NewLine();
+  Changed();
+}
+
+void PrintFormatted(std::string_view picture, int32_t number) {
+  device::BeginOperation();
+  RequireValid(picture == "#####");
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%5d", number);
+  // A number wider than the picture is shown whole after a "%", as the machine's BASIC does.
+  std::string text = std::string_view(digits).size() > 5 ? std::string("%") + digits : digits;
+  PrintText(text, true);
+}
+
+void DrawLine(int x1, int y1, int x2, int y2, int16_t colour) {
+  device::BeginOperation();
+  RequireValid(colour >= 0 && colour <= 15);
+  Line(x1, y1, x2, y2, static_cast<uint8_t>(colour));
+  Changed();
+}
+
+void DrawBox(int x1, int y1, int x2, int y2, int16_t colour) {
+  device::BeginOperation();
+  RequireValid(colour >= 0 && colour <= 15);
+  auto c = static_cast<uint8_t>(colour);
+  HorizontalSpan(x1, x2, y1, c);
+  HorizontalSpan(x1, x2, y2, c);
+  Line(x1, y1, x1, y2, c);
+  Line(x2, y1, x2, y2, c);
+  Changed();
+}
+
+void FillBox(int x1, int y1, int x2, int y2, int16_t colour) {
+  device::BeginOperation();
+  RequireValid(colour >= 0 && colour <= 15);
+  if (y1 > y2) std::swap(y1, y2);
+  for (int y = std::max(y1, 0); y <= std::min(y2, screen::height - 1); ++y) HorizontalSpan(x1, x2, y, static_cast<uint8_t>(colour));
+  Changed();
+}
+
+void DrawCircle(int cx, int cy, double radius, int16_t colour, double aspect) {
+  device::BeginOperation();
+  RequireValid(colour >= 0 && colour <= 15 && radius >= 0 && aspect > 0 && radius < 32768 && radius / aspect < 32768);
+  double horizontal = aspect < 1 ? radius : radius / aspect;
+  double vertical = aspect < 1 ? radius * aspect : radius;
+  Ellipse(cx, cy, static_cast<int64_t>(std::nearbyint(horizontal)), static_cast<int64_t>(std::nearbyint(vertical)),
+          static_cast<uint8_t>(colour));
+  Changed();
+}
+
+void PaintArea(int x, int y, int16_t paintColour, int16_t borderColour) {
+  device::BeginOperation();
+  RequireValid(paintColour >= 0 && paintColour <= 15 && borderColour >= 0 && borderColour <= 15 && x >= 0 &&
+               x < screen::width && y >= 0 && y < screen::height);
+  auto paint = static_cast<uint8_t>(paintColour);
+  auto border = static_cast<uint8_t>(borderColour);
+  auto& pixels = state.pixels;
+  std::vector<bool> visited(pixels.size());
+  std::vector<std::pair<int, int>> seeds{{x, y}};
+  // Scanline fill: each seed fills its run between border pixels and seeds the rows above and below.
+  while (!seeds.empty()) {
+    auto [sx, sy] = seeds.back();
+    seeds.pop_back();
+    int index = sy * screen::width + sx;
+    if (visited[index] || pixels[index] == border) continue;
+    int left = sx, right = sx;
+    while (left > 0 && !visited[index - (sx - left) - 1] && pixels[index - (sx - left) - 1] != border) --left;
+    while (right < screen::width - 1 && !visited[index + (right - sx) + 1] && pixels[index + (right - sx) + 1] != border) ++right;
+    for (int px = left; px <= right; ++px) {
+      int i = sy * screen::width + px;
+      visited[i] = true;
+      pixels[i] = paint;
+    }
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= screen::height) continue;
+      bool inRun = false;
+      for (int px = left; px <= right; ++px) {
+        int i = ny * screen::width + px;
+        bool open = !visited[i] && pixels[i] != border;
+        if (open && !inRun) seeds.emplace_back(px, ny);
+        inRun = open;
+      }
+    }
+  }
+  Changed();
+}
+
+void PutImage(int x, int y, std::span<const uint8_t> block) {
+  device::BeginOperation();
+  int width = block.size() >= 4 ? block[0] | block[1] << 8 : 0;
+  int height = block.size() >= 4 ? block[2] | block[3] << 8 : 0;
+  int bytesPerPlane = (width + 7) / 8;
+  std::size_t needed = 4 + std::size_t{4} * bytesPerPlane * height;
+  // The whole rectangle must lie on the screen, and the block must hold all of its rows.
+  RequireValid(width > 0 && height > 0 && x >= 0 && y >= 0 && x + width <= screen::width && y + height <= screen::height &&
+               needed <= block.size());
+  const uint8_t* row = block.data() + 4;
+  for (int py = 0; py < height; ++py, row += 4 * bytesPerPlane) {
+    uint8_t* out = state.pixels.data() + (y + py) * screen::width + x;
+    for (int px = 0; px < width; ++px) {
+      int byte = px / 8, bit = 7 - px % 8;
+      uint8_t colour = 0;
+      for (int plane = 0; plane < 4; ++plane) colour |= ((row[plane * bytesPerPlane + byte] >> bit) & 1) << plane;
+      out[px] = colour;
+    }
+  }
+  Changed();
+}
+
+namespace device {
+
+const ScreenState& Screen() { return state; }
+
+uint64_t ScreenVersion() { return version; }
+
+void ComposeFrame(std::span<uint32_t, screen::width * screen::height> rgb) {
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = PaletteRgb(state.palette[i]);
+  for (std::size_t i = 0; i < state.pixels.size(); ++i) rgb[i] = colours[state.pixels[i] & 15];
+  for (int row = 1; row <= screen::textRows; ++row) {
+    for (int column = 1; column <= screen::textColumns; ++column) {
+      const TextCell& cell = CellAt(row, column);
+      if (cell.kind != Kind::blank && cell.kind != Kind::wideRight) DrawGlyph(rgb, row, column, cell);
+    }
+  }
+}
+
+std::string TextDump() {
+  std::string dump;
+  for (int row = 1; row <= screen::textRows; ++row) {
+    for (int column = 1; column <= screen::textColumns; ++column) {
+      const TextCell& cell = CellAt(row, column);
+      switch (cell.kind) {
+        case Kind::blank: dump += ' '; break;
+        case Kind::invalid: dump += '?'; break;
+        case Kind::wideRight: break;
+        case Kind::single: {
+          char byte = static_cast<char>(cell.code);
+          dump += cp932::ToUtf8(std::string_view(&byte, 1));
+          break;
+        }
+        case Kind::wideLeft: {
+          char bytes[2] = {static_cast<char>(cell.code >> 8), static_cast<char>(cell.code & 0xFF)};
+          dump += cp932::ToUtf8(std::string_view(bytes, 2));
+          break;
+        }
+      }
+    }
+    dump += '\n';
+  }
+  return dump;
+}
+
+void ResetScreenState() {
+  state = ScreenState{};
+  Changed();
+}
+
+}  // namespace device

@@ -1,0 +1,71 @@
+// StopKeyDialog, ErrorDialog and ExitProgram, all shown with the selection box.
+#include "shell/dialogs.h"
+
+#include "device/cp932.h"
+#include "device/failure.h"
+#include "device/files.h"
+#include "device/mouse.h"
+#include "device/screen.h"
+#include "device/stop_trap.h"
+#include "shell/frames.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char* HeadingFor(int16_t code) {
+  switch (code) {
+    case failure::badFileNumber:
+    case failure::badFileName: return "ﾌｧｲﾙ名が不適切です　";
+    case failure::fileNotFound: return "ファイルが見つかりません";
+    case failure::fileExists: return "既にファイルが存在します";
+    case failure::diskFull: return " ディスクがいっぱいです ";
+    case failure::writeProtected: return "    書き込み禁止です　　";
+    case failure::driveNotReady: return "ディスクを準備して下さい";
+    case failure::diskMedia: return "　 ディスクが異常です　 ";
+    default: return "　エラーが発生しました　";
+  }
+}
+
+}  // namespace
+
+void StopKeyDialog() {
+  SuspendStopTrap();
+  MouseHideCursor();
+  MouseReset();
+  ResetScreen(2);
+  ClearWorkArea(workAreaColour);
+  SetTextWindow(1, 25);
+  SetBoxItem(0, Sjis(" ≡　　ＳＴＯＰ！　　≡ "));
+  SetBoxItem(1, Sjis("　  ゲームをやめます  　"));
+  SetBoxItem(2, Sjis("　　もとにもどします    "));
+  int16_t choice = 1;
+  ChooseFromBox(2, choice, 10, 30);
+  if (choice == 1) {
+    ClearWorkArea(workAreaColour);
+    ExitProgram();
+  }
+}
+
+void ErrorDialog(int16_t code) {
+  ResetScreen(1);
+  ClearWorkArea(1);
+  SetBoxItem(0, Sjis(HeadingFor(code)));
+  SetBoxItem(1, Sjis("　　　 再　試　行         "));
+  SetBoxItem(2, Sjis("　　プログラムの停止      "));
+  int16_t choice = 1;
+  ChooseFromBox(2, choice, 10, 30);
+  if (choice == 2) ExitProgram();
+  ClearWorkArea(workAreaColour);
+}
+
+void ExitProgram() {
+  ResetScreen(1);
+  SetTextColor(7);
+  ClearScreen(ClearKind::all);
+  MouseHideCursor();
+  MouseReset();
+  CloseAllFiles();
+  RemoveFailureHandler();
+  DisarmStopTrap();
+  throw ProgramExit{0};
+}

@@ -1,0 +1,93 @@
+// DrawFrame, IsInsideFrame and ChooseFromBox: the panels and the mouse menu every screen uses.
+#include "shell/frames.h"
+
+#include <string>
+
+#include "device/mouse.h"
+#include "device/screen.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct FrameRectangle {
+  int x0, y0, x1, y1;
+};
+
+// Eight pixels of margin around the text cells on every side.
+FrameRectangle FrameOf(int16_t row, int16_t column, int16_t rows, int16_t columns) {
+  return {8 * column - 16, 16 * row - 24, 8 * (column + columns), 16 * (row + rows) - 8};
+}
+
+bool LeftButtonDown(int16_t& y, int16_t& x) {
+  bool left = false, right = false;
+  MouseGetState(y, x, left, right);
+  return left;
+}
+
+}  // namespace
+
+void DrawFrame(int16_t row, int16_t column, int16_t rows, int16_t columns, int16_t style) {
+  const bool raised = style == 1;
+  const int16_t outline = raised ? 0 : 3, face = raised ? 12 : 13, light = raised ? 7 : 14, dark = raised ? 14 : 7;
+  auto [x0, y0, x1, y1] = FrameOf(row, column, rows, columns);
+  DrawBox(x0, y0, x1, y1, outline);
+  DrawBox(x0 + 1, y0 + 1, x1 - 1, y1 - 1, outline);
+  FillBox(x0 + 4, y0 + 4, x1 - 4, y1 - 4, face);
+  DrawLine(x0 + 2, y0 + 2, x1 - 2, y0 + 2, light);
+  DrawLine(x0 + 2, y0 + 2, x0 + 2, y1 - 2, light);
+  DrawLine(x0 + 3, y0 + 3, x1 - 3, y0 + 3, light);
+  DrawLine(x0 + 3, y0 + 3, x0 + 3, y1 - 3, light);
+  // The dark edge is drawn last and so owns the corner pixels it shares with the light edge.
+  DrawLine(x1 - 2, y1 - 2, x1 - 2, y0 + 3, dark);
+  DrawLine(x1 - 2, y1 - 2, x0 + 3, y1 - 2, dark);
+  DrawLine(x1 - 3, y1 - 3, x1 - 3, y0 + 4, dark);
+  DrawLine(x1 - 3, y1 - 3, x0 + 4, y1 - 3, dark);
+}
+
+bool IsInsideFrame(int y, int x, int16_t row, int16_t column, int16_t rows, int16_t columns) {
+  auto [x0, y0, x1, y1] = FrameOf(row, column, rows, columns);
+  return x0 < x && x < x1 && y0 < y && y < y1;
+}
+
+void ChooseFromBox(int16_t count, int16_t& choice, int16_t row, int16_t column) {
+  const int boxX = 8 * column - 24, boxY = 16 * row - 24;
+  FillBox(boxX, boxY, boxX + 224, boxY + 32 * count + 40, 7);
+  DrawBox(boxX, boxY, boxX + 224, boxY + 32 * count + 40, 3);
+  PaintArea(boxX + 1, boxY + 1, 4, 3);
+  FillBox(boxX, boxY + 4, boxX + 224, boxY + 28, 1);
+  const std::string blanks(boxItemBytes, ' ');
+  SetTextColor(6);
+  MoveTextCursor(row, column);
+  PrintText(blanks, true);
+  MoveTextCursor(row, column);
+  PrintText(BoxItems[0], true);
+  SetTextColor(0);
+  for (int16_t i = 1; i <= count; ++i) {
+    auto buttonRow = static_cast<int16_t>(row + 2 * i);
+    MoveTextCursor(buttonRow, column);
+    PrintText(blanks, true);
+    DrawFrame(buttonRow, column, 1, 24, 1);
+    MoveTextCursor(buttonRow, column);
+    PrintText(BoxItems[i], true);
+  }
+  MouseReset();
+  MouseSetPosition(200, 320);
+  MouseShowCursor();
+
+  // QUIRK: the click area stops 8 pixels short of the frames' right edge. A press held down and
+  // moved into the area counts: the wait is for the level of the button, not its edge.
+  const int left = 8 * column - 16, right = 8 * column + 184;
+  const int top = 16 * row + 8, bottom = 16 * row + 32 * count + 8;
+  int16_t y = 0, x = 0;
+  while (!(LeftButtonDown(y, x) && left <= x && x <= right && top <= y && y < bottom)) {
+  }
+  MouseHideCursor();
+  for (int16_t i = 1; i <= count; ++i)
+    if (top + 32 * (i - 1) <= y && y < top + 32 * i) choice = i;
+  DrawFrame(static_cast<int16_t>(row + 2 * choice), column, 1, 24, -1);
+  MouseShowCursor();
+  while (LeftButtonDown(y, x)) {
+  }
+  MouseHideCursor();
+  MouseReset();
+}

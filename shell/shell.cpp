@@ -1,0 +1,115 @@
+// Start-up, the restart point with its title bar, and the top-level loop that takes the STOP key.
+#include "shell/shell.h"
+
+#include <cstdio>
+
+#include "device/cp932.h"
+#include "device/failure.h"
+#include "device/files.h"
+#include "device/mouse.h"
+#include "device/screen.h"
+#include "device/stop_trap.h"
+#include "game/settings.h"
+#include "shell/dialogs.h"
+#include "shell/frames.h"
+#include "shell/screens.h"
+
+namespace {
+
+constexpr uint16_t programPalette[16] = {0x000, 0x910, 0x264, 0x235, 0xFC9, 0x088, 0x850, 0xFFF,
+                                         0x000, 0xCFD, 0xCFA, 0xEEE, 0xCCC, 0xAAA, 0x666, 0xFFF};
+
+constexpr std::string_view title = "ミラのすうじばこ";
+constexpr std::string_view version = "Ver.2.1";
+constexpr std::string_view makersNotice = "(C) 2026 Mira Team";  // 18 single-byte characters
+
+void DrawTitleBar() {
+  FillBox(0, 0, 639, 15, 1);
+  ClearWorkArea(workAreaColour);
+  SetTextColor(7);
+  MoveTextCursor(1, 28);
+  PrintText(Sjis(title), false);
+  PrintText(" ", false);
+  PrintText(version, true);
+  MoveTextCursor(1, 60);
+  PrintText(makersNotice, true);
+}
+
+}  // namespace
+
+void SetBoxItem(std::size_t index, std::string_view text) {
+  std::string item(text.substr(0, boxItemBytes));
+  item.resize(boxItemBytes, ' ');
+  BoxItems[index] = item;
+}
+
+void SetPalette() {
+  for (int16_t index = 0; index < 16; ++index) SetPaletteEntry(index, static_cast<int16_t>(programPalette[index]));
+}
+
+void ClearWorkArea(int16_t colour) {
+  SetTextWindow(2, 25);
+  ClearScreen(ClearKind::textWindow);
+  FillBox(0, 16, 639, 399, colour);
+  SetTextWindow(1, 25);
+}
+
+void RestartShell() {
+  ArmStopTrap();
+  InstallFailureHandler(ErrorDialog);
+  DrawTitleBar();
+  MainMenu();
+}
+
+void MainMenu() {
+  for (;;) {
+    ClearWorkArea(workAreaColour);
+    SetBoxItem(0, Sjis(" 　【メ　ニ　ュ　ー】　 "));
+    SetBoxItem(1, Sjis("    ゲームをはじめる　  "));
+    SetBoxItem(2, Sjis("　   ルールをきめる　   "));
+    SetBoxItem(3, Sjis("　 やりかたのせつめい　 "));
+    SetBoxItem(4, Sjis("　　 お　し　ま　い　　 "));
+    int16_t choice = 1;
+    ChooseFromBox(4, choice, 7, 29);
+    switch (choice) {
+      case 1: PlayGame(); break;
+      case 2: RulesScreen(); break;
+      case 3: HowToPlay(); break;
+      default: ExitProgram();
+    }
+  }
+}
+
+void MainLine() {
+  if (!MouseAvailable()) {
+    std::printf("%s\n", cp932::ToUtf8(Sjis("マウスドライバを組み込んで下さい。")).c_str());
+    throw ProgramExit{1};
+  }
+  ResetScreen(1);
+  ClearScreen(ClearKind::all);
+  SetPalette();
+  workAreaColour = 11;
+  GameSettings = Settings{};
+
+  // The restart point. The STOP key and the wish to quit unwind whatever screen runs; a file
+  // that an interrupted load or save left open is closed (a save keeps the old file whole).
+  enum class Next { restart, stopDialog, exit } next = Next::restart;
+  for (;;) {
+    try {
+      switch (next) {
+        case Next::restart: RestartShell(); break;
+        case Next::stopDialog:
+          StopKeyDialog();
+          next = Next::restart;
+          break;
+        case Next::exit: ExitProgram();
+      }
+    } catch (const StopKeyPressed&) {
+      device::AbandonOpenFile();
+      next = Next::stopDialog;
+    } catch (const QuitRequested&) {
+      device::AbandonOpenFile();
+      next = Next::exit;
+    }
+  }
+}

@@ -1,0 +1,111 @@
+// Helpers for scenario tests: data folders, running the program, reading shots and dumps.
+#include "tests/scenario/scenario.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "device/png_file.h"
+
+namespace scenario {
+namespace fs = std::filesystem;
+
+DataFolder::DataFolder() {
+  std::random_device random;
+  path = fs::temp_directory_path() / ("mira-scenario-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+  fs::create_directories(path);
+  for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) {
+    fs::path delivered = fs::path(MIRA_SOURCE_DIR) / "data" / name;
+    if (fs::exists(delivered)) fs::copy_file(delivered, path / name);
+  }
+}
+
+DataFolder::~DataFolder() {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+namespace {
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+Result RunMira(const std::string& script, const fs::path& folder, const std::vector<std::string>& extra) {
+  fs::path scriptFile = folder / "session.script";
+  std::ofstream(scriptFile) << script;
+  std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script " +
+                        Quote(scriptFile.string()) + " --data-dir " + Quote(folder.string());
+  for (const auto& argument : extra) command += " " + Quote(argument);
+  command += " 2>" + Quote((folder / "stderr.txt").string());
+  Result result{};
+  FILE* pipe = popen(command.c_str(), "r");
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = ReadFile(folder / "stderr.txt");
+  return result;
+}
+
+Shot ReadShot(const fs::path& file) {
+  Shot shot;
+  if (!png::Read(file, shot.width, shot.height, shot.rgb)) shot = Shot{};
+  return shot;
+}
+
+std::vector<std::string> ReadTextRows(const fs::path& file) {
+  std::vector<std::string> rows{""};
+  std::istringstream in(ReadFile(file));
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+// Byte offset of a column in a dump row: ASCII and half-width katakana are one column, other
+// characters (three-byte UTF-8 below U+FF61..U+FF9F) two.
+std::size_t OffsetOfColumn(const std::string& row, int column) {
+  std::size_t pos = 0;
+  for (int col = 1; col < column && pos < row.size();) {
+    auto byte = static_cast<unsigned char>(row[pos]);
+    std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    bool halfWidth = length == 3 && byte == 0xEF &&
+                     ((static_cast<unsigned char>(row[pos + 1]) == 0xBD && static_cast<unsigned char>(row[pos + 2]) >= 0xA1) ||
+                      static_cast<unsigned char>(row[pos + 1]) == 0xBE);
+    col += (length == 1 || halfWidth) ? 1 : 2;
+    pos += length;
+  }
+  return pos;
+}
+
+std::string TextAt(const std::vector<std::string>& rows, int row, int column, int columns) {
+  if (row < 1 || row >= int(rows.size())) return {};
+  const std::string& text = rows[row];
+  std::size_t start = OffsetOfColumn(text, column);
+  std::size_t end = start + OffsetOfColumn(text.substr(start), columns + 1);
+  return text.substr(start, end - start);
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+uint32_t PaletteRgb(int index) {
+  static constexpr uint16_t codes[16] = {0x000, 0x910, 0x264, 0x235, 0xFC9, 0x088, 0x850, 0xFFF,
+                                         0x000, 0xCFD, 0xCFA, 0xEEE, 0xCCC, 0xAAA, 0x666, 0xFFF};
+  uint32_t code = codes[index];
+  return ((code >> 4 & 15) * 17) << 16 | ((code >> 8 & 15) * 17) << 8 | (code & 15) * 17;
+}
+
+}  // namespace scenario

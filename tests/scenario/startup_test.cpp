@@ -1,0 +1,61 @@
+// Start-up through the real program: the title bar, the work area, the console message, options.
+#include <gtest/gtest.h>
+
+#include "tests/scenario/scenario.h"
+
+using namespace scenario;
+
+namespace {
+
+// Passes the credits screen with a key and waits for the menu.
+constexpr const char* toMenu = "wait 200\nkey space\nwait 500\n";
+
+TEST(Startup, TitleBarAndWorkArea) {
+  DataFolder folder;
+  auto result = RunMira(std::string(toMenu) + "shot menu.png\ntext menu.txt\nend\n", folder.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  Shot shot = ReadShot(folder / "menu.png");
+  ASSERT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.At(5, 3), PaletteRgb(1));      // the bar in palette colour 1 (&H910)
+  EXPECT_EQ(shot.At(639, 15), PaletteRgb(1));
+  EXPECT_EQ(shot.At(5, 16), PaletteRgb(11));    // the work area below it in colour 11
+  EXPECT_EQ(shot.At(630, 390), PaletteRgb(11));
+  auto rows = ReadTextRows(folder / "menu.txt");
+  ASSERT_EQ(rows.size(), 26u);
+  EXPECT_EQ(TextAt(rows, 1, 28, 24), "ミラのすうじばこ Ver.2.1");
+  EXPECT_EQ(TextAt(rows, 1, 60, 18), "(C) 2026 Mira Team");
+  for (std::size_t row = 1; row < rows.size(); ++row) EXPECT_EQ(TextAt(rows, int(row), 1, 80), rows[row]) << row;
+}
+
+TEST(Startup, WithoutAMouseOnlyTheMessageAndAFailingStatus) {
+  DataFolder folder;
+  auto result = RunMira("shot never.png\nend\n", folder.Path(), {"--no-mouse"});
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.out, "マウスドライバを組み込んで下さい。\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "never.png"));  // the display was never touched
+}
+
+TEST(Startup, ABadScriptLineEndsWithStatus2NamingTheLine) {
+  DataFolder folder;
+  auto result = RunMira("wait 10\nkey return\njump 3\nend\n", folder.Path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("line 3"), std::string::npos) << result.err;
+  auto bad = RunMira("wait ten\n", folder.Path());
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("line 1"), std::string::npos) << bad.err;
+}
+
+TEST(Startup, OptionsVersionAndUnknown) {
+  DataFolder folder;
+  auto version = RunMira("end\n", folder.Path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "ミラのすうじばこ Ver.2.1\n");
+  auto unknown = RunMira("end\n", folder.Path(), {"--colour"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("--colour"), std::string::npos);
+  auto help = RunMira("end\n", folder.Path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Host tool: builds the CP932 glyph-and-conversion table from unifont hex files and iconv.
+//
+// usage: make_glyph_table <unifont_jp.hex> <unifont.hex> <output.cpp>
+// Glyphs come from the first file (the Japanese glyph variant), missing ones from the second.
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bitmap = std::vector<uint8_t>;  // 16 bytes (8 wide) or 32 bytes (16 wide)
+
+void ReadHexFont(const char* path, std::map<char32_t, Bitmap>& font) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "make_glyph_table: cannot read " << path << "\n";
+    std::exit(1);
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    auto codePoint = static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16));
+    std::string hex = line.substr(colon + 1);
+    if (hex.size() != 32 && hex.size() != 64) continue;
+    if (font.count(codePoint) != 0) continue;
+    Bitmap bits;
+    for (std::size_t i = 0; i < hex.size(); i += 2) bits.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    font.emplace(codePoint, std::move(bits));
+  }
+}
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {
+    if (handle == reinterpret_cast<iconv_t>(-1)) {
+      std::cerr << "make_glyph_table: iconv has no " << from << " to " << to << "\n";
+      std::exit(1);
+    }
+  }
+  ~Converter() { iconv_close(handle); }
+  std::optional<std::string> Convert(const std::string& input) {
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    std::string in = input;
+    char out[16];
+    char* inPtr = in.data();
+    char* outPtr = out;
+    std::size_t inLeft = in.size(), outLeft = sizeof out;
+    if (iconv(handle, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+    return std::string(out, outPtr);
+  }
+
+ private:
+  iconv_t handle;
+};
+
+std::optional<char32_t> UnicodeOf(Converter& toUtf32, uint16_t code) {
+  std::string bytes;
+  if (code > 0xFF) bytes.push_back(static_cast<char>(code >> 8));
+  bytes.push_back(static_cast<char>(code & 0xFF));
+  auto utf32 = toUtf32.Convert(bytes);
+  if (!utf32 || utf32->size() != 4) return std::nullopt;
+  auto* b = reinterpret_cast<const uint8_t*>(utf32->data());
+  return static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24);
+}
+
+std::optional<uint16_t> Cp932Of(Converter& fromUtf32, char32_t ch) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((ch >> (8 * i)) & 0xFF);
+  auto cp = fromUtf32.Convert(bytes);
+  if (!cp || cp->empty() || cp->size() > 2) return std::nullopt;
+  auto* b = reinterpret_cast<const uint8_t*>(cp->data());
+  return static_cast<uint16_t>(cp->size() == 1 ? b[0] : (b[0] << 8 | b[1]));
+}
+
+// A 16x16 bitmap, two bytes per row; an 8-wide glyph is centred.
+Bitmap WideBitmap(const Bitmap& glyph) {
+  if (glyph.size() == 32) return glyph;
+  Bitmap wide(32, 0);
+  for (int row = 0; row < 16; ++row) {
+    uint16_t bits = static_cast<uint16_t>(glyph[row] << 4);
+    wide[2 * row] = static_cast<uint8_t>(bits >> 8);
+    wide[2 * row + 1] = static_cast<uint8_t>(bits & 0xFF);
+  }
+  return wide;
+}
+
+void WriteBytes(std::ostream& out, const Bitmap& bytes) {
+  char buffer[8];
+  for (uint8_t b : bytes) {
+    std::snprintf(buffer, sizeof buffer, "\\x%02x", b);
+    out << buffer;
+  }
+}
+
+bool IsSingleByteCharacter(int byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
+bool IsLead(int byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+bool IsTrail(int byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: make_glyph_table <unifont_jp.hex> <unifont.hex> <output.cpp>\n";
+    return 2;
+  }
+  std::map<char32_t, Bitmap> font;
+  ReadHexFont(argv[1], font);
+  ReadHexFont(argv[2], font);
+  Converter toUtf32("UTF-32LE", "CP932");
+  Converter fromUtf32("CP932", "UTF-32LE");
+
+  struct Entry {
+    uint16_t code;
+    char32_t unicode;
+    Bitmap glyph;  // empty when the font lacks it
+  };
+  std::vector<Entry> narrow, wide;
+  for (int byte = 0; byte < 0x100; ++byte) {
+    if (!IsSingleByteCharacter(byte)) continue;
+    auto unicode = UnicodeOf(toUtf32, static_cast<uint16_t>(byte));
+    if (!unicode) continue;
+    auto it = font.find(*unicode);
+    Bitmap glyph = (it != font.end() && it->second.size() == 16) ? it->second : Bitmap{};
+    narrow.push_back({static_cast<uint16_t>(byte), *unicode, glyph});
+  }
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsLead(lead)) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (!IsTrail(trail)) continue;
+      auto code = static_cast<uint16_t>(lead << 8 | trail);
+      auto unicode = UnicodeOf(toUtf32, code);
+      if (!unicode) continue;
+      auto it = font.find(*unicode);
+      wide.push_back({code, *unicode, it != font.end() ? WideBitmap(it->second) : Bitmap{}});
+    }
+  }
+  std::vector<std::pair<char32_t, uint16_t>> toCp932;
+  for (const auto* entries : {&narrow, &wide}) {
+    for (const Entry& e : *entries) {
+      auto preferred = Cp932Of(fromUtf32, e.unicode);
+      if (preferred && *preferred == e.code) toCp932.emplace_back(e.unicode, e.code);
+    }
+  }
+  std::sort(toCp932.begin(), toCp932.end());
+
+  std::ofstream out(argv[3]);
+  out << "// Generated by tools/make_glyph_table from unifont and iconv's CP932; do not edit.\n"
+      << "#include \"device/glyphs.h\"\n\n#include <algorithm>\n#include <iterator>\n\nnamespace {\n\n"
+      << "struct Code {\n  uint16_t code;\n  char32_t unicode;\n  int glyph;  // index into its glyph data, -1 when none\n};\n\n";
+  auto writeTable = [&](const char* codesName, const char* dataName, const std::vector<Entry>& entries, std::size_t glyphBytes) {
+    int glyphIndex = 0;
+    out << "constexpr Code " << codesName << "[] = {\n";
+    for (const Entry& e : entries) out << "    {0x" << std::hex << e.code << ", 0x" << static_cast<uint32_t>(e.unicode) << std::dec << ", " << (e.glyph.empty() ? -1 : glyphIndex++) << "},\n";
+    out << "};\n\nconstexpr char " << dataName << "[] =\n";
+    for (const Entry& e : entries) {
+      if (e.glyph.empty()) continue;
+      out << "    \"";
+      WriteBytes(out, e.glyph);
+      out << "\"\n";
+    }
+    out << "    \"\";\nconstexpr int " << dataName << "Size = " << glyphBytes << ";\n\n";
+  };
+  writeTable("narrowCodes", "narrowData", narrow, 16);
+  writeTable("wideCodes", "wideData", wide, 32);
+  out << "struct ToCode {\n  char32_t unicode;\n  uint16_t code;\n};\n\nconstexpr ToCode toCp932[] = {\n";
+  for (auto& [unicode, code] : toCp932) out << "    {0x" << std::hex << static_cast<uint32_t>(unicode) << ", 0x" << code << std::dec << "},\n";
+  out << "};\n\n"
+      << "const Code* Find(const Code* begin, const Code* end, uint16_t code) {\n"
+      << "  const Code* it = std::lower_bound(begin, end, code, [](const Code& c, uint16_t v) { return c.code < v; });\n"
+      << "  return (it != end && it->code == code) ? it : nullptr;\n}\n\n"
+      << "const Code* FindCode(uint16_t code) {\n"
+      << "  return code < 0x100 ? Find(std::begin(narrowCodes), std::end(narrowCodes), code)\n"
+      << "                      : Find(std::begin(wideCodes), std::end(wideCodes), code);\n}\n\n"
+      << "}  // namespace\n\nnamespace glyphs {\n\n"
+      << "const uint8_t* Narrow(uint8_t code) {\n"
+      << "  const Code* c = Find(std::begin(narrowCodes), std::end(narrowCodes), code);\n"
+      << "  return (c == nullptr || c->glyph < 0) ? nullptr : reinterpret_cast<const uint8_t*>(narrowData) + c->glyph * narrowDataSize;\n}\n\n"
+      << "const uint8_t* Wide(uint16_t code) {\n"
+      << "  const Code* c = Find(std::begin(wideCodes), std::end(wideCodes), code);\n"
+      << "  return (c == nullptr || c->glyph < 0) ? nullptr : reinterpret_cast<const uint8_t*>(wideData) + c->glyph * wideDataSize;\n}\n\n"
+      << "char32_t Unicode(uint16_t code) {\n  const Code* c = FindCode(code);\n  return c == nullptr ? 0 : c->unicode;\n}\n\n"
+      << "uint16_t Cp932(char32_t character) {\n"
+      << "  const ToCode* it = std::lower_bound(std::begin(toCp932), std::end(toCp932), character,\n"
+      << "                                      [](const ToCode& t, char32_t v) { return t.unicode < v; });\n"
+      << "  return (it != std::end(toCp932) && it->unicode == character) ? it->code : 0;\n}\n\n"
+      << "}  // namespace glyphs\n";
+  return out ? 0 : 1;
+}
