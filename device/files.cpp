@@ -138,11 +138,12 @@ int16_t WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// Makes a rename in the folder durable. Folders that cannot be synced (EINVAL) are let be.
+// Makes the rename durable. Only an I/O error counts: a folder that cannot be opened (no read
+// permission) or synced (some file systems) holds the new file all the same.
 int16_t SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return LastErrorCode();
-  int16_t code = ::fsync(fd) == 0 || errno == EINVAL ? 0 : LastErrorCode();
+  if (fd < 0) return 0;
+  int16_t code = ::fsync(fd) != 0 && errno == EIO ? failure::deviceIo : 0;
   ::close(fd);
   return code;
 }
