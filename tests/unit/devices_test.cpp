@@ -1,0 +1,169 @@
+// The keyboard queue, the STOP trap, the clock's costs and the mouse module over a test back end.
+#include <gtest/gtest.h>
+
+#include "device/backend.h"
+#include "device/clock.h"
+#include "device/failure.h"
+#include "device/input.h"
+#include "device/keyboard.h"
+#include "device/mouse.h"
+#include "device/stop_trap.h"
+
+namespace {
+
+// A back end whose clock the test reads and whose mouse can be taken away.
+class TestBackend final : public device::Backend {
+ public:
+  bool mouse = true;
+  int64_t nowMicros = 0;
+  int pointerShows = 0, pointerHides = 0;
+
+  bool HasMouse() override { return mouse; }
+  void TakeEvents() override {}
+  int64_t PassTime(int64_t micros) override {
+    nowMicros += micros;
+    return micros;
+  }
+  int64_t PaymentInterval() const override { return 0; }
+  double SecondsSinceMidnight() override { return 23 * 3600 + 59 * 60 + 58 + double(nowMicros) / 1e6; }
+  void Beep() override {}
+  void ShowPointer(bool shown) override { ++(shown ? pointerShows : pointerHides); }
+  void WarpPointer(int, int) override {}
+};
+
+struct FailureSeen {
+  int16_t code;
+};
+
+class DevicesTest : public ::testing::Test {
+ protected:
+  TestBackend backend;
+  void SetUp() override {
+    device::InstallBackend(&backend);
+    device::ClearKeyQueue();
+    device::ResetMouseModule();
+    DisarmStopTrap();
+  }
+  void TearDown() override {
+    DisarmStopTrap();
+    RemoveFailureHandler();
+    device::InstallBackend(nullptr);
+  }
+};
+
+TEST_F(DevicesTest, ReadKeyGivesOneKeyPerCallAndNeverWaits) {
+  EXPECT_EQ(ReadKey(), "");
+  device::input::KeyTyped(key::returnKey);
+  device::input::KeyTyped(key::right);
+  device::input::KeyTyped("a");
+  EXPECT_EQ(ReadKey(), "\r");
+  EXPECT_EQ(ReadKey(), std::string("\0\x4d", 2));
+  EXPECT_EQ(ReadKey(), "a");
+  EXPECT_EQ(ReadKey(), "");
+  EXPECT_EQ(backend.nowMicros, 5 * device::pollCostMicros);  // every poll takes its fixed time
+}
+
+TEST_F(DevicesTest, StopTrapDeliversArmedPressesAndRemembersSuspendedOnes) {
+  device::input::StopKeyHit();  // disarmed: lost
+  ArmStopTrap();
+  EXPECT_NO_THROW(ReadKey());
+
+  device::input::StopKeyHit();
+  EXPECT_THROW(ReadKey(), StopKeyPressed);
+  EXPECT_NO_THROW(ReadKey());  // one press, one delivery
+
+  SuspendStopTrap();
+  device::input::StopKeyHit();
+  device::input::StopKeyHit();
+  EXPECT_NO_THROW(ReadKey());
+  ArmStopTrap();  // the remembered press is delivered now, once
+  EXPECT_THROW(TimeOfDay(), StopKeyPressed);
+  EXPECT_NO_THROW(TimeOfDay());
+
+  SuspendStopTrap();
+  device::input::StopKeyHit();
+  DisarmStopTrap();  // forgets it
+  ArmStopTrap();
+  EXPECT_NO_THROW(ReadKey());
+}
+
+TEST_F(DevicesTest, QuitWishIsActedOnAtTheNextOperationWhateverTheTrap) {
+  device::input::QuitWished();
+  EXPECT_THROW(IdleStep(), QuitRequested);
+  EXPECT_NO_THROW(IdleStep());
+}
+
+TEST_F(DevicesTest, TimeOfDayFollowsTheBackEndClockAndWrapsAtMidnight) {
+  EXPECT_EQ(TimeOfDay(), "23:59:58");
+  for (int i = 0; i < 20000; ++i) IdleStep();  // 2 s of idle steps
+  EXPECT_EQ(TimeOfDay(), "00:00:00");
+}
+
+TEST_F(DevicesTest, ShowAndHideCallTheDriverOnlyOnChanges) {
+  ASSERT_TRUE(MouseAvailable());
+  MouseShowCursor();
+  MouseShowCursor();
+  EXPECT_EQ(device::MouseStats().calls[1], 1);
+  EXPECT_TRUE(device::PointerVisible());
+  MouseHideCursor();
+  MouseHideCursor();
+  EXPECT_EQ(device::MouseStats().calls[2], 1);
+  EXPECT_FALSE(device::PointerVisible());
+
+  // Hide, reset, show leaves the cursor visible.
+  MouseShowCursor();
+  MouseHideCursor();
+  MouseReset();
+  MouseShowCursor();
+  EXPECT_TRUE(device::PointerVisible());
+}
+
+TEST_F(DevicesTest, SetPositionThenGetStateAndBothButtons) {
+  MouseSetPosition(200, 320);
+  int16_t y = 0, x = 0;
+  bool left = true, right = true;
+  MouseGetState(y, x, left, right);
+  EXPECT_EQ(y, 200);
+  EXPECT_EQ(x, 320);
+  EXPECT_FALSE(left);
+  EXPECT_FALSE(right);
+
+  device::input::PointerButton(device::input::MouseButton::left, true);
+  device::input::PointerButton(device::input::MouseButton::right, true);
+  MouseGetState(y, x, left, right);
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(right);
+}
+
+TEST_F(DevicesTest, AQuickClickBetweenTwoPollsIsStillSeen) {
+  device::input::PointerButton(device::input::MouseButton::left, true);
+  device::input::PointerButton(device::input::MouseButton::left, false);
+  int16_t y = 0, x = 0;
+  bool left = false, right = false;
+  MouseGetState(y, x, left, right);
+  EXPECT_TRUE(left);
+  MouseGetState(y, x, left, right);
+  EXPECT_FALSE(left);
+}
+
+TEST_F(DevicesTest, WithoutADriverEveryMouseOperationFailsWith68) {
+  backend.mouse = false;
+  EXPECT_FALSE(MouseAvailable());
+  InstallFailureHandler([](int16_t code) { throw FailureSeen{code}; });
+  for (auto operation : std::initializer_list<void (*)()>{
+           [] { MouseShowCursor(); }, [] { MouseReset(); }, [] { MouseSetPosition(1, 1); },
+           [] {
+             int16_t y, x;
+             bool l, r;
+             MouseGetState(y, x, l, r);
+           }}) {
+    try {
+      operation();
+      ADD_FAILURE() << "no failure";
+    } catch (const FailureSeen& seen) {
+      EXPECT_EQ(seen.code, failure::deviceUnavailable);
+    }
+  }
+}
+
+}  // namespace
