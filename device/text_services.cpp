@@ -19,13 +19,12 @@ namespace {
 constexpr std::array<uint16_t, 256> fullWidthForms = [] {
   std::array<uint16_t, 256> forms{};
   constexpr uint16_t signs[][2] = {
-      {' ', 0x8140}, {'!', 0x8149}, {'"', 0x8168}, {'#', 0x8194}, {'$', 0x8190},
-      {'%', 0x8193}, {'&', 0x8195}, {'\'', 0x8166}, {'(', 0x8169}, {')', 0x816A},
-      {'*', 0x8196}, {'+', 0x817B}, {',', 0x8143}, {'-', 0x817C}, {'.', 0x8144},
-      {'/', 0x815E}, {':', 0x8146}, {';', 0x8147}, {'<', 0x8183}, {'=', 0x8181},
-      {'>', 0x8184}, {'?', 0x8148}, {'@', 0x8197}, {'[', 0x816D}, {'\\', 0x818F},
-      {']', 0x816E}, {'^', 0x814F}, {'_', 0x8151}, {'`', 0x814D}, {'{', 0x816F},
-      {'|', 0x8162}, {'}', 0x8170}, {'~', 0x8150}};
+      {' ', 0x8140},  {'!', 0x8149},  {'"', 0x8168}, {'#', 0x8194}, {'$', 0x8190}, {'%', 0x8193},
+      {'&', 0x8195},  {'\'', 0x8166}, {'(', 0x8169}, {')', 0x816A}, {'*', 0x8196}, {'+', 0x817B},
+      {',', 0x8143},  {'-', 0x817C},  {'.', 0x8144}, {'/', 0x815E}, {':', 0x8146}, {';', 0x8147},
+      {'<', 0x8183},  {'=', 0x8181},  {'>', 0x8184}, {'?', 0x8148}, {'@', 0x8197}, {'[', 0x816D},
+      {'\\', 0x818F}, {']', 0x816E},  {'^', 0x814F}, {'_', 0x8151}, {'`', 0x814D}, {'{', 0x816F},
+      {'|', 0x8162},  {'}', 0x8170},  {'~', 0x8150}};
   for (const auto& sign : signs) forms[sign[0]] = sign[1];
   for (int c = '0'; c <= '9'; ++c) forms[c] = static_cast<uint16_t>(0x824F + c - '0');
   for (int c = 'A'; c <= 'Z'; ++c) forms[c] = static_cast<uint16_t>(0x8260 + c - 'A');
@@ -48,14 +47,16 @@ bool IsDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
 std::string NumberToText(double number) {
   std::array<char, 400> digits{};  // room for the longest fixed-point double
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), std::fabs(number),
-                                 std::chars_format::fixed).ptr;
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                          std::fabs(number), std::chars_format::fixed);
   return (number < 0 ? "-" : " ") + std::string(digits.data(), end);
 }
 
 double TextToNumber(std::string_view text) {
   std::size_t pos = 0;
-  const auto at = [&](std::size_t i) { return i < text.size() ? static_cast<uint8_t>(text[i]) : -1; };
+  const auto at = [&](std::size_t i) {
+    return i < text.size() ? static_cast<uint8_t>(text[i]) : -1;
+  };
   while (at(pos) == ' ') ++pos;
   bool negative = false;
   if (at(pos) == '+' || at(pos) == '-') negative = at(pos++) == '-';

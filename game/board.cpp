@@ -51,7 +51,8 @@ bool ShiftBlock(BoardGame& game, int direction) {
     return false;
   }
   // QUIRK: at a wall the block stays where it is and the move still counts as made.
-  block.column = static_cast<int16_t>(std::clamp(block.column + direction, firstWellColumn, lastWellColumn));
+  block.column =
+      static_cast<int16_t>(std::clamp(block.column + direction, firstWellColumn, lastWellColumn));
   return true;
 }
 

@@ -1,9 +1,9 @@
 // Tests of the board logic with a scripted random source: set-up, new blocks, moves, landing.
+#include "game/board.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "game/board.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ class BoardTest : public ::testing::Test {
   // The column's blocks from row 6 upwards; the cells above become empty.
   void SetColumn(int column, const std::vector<int16_t>& stack) {
     for (int row = 1; row < boardRows; ++row) game.board.cells[column][row] = emptyCell;
-    for (std::size_t i = 0; i < stack.size(); ++i) game.board.cells[column][bottomRow - i] = stack[i];
+    for (std::size_t i = 0; i < stack.size(); ++i)
+      game.board.cells[column][bottomRow - i] = stack[i];
   }
 
   void PlaceBlock(int column, int row) {
@@ -74,7 +75,8 @@ TEST_F(BoardTest, HighestDigit5NeverDrawsAbove5) {
   const double extremes[] = {0.0, 0.2 - 1e-9, 0.2, 0.8 - 1e-9, 0.8, largestRandom};
   const int16_t digits[] = {1, 1, 2, 4, 5, 5};
   StartBoard(game, 5, Script({std::begin(extremes), std::end(extremes)}));
-  for (int column = 1; column <= 6; ++column) EXPECT_EQ(Cell(column, bottomRow), digits[column - 1]);
+  for (int column = 1; column <= 6; ++column)
+    EXPECT_EQ(Cell(column, bottomRow), digits[column - 1]);
   for (int i = 0; i < 6; ++i) {
     SpawnBlock(game, 5, Script({largestRandom, extremes[i]}));
     EXPECT_EQ(game.block.digit, digits[i]);
@@ -128,9 +130,7 @@ TEST_F(BoardTest, InRow0TheBlockCannotMoveBackOverItsSpawnCell) {
 
 TEST_F(BoardTest, AShiftAtAWallReturnsTrueAndStays) {
   Start({1, 1, 1, 1, 1, 1});
-  const struct {
-    int column, direction;
-  } cases[] = {{1, -1}, {6, +1}};
+  const struct { int column, direction; } cases[] = {{1, -1}, {6, +1}};
   for (const auto& c : cases) {
     PlaceBlock(c.column, 3);
     EXPECT_TRUE(ShiftBlock(game, c.direction)) << c.column;
@@ -141,11 +141,10 @@ TEST_F(BoardTest, AShiftAtAWallReturnsTrueAndStays) {
 
 TEST_F(BoardTest, OnlyABlockInTheSameRowBlocksAShift) {
   // Beside a block in row 4: a stack of 3 reaches row 4, a stack of 2 only diagonally below it.
-  const struct {
-    int direction, blockingSide;
-  } cases[] = {{-1, -1}, {+1, +1}, {-1, +1}, {+1, -1}};
+  const struct { int direction, blockingSide; } cases[] = {{-1, -1}, {+1, +1}, {-1, +1}, {+1, -1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "direction " << c.direction << ", row-4 block on " << c.blockingSide);
+    SCOPED_TRACE(::testing::Message()
+                 << "direction " << c.direction << ", row-4 block on " << c.blockingSide);
     Start({1, 1, 1, 1, 1, 1});
     SetColumn(3 + c.blockingSide, {1, 1, 1});
     SetColumn(3 - c.blockingSide, {1, 1});
@@ -172,7 +171,8 @@ TEST_F(BoardTest, WorkedExamplesOfTheMultipleOfTenRule) {
       {{}, 6, LandingOutcome::kept, 0, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "digit " << c.digit << " on " << c.stack.size() << " blocks");
+    SCOPED_TRACE(::testing::Message()
+                 << "digit " << c.digit << " on " << c.stack.size() << " blocks");
     Start({1, 2, 3, 4, 5, 6});
     game.gameScore = 100;
     SetColumn(3, c.stack);

@@ -1,10 +1,10 @@
 // Tests of the random-number generator: its exact sequence from the start seed and reseeding.
+#include "device/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-
-#include "device/random.h"
 
 namespace {
 
