@@ -2,5 +2,3 @@
 #include "shell/screens.h"
 
 void PlayGame() {}
-void RulesScreen() {}
-void HowToPlay() {}
