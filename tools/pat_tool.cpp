@@ -15,20 +15,13 @@
 
 #include "device/png_file.h"
 #include "device/screen.h"
+#include "shell/palette.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The game's palette as &HGRB codes, index 0 to 15.
-constexpr std::array<uint16_t, 16> paletteCodes = {0x000, 0x910, 0x264, 0x235, 0xFC9, 0x088, 0x850, 0xFFF,
-                                                   0x000, 0xCFD, 0xCFA, 0xEEE, 0xCCC, 0xAAA, 0x666, 0xFFF};
-
-uint32_t PaletteRgb(int index) {
-  const uint32_t code = paletteCodes[index & 15];
-  const uint32_t green = (code >> 8 & 15) * 17, red = (code >> 4 & 15) * 17, blue = (code & 15) * 17;
-  return red << 16 | green << 8 | blue;
-}
+uint32_t PaletteRgb(int index) { return device::RgbOfPaletteCode(programPalette[index & 15]); }
 
 // One picture file: where its grids come from and what its slots hold.
 struct PictureFile {
