@@ -17,24 +17,20 @@ struct ModifierRule {
 
 // Tried in this order; the first match applies.
 constexpr ModifierRule modifierRules[] = {
-    {10, -1, smallKanaKey, -1},      // あ い う え お -> ぁ ぃ ぅ ぇ ぉ
-    {7, -1, voicedMarkKey, 1},       // た row -> だ row
-    {8, -1, voicedMarkKey, 1},       // さ row -> ざ row
-    {9, -1, voicedMarkKey, 1},       // か row -> が row
-    {7, 2, smallKanaKey, -1},        // つ -> っ
-    {5, -1, voicedMarkKey, 1},       // は row -> ば row
-    {5, -1, semiVoicedMarkKey, 2},   // は row -> ぱ row
-    {3, -1, smallKanaKey, -1},       // や ゆ よ -> ゃ ゅ ょ
-    {1, 0, smallKanaKey, -1},        // わ -> ゎ
+    {10, -1, smallKanaKey, -1},     // あ い う え お -> ぁ ぃ ぅ ぇ ぉ
+    {7, -1, voicedMarkKey, 1},      // た row -> だ row
+    {8, -1, voicedMarkKey, 1},      // さ row -> ざ row
+    {9, -1, voicedMarkKey, 1},      // か row -> が row
+    {7, 2, smallKanaKey, -1},       // つ -> っ
+    {5, -1, voicedMarkKey, 1},      // は row -> ば row
+    {5, -1, semiVoicedMarkKey, 2},  // は row -> ぱ row
+    {3, -1, smallKanaKey, -1},      // や ゆ よ -> ゃ ゅ ょ
+    {1, 0, smallKanaKey, -1},       // わ -> ゎ
 };
 
-bool IsModifier(KeyPosition key) {
-  return key == voicedMarkKey || key == semiVoicedMarkKey || key == smallKanaKey;
-}
+bool IsModifier(KeyPosition key) { return key == voicedMarkKey || key == semiVoicedMarkKey || key == smallKanaKey; }
 
-std::string CodeText(uint16_t code) {
-  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-}
+std::string CodeText(uint16_t code) { return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}; }
 
 KeyEffect ApplyModifier(NameComposer& composer, KeyPosition modifier) {
   if (composer.enteredName.empty()) return KeyEffect::none;
@@ -90,6 +86,4 @@ KeyEffect PressKey(NameComposer& composer, KeyPosition key) {
   return KeyEffect::changed;
 }
 
-void DeleteLastCharacter(NameComposer& composer) {
-  composer.enteredName.resize(composer.enteredName.size() - 2);
-}
+void DeleteLastCharacter(NameComposer& composer) { composer.enteredName.resize(composer.enteredName.size() - 2); }

@@ -82,9 +82,15 @@ TEST(NameComposerTest, ModifiersChangeExactlyTheListedCharacters) {
     const char* to;
   };
   const std::vector<Change> changes = {
-      {"あいうえお", "★", "ぁぃぅぇぉ"}, {"かきくけこ", "゛", "がぎぐげご"}, {"さしすせそ", "゛", "ざじずぜぞ"},
-      {"たちつてと", "゛", "だぢづでど"}, {"つ", "★", "っ"},                {"はひふへほ", "゛", "ばびぶべぼ"},
-      {"はひふへほ", "゜", "ぱぴぷぺぽ"}, {"やゆよ", "★", "ゃゅょ"},         {"わ", "★", "ゎ"},
+      {"あいうえお", "★", "ぁぃぅぇぉ"},
+      {"かきくけこ", "゛", "がぎぐげご"},
+      {"さしすせそ", "゛", "ざじずぜぞ"},
+      {"たちつてと", "゛", "だぢづでど"},
+      {"つ", "★", "っ"},
+      {"はひふへほ", "゛", "ばびぶべぼ"},
+      {"はひふへほ", "゜", "ぱぴぷぺぽ"},
+      {"やゆよ", "★", "ゃゅょ"},
+      {"わ", "★", "ゎ"},
   };
   auto expected = [&](const std::string& key, const std::string& modifier) -> std::string {
     for (const Change& change : changes) {
@@ -134,12 +140,12 @@ TEST(NameComposerTest, KeyAtPointFollowsTheFramesAndSkipsEmptyKeys) {
     const char* key;  // "" for none
   };
   const Case cases[] = {
-      {480, 112, "あ"}, {480, 272, "お"}, {470, 120, "あ"},    // the right-hand edge belongs to column 10
-      {136, 272, "★"}, {159, 260, "★"}, {160, 260, "を"},   // x 160 is the border of columns 0 and 1
-      {200, 135, "ら"}, {200, 136, "り"},                      // y 136 is the border of rows 0 and 1
-      {191, 140, ""},   {192, 140, "り"},                       // column 1 of row 1 is empty
-      {150, 199, "゜"}, {150, 200, ""},                         // column 0 of row 3 is empty
-      {135, 150, ""},   {481, 150, ""},   {200, 111, ""}, {200, 273, ""},
+      {480, 112, "あ"}, {480, 272, "お"}, {470, 120, "あ"},  // the right-hand edge belongs to column 10
+      {136, 272, "★"},  {159, 260, "★"},  {160, 260, "を"},  // x 160 is the border of columns 0 and 1
+      {200, 135, "ら"}, {200, 136, "り"},                    // y 136 is the border of rows 0 and 1
+      {191, 140, ""},   {192, 140, "り"},                    // column 1 of row 1 is empty
+      {150, 199, "゜"}, {150, 200, ""},                      // column 0 of row 3 is empty
+      {135, 150, ""},   {481, 150, ""},   {200, 111, ""},   {200, 273, ""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::to_string(test.x) + "," + std::to_string(test.y));
