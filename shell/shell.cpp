@@ -9,10 +9,16 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
+#include "game/datafile.h"
 #include "game/settings.h"
+#include "shell/credits.h"
 #include "shell/dialogs.h"
 #include "shell/frames.h"
+<<<<<<< HEAD
 #include "shell/palette.h"
+=======
+#include "shell/load_pictures.h"
+>>>>>>> h-shell
 #include "shell/screens.h"
 
 namespace {
@@ -55,6 +61,9 @@ void ClearWorkArea(int16_t colour) {
 void RestartShell() {
   ArmStopTrap();
   InstallFailureHandler(ErrorDialog);
+  ShowCredits();
+  LoadDigitPictures();
+  LoadDataFile();
   DrawTitleBar();
   MainMenu();
 }

@@ -79,12 +79,15 @@ class NameEntryScreenTest : public ::testing::Test {
   int64_t atMillis = 20;
   std::vector<Snapshot> shots;
   int64_t beepsBefore = 0;
+  int resetsBefore = 0;
 
   void SetUp() override {
     device::InstallBackend(&backend);
     device::ResetScreenState();
     device::ResetMouseModule();
     device::ClearKeyQueue();
+    ASSERT_TRUE(MouseAvailable());  // as at start-up; its driver call counts as a reset
+    resetsBefore = device::MouseStats().calls[0];
     DisarmStopTrap();
     InstallFailureHandler([](int16_t code) { throw FailureSeen{code}; });
     ResetScreen(1);
@@ -166,6 +169,7 @@ TEST_F(NameEntryScreenTest, ComposesWithModifiersDeleteAndStartOverAndReturnsThe
   EXPECT_EQ(screen.text[4 * screen::textColumns + 29].colour, 6);
   EXPECT_EQ(screen.pixels[90 * screen::width + 600], 13);
   EXPECT_FALSE(device::PointerVisible());
+  EXPECT_EQ(device::MouseStats().calls[0] - resetsBefore, 2);  // the driver reset at set-up and on leaving
 
   std::vector<uint32_t> rgb(screen::width * screen::height);
   device::ComposeFrame(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()));
