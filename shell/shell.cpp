@@ -14,11 +14,8 @@
 #include "shell/credits.h"
 #include "shell/dialogs.h"
 #include "shell/frames.h"
-<<<<<<< HEAD
-#include "shell/palette.h"
-=======
 #include "shell/load_pictures.h"
->>>>>>> h-shell
+#include "shell/palette.h"
 #include "shell/screens.h"
 
 namespace {
