@@ -1,4 +1,0 @@
-// Menu entries whose screens are still being built return straight to the menu.
-#include "shell/screens.h"
-
-void PlayGame() {}
