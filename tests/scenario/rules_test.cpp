@@ -276,12 +276,13 @@ TEST(RulesScreen, TestShowsTheCatTurnAtTheGamesPaceAndEndsAtRest) {
   EXPECT_EQ(TextAt(ReadTextRows(folder / "after.txt"), 20, 39, 10), "　　　　１");
 }
 
-TEST(RulesScreen, TheSavedRulesAreShownAgainAfterARestart) {
+TEST(RulesScreen, TheSavedRulesOutliveARestartAndTheGameFollowsThem) {
   DataFolder folder;
   auto result = RunMira(std::string(toRules) + ClickOn(2) + ClickOn(7) + leave +
                             // The STOP key, then back to the start, which reads mira.dat again.
                             "key stop\nwait 100\nclick 300 216\nwait 300\nkey space\nwait 500\nclick 300 162\nwait 100\n"
-                            "shot reentered.png\nend\n",
+                            "shot reentered.png\n" +
+                            leave + "click 300 130\nwait 100\ntext game.txt\nend\n",
                         folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1000, 9, 3));
@@ -291,6 +292,12 @@ TEST(RulesScreen, TheSavedRulesAreShownAgainAfterARestart) {
   EXPECT_TRUE(LooksPressed(reentered, 2));
   EXPECT_FALSE(LooksPressed(reentered, 5));
   EXPECT_TRUE(LooksPressed(reentered, 7));
+  // Never holding: the game's key guide has no space-key lines between the arrows and return.
+  auto game = ReadTextRows(folder / "game.txt");
+  EXPECT_EQ(TextAt(game, 10, 3, 12), "　うごかす　");
+  EXPECT_EQ(TextAt(game, 11, 3, 12), std::string(12, ' '));
+  EXPECT_EQ(TextAt(game, 12, 3, 12), std::string(12, ' '));
+  EXPECT_EQ(TextAt(game, 14, 3, 12), "リターンキー");
 }
 
 TEST(RulesScreen, LeavingWithoutChangesStillWritesTheFile) {
