@@ -9,15 +9,16 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
+#include "game/datafile.h"
 #include "game/settings.h"
+#include "shell/credits.h"
 #include "shell/dialogs.h"
 #include "shell/frames.h"
+#include "shell/load_pictures.h"
+#include "shell/palette.h"
 #include "shell/screens.h"
 
 namespace {
-
-constexpr uint16_t programPalette[16] = {0x000, 0x910, 0x264, 0x235, 0xFC9, 0x088, 0x850, 0xFFF,
-                                         0x000, 0xCFD, 0xCFA, 0xEEE, 0xCCC, 0xAAA, 0x666, 0xFFF};
 
 constexpr std::string_view title = "ミラのすうじばこ";
 constexpr std::string_view version = "Ver.2.1";
@@ -57,6 +58,9 @@ void ClearWorkArea(int16_t colour) {
 void RestartShell() {
   ArmStopTrap();
   InstallFailureHandler(ErrorDialog);
+  ShowCredits();
+  LoadDigitPictures();
+  LoadDataFile();
   DrawTitleBar();
   MainMenu();
 }
