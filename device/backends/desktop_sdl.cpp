@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "device/backends/desktop.h"
 #include "device/backends/desktop_sound.h"
@@ -71,6 +72,17 @@ std::string KeyCode(SDL_Keycode symbol) {
   return {};  // F10 takes a screenshot; printable keys arrive as text
 }
 
+// Without a display SDL falls back to a window nobody sees; only a driver asked for by name
+// (SDL_VIDEODRIVER) may be one of those.
+bool OnADisplay() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    SDL_SetError("there is no display (DISPLAY is not set)");
+    return false;
+  }
+  return true;
+}
+
 std::filesystem::path PicturesFolder() {
   if (const char* folder = std::getenv("XDG_PICTURES_DIR"); folder != nullptr && *folder != '\0') return folder;
   const char* home = std::getenv("HOME");
@@ -80,7 +92,7 @@ std::filesystem::path PicturesFolder() {
 class DesktopBackend final : public Backend {
  public:
   explicit DesktopBackend(const DesktopOptions& options) : hasMouse(options.hasMouse), fullscreen(options.fullscreen) {
-    if (!sdl.up) return;
+    if (!sdl.up || !OnADisplay()) return;
     window.reset(OpenGameWindow(fullscreen));
     if (window) renderer.reset(OpenGameRenderer(window.get()));
     if (!renderer || !MakeTexture()) return;
@@ -140,7 +152,7 @@ class DesktopBackend final : public Backend {
     if (SDL_GetMouseFocus() == window.get()) {
       int windowX = 0, windowY = 0;
       // The middle of the screen pixel, so the motion the warp causes maps back to it.
-      SDL_RenderLogicalToWindow(renderer.get(), x + 0.5f, y + 0.5f, &windowX, &windowY);
+      SDL_RenderLogicalToWindow(renderer.get(), float(x) + 0.5f, float(y) + 0.5f, &windowX, &windowY);
       SDL_WarpMouseInWindow(window.get(), windowX, windowY);
     }
     input::PointerMoved(x, y);
