@@ -102,6 +102,10 @@ pixels() {
 
 stop_x_session() {
   local pid
-  for pid in ${mira_pid:-} ${wm_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null || true; done
+  # The game first, so that it does not lose its X server while it shuts down.
+  if [ -n "${mira_pid:-}" ] && kill "$mira_pid" 2>/dev/null; then
+    wait_for_exit 5 >/dev/null || kill -9 "$mira_pid" 2>/dev/null
+  fi
+  for pid in ${wm_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }

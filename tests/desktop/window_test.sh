@@ -47,11 +47,25 @@ wait_for_colours() {
   echo "$seen"
 }
 
-# Pixel facts: the menu's heading stripe (colour 1) and its first button's face (12) or the
-# same button pressed (13); the STOP dialog's heading stripe and first button's face.
-green=119900 face=CCCCCC pressed=AAAAAA work_area=EEEEEE black=000000
+# Pixel facts: the opening screen's rings (the disc in colour 1 inside the ring in colour 10);
+# the menu's heading stripe (colour 1) and its first button's face (12) or the same button
+# pressed (13); the STOP dialog's heading stripe and first button's face.
+green=119900 ring=FFCCAA face=CCCCCC pressed=AAAAAA work_area=EEEEEE black=000000
+opening=(154,204 139,204)
 menu=(300,93 300,125)
 stop_dialog=(300,141 300,173)
+
+# Return passes the opening screen; prints the menu's colours seen then. Tried three times:
+# a key typed just as the cat's cycle starts over is taken by the cycle and lost.
+pass_opening_screen() {
+  local seen=""
+  for _ in 1 2 3; do
+    xdotool key Return
+    seen=$(wait_for_colours 3 "$green $face" "${menu[@]}")
+    [ "$seen" = "$green $face" ] && break
+  done
+  echo "$seen"
+}
 
 start_xvfb 1920x1080 || exit 1
 have_wm=no
@@ -66,18 +80,8 @@ xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 xdotool windowfocus "$mira_window" 2>/dev/null || true
 sleep 1
 
-# The opening screen waits for a key; without one in this build the menu is already there.
-if [ "$(colours "${menu[@]}")" = "$green $face" ]; then
-  echo "note: the menu shows without an opening screen; the STOP key checks the keyboard"
-else
-  seen=""
-  for _ in 1 2 3; do
-    xdotool key Return
-    seen=$(wait_for_colours 3 "$green $face" "${menu[@]}")
-    [ "$seen" = "$green $face" ] && break
-  done
-  check "Return passes the opening screen to the menu" "$green $face" "$seen"
-fi
+check "the opening screen comes first" "$green $ring" "$(wait_for_colours 5 "$green $ring" "${opening[@]}")"
+check "Return passes the opening screen to the menu" "$green $face" "$(pass_opening_screen)"
 
 # The title bar is 16 screen pixels high: exactly 16 x scale window pixels, across the width.
 shot "$work/menu.png"
@@ -127,12 +131,34 @@ wait_for_exit 10
 check "closing the window ends the game with status 0" 0 $?
 check "nothing but the game's own lines on stderr" "" "$(grep -v '^mira: ' "$work/mira.log")"
 
-# SIGTERM is a wish to quit as well.
-start_mira "$mira" "$work/mira2.log" --data-dir "$work/data" --mute || exit 1
-sleep 0.5
+# A game beeps with every fall of its block: SDL's disk driver records what is played. Then
+# SIGTERM, which is a wish to quit as well.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_mira "$mira" "$work/mira2.log" --data-dir "$work/data" ||
+  exit 1
+xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
+pass_opening_screen >/dev/null
+xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
+sleep 3.5
 kill -TERM "$mira_pid"
 wait_for_exit 10
 check "SIGTERM ends the game with status 0" 0 $?
+# Runs of sound in 16-bit mono samples at 48 kHz: each beep 1920 samples (40 ms) at one
+# moderate level, changing sign every 12 samples (2000 Hz).
+beeps=$(od -An -v -td2 -w2 "$work/sound.raw" | awk '
+  $1 != 0 {
+    if (n > 0 && ($1 > 0) != (last > 0)) { if (since != 12) odd = 1; since = 0 }
+    level = $1 < 0 ? -$1 : $1
+    if (!top) top = level
+    if (level != top) odd = 1
+    ++n; ++since; last = $1; next
+  }
+  n > 0 { lengths[n] = 1; ++count; n = 0; since = 0 }
+  END { if (top < 1000 || top > 16000) odd = 1; for (l in lengths) list = list " " l; print (count >= 2 ? "many" : count) list, (odd ? "odd" : "square") }')
+check "beeps of 40 ms of a 2000 Hz square wave" "many 1920 square" "$beeps"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed; the game's stderr:"
+  cat "$work/mira.log" "$work/mira2.log" 2>/dev/null
+  exit 1
+fi
 echo "all desktop window checks passed"
