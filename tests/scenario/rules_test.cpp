@@ -2,13 +2,10 @@
 // the cat, the beeping squares, and saving on the way out, with its file faults.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 #include "tests/scenario/scenario.h"
 

@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
-#include <sys/wait.h>
 
 #include "tests/scenario/scenario.h"
 
