@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
-#include <sys/wait.h>
 
 #include "tests/scenario/scenario.h"
 
@@ -162,52 +159,13 @@ TEST(Shell, StopDuringCreditsAndMenuGoesBackToTheCreditsAndAPressInTheDialogIsKe
   EXPECT_EQ(ReadShot(folder / "stop3.png").At(229, 205), PaletteRgb(12));
 }
 
-// The program on a script fed through a pipe, so that the test can act between its lines.
-class PipedMira {
- public:
-  explicit PipedMira(const fs::path& folder) : folder(folder) {
-    std::signal(SIGPIPE, SIG_IGN);
-    const std::string command = "cd '" + folder.string() + "' && '" MIRA_EXE "' --script - --data-dir '" + folder.string() +
-                                "' 2>'" + (folder / "stderr.txt").string() + "'";
-    pipe = popen(command.c_str(), "w");
-  }
-  ~PipedMira() {
-    if (pipe != nullptr) pclose(pipe);
-  }
-
-  // Sends the lines and returns once the program has run them all.
-  bool Run(const std::string& lines) {
-    const fs::path marker = folder / ("marker" + std::to_string(++markers) + ".txt");
-    std::fputs((lines + "beeps " + marker.filename().string() + "\n").c_str(), pipe);
-    std::fflush(pipe);
-    for (int tries = 0; tries < 6000; ++tries) {
-      if (fs::exists(marker)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-
-  // Sends the last lines, closes the script and returns the exit status.
-  int Finish(const std::string& lines) {
-    std::fputs(lines.c_str(), pipe);
-    int status = pclose(pipe);
-    pipe = nullptr;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  fs::path folder;
-  FILE* pipe = nullptr;
-  int markers = 0;
-};
-
 TEST(Shell, MissingDataFileShowsNotFoundAndARetryAfterPuttingItBackGoesOn) {
   DataFolder folder;
   EnsureCatPictures(folder);
   const fs::path keep = folder / "mira.dat.kept";
   fs::rename(folder / "mira.dat", keep);
 
-  PipedMira mira(folder.Path());
+  LiveSession mira(folder.Path());
   ASSERT_TRUE(mira.Run("wait 300\nkey space\nwait 300\ntext error1.txt\nshot error1.png\n"));
   auto error = ReadTextRows(folder / "error1.txt");
   EXPECT_EQ(TextAt(error, 10, 30, 24), "ファイルが見つかりません");
@@ -226,7 +184,7 @@ TEST(Shell, MissingDataFileShowsNotFoundAndARetryAfterPuttingItBackGoesOn) {
   EXPECT_EQ(TextAt(menu, 7, 29, 24), menuHeading);
   EXPECT_EQ(TextAt(menu, 1, 28, 24), "ミラのすうじばこ Ver.2.1");
   EXPECT_EQ(ReadShot(folder / "menu.png").At(5, 100), PaletteRgb(11));
-  EXPECT_EQ(mira.Finish("end\n"), 0);
+  EXPECT_EQ(mira.End(), 0);
 }
 
 TEST(Shell, OtherFailuresShowTheGenericHeadingAndStoppingEndsTheProgram) {
