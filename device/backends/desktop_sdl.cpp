@@ -26,6 +26,7 @@ constexpr int64_t paymentMicros = 10'000;  // owed time is paid in waits of abou
 constexpr int64_t frameMicros = 16'667;    // at most one frame per display refresh
 constexpr int64_t pumpMicros = 1'000;      // TakeEvents looks at the window at most this often
 constexpr int callsPerClockCheck = 16;     // and reads the clock only every so many calls
+constexpr char desktopEntryId[] = "io.github.mirateam.Mira";  // data/desktop/*.desktop
 
 // SDL itself, up for as long as the back end lives: declared first, so it goes down last.
 struct SdlLibrary {
@@ -324,6 +325,10 @@ std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, "ミラのすうじばこ");  // what sound mixers list the beep under
+  // The window's class is the desktop entry's id, so that desktops match the two (and its icon).
+  setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopEntryId, 0);
   auto backend = std::make_unique<DesktopBackend>(options);
   if (!backend->Ready()) {
     std::fprintf(stderr, "mira: cannot open a window: %s\n", SDL_GetError());
