@@ -22,6 +22,7 @@ std::string ReadField();
 // Record n (1-based) into destination (record length bytes); bytes past the end read as zeros.
 void ReadRecord(int recordNumber, std::span<uint8_t> destination);
 void CloseFile();
+// Never fails. A file still being written keeps its old content: only CloseFile completes a write.
 void CloseAllFiles();
 
 namespace device {
@@ -33,6 +34,16 @@ const std::filesystem::path& DataDirectory();
 // Closes an open file without finishing it: a file being written keeps its old content.
 // The restart after the STOP dialog uses it.
 void AbandonOpenFile();
+
+// Abandons the open file when its scope is left early (STOP, quit, stopping from the error
+// dialog), so the channel is free again; after a normal CloseFile it does nothing.
+class OpenFileGuard {
+ public:
+  OpenFileGuard() = default;
+  OpenFileGuard(const OpenFileGuard&) = delete;
+  OpenFileGuard& operator=(const OpenFileGuard&) = delete;
+  ~OpenFileGuard() { AbandonOpenFile(); }
+};
 
 // Session-script faults: the next `count` operations of this kind fail with `code`.
 enum class FileOperation { open, read, write, close };

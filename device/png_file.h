@@ -1,4 +1,4 @@
-// PNG files of RGB pixels: screenshots, picture sheets, and test checks.
+// PNG files of 0x00RRGGBB pixels, for screenshots, picture sheets and test checks.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,12 @@
 
 namespace png {
 
-// Pixels 0x00RRGGBB, row by row; written as 8-bit RGB. False on any failure.
+// Writes an 8-bit RGB PNG of width x height pixels given row by row; false on any failure
+// (bad size, too few or too many pixels, unwritable file).
 bool Write(const std::filesystem::path& file, int width, int height, std::span<const uint32_t> rgb);
-// Any PNG libpng reads, as 0x00RRGGBB pixels. False on any failure.
+
+// Reads any PNG that libpng reads, converted to 8-bit RGB (alpha composited on black);
+// false on any failure, and then the outputs are left unchanged.
 bool Read(const std::filesystem::path& file, int& width, int& height, std::vector<uint32_t>& rgb);
 
 }  // namespace png

@@ -23,7 +23,7 @@ uint64_t version = 0;
 // A request that the machine refuses: report code 5 until the handler leaves (a retry of the
 // same arguments fails the same way).
 void RequireValid(bool valid) {
-  while (!valid) ReportFailure(failure::badArgument);
+  while (!valid) ReportFailure(failure::badArgument);  // NOLINT(bugprone-infinite-loop): left by the handler
 }
 
 void Changed() { ++version; }
@@ -137,11 +137,6 @@ void Ellipse(int cx, int cy, int64_t a, int64_t b, uint8_t colour) {
     }
     --y;
   }
-}
-
-uint32_t PaletteRgb(uint16_t code) {
-  uint32_t g = (code >> 8) & 15, r = (code >> 4) & 15, b = code & 15;
-  return (r * 17) << 16 | (g * 17) << 8 | (b * 17);
 }
 
 // The eight fixed text colours: bit 0 blue, bit 1 green, bit 2 red, each at full intensity.
@@ -354,7 +349,7 @@ uint64_t ScreenVersion() { return version; }
 
 void ComposeFrame(std::span<uint32_t, screen::width * screen::height> rgb) {
   uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = PaletteRgb(state.palette[i]);
+  for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(state.palette[i]);
   for (std::size_t i = 0; i < state.pixels.size(); ++i) rgb[i] = colours[state.pixels[i] & 15];
   for (int row = 1; row <= screen::textRows; ++row) {
     for (int column = 1; column <= screen::textColumns; ++column) {
@@ -388,6 +383,11 @@ std::string TextDump() {
     dump += '\n';
   }
   return dump;
+}
+
+uint32_t RgbOfPaletteCode(uint16_t code) {
+  uint32_t g = (code >> 8) & 15, r = (code >> 4) & 15, b = code & 15;
+  return (r * 17) << 16 | (g * 17) << 8 | (b * 17);
 }
 
 void ResetScreenState() {

@@ -64,5 +64,7 @@ void ComposeFrame(std::span<uint32_t, screen::width * screen::height> rgb);
 std::string TextDump();
 // Back to the power-on state (tests).
 void ResetScreenState();
+// The 0x00RRGGBB colour of a palette code &HGRB.
+uint32_t RgbOfPaletteCode(uint16_t code);
 
 }  // namespace device

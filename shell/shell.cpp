@@ -12,12 +12,10 @@
 #include "game/settings.h"
 #include "shell/dialogs.h"
 #include "shell/frames.h"
+#include "shell/palette.h"
 #include "shell/screens.h"
 
 namespace {
-
-constexpr uint16_t programPalette[16] = {0x000, 0x910, 0x264, 0x235, 0xFC9, 0x088, 0x850, 0xFFF,
-                                         0x000, 0xCFD, 0xCFA, 0xEEE, 0xCCC, 0xAAA, 0x666, 0xFFF};
 
 constexpr std::string_view title = "ミラのすうじばこ";
 constexpr std::string_view version = "Ver.2.1";

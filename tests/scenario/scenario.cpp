@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "device/png_file.h"
+#include "device/screen.h"
+#include "shell/palette.h"
 
 namespace scenario {
 namespace fs = std::filesystem;
@@ -101,11 +103,6 @@ std::string ReadFile(const fs::path& file) {
   return content.str();
 }
 
-uint32_t PaletteRgb(int index) {
-  static constexpr uint16_t codes[16] = {0x000, 0x910, 0x264, 0x235, 0xFC9, 0x088, 0x850, 0xFFF,
-                                         0x000, 0xCFD, 0xCFA, 0xEEE, 0xCCC, 0xAAA, 0x666, 0xFFF};
-  uint32_t code = codes[index];
-  return ((code >> 4 & 15) * 17) << 16 | ((code >> 8 & 15) * 17) << 8 | (code & 15) * 17;
-}
+uint32_t PaletteRgb(int index) { return device::RgbOfPaletteCode(programPalette[index]); }
 
 }  // namespace scenario

@@ -29,7 +29,7 @@ TEST(Startup, TitleBarAndWorkArea) {
 
 TEST(Startup, WithoutAMouseOnlyTheMessageAndAFailingStatus) {
   DataFolder folder;
-  auto result = RunMira("shot never.png\nend\n", folder.Path(), {"--no-mouse"});
+  auto result = RunMira("wait 100\nshot never.png\nend\n", folder.Path(), {"--no-mouse"});
   EXPECT_NE(result.status, 0);
   EXPECT_EQ(result.out, "マウスドライバを組み込んで下さい。\n");
   EXPECT_FALSE(std::filesystem::exists(folder / "never.png"));  // the display was never touched

@@ -1,0 +1,23 @@
+// The picture tables: nine digit blocks and three cat poses, as the picture files hold them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+inline constexpr std::size_t digitSlotBytes = 680;  // one digit's slot in "NUM1TO9.PAT"
+inline constexpr std::size_t catSlotBytes = 1392;   // one pose's slot in "NYAN.PAT"
+
+// 766 and 523 eight-byte elements; the last 8 bytes of each are never written by the loaders.
+inline std::array<uint8_t, 6128> digitPictures{};
+inline std::array<uint8_t, 4184> catPictures{};
+
+// The image block of digit 1-9 and of cat pose 1-3 (1 at rest, 2 and 3 the turn), running to
+// the end of its table: a block header larger than its slot is refused by PutImage, never
+// read past the table.
+inline std::span<const uint8_t> DigitPicture(int digit) {
+  return std::span<const uint8_t>(digitPictures).subspan(digitSlotBytes * (digit - 1));
+}
+inline std::span<const uint8_t> CatPicture(int pose) {
+  return std::span<const uint8_t>(catPictures).subspan(catSlotBytes * (pose - 1));
+}

@@ -1,0 +1,26 @@
+// The program-wide game settings and the ranking table, as "mira.dat" stores them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The four settings, in the order of "mira.dat"; the defaults are the start-up values.
+struct Settings {
+  int16_t catDelay = 1000;   // idle steps between two pictures of the cat's turn
+  int16_t highestDigit = 5;  // blocks carry the digits 1 to highestDigit
+  int16_t stopRule = 0;      // 1 hold at any time, 2 three times a game, 3 never (0 acts as 1)
+  int16_t spareSetting = 0;
+};
+
+struct RankingEntry {
+  std::string name;  // CP932 bytes
+  int16_t score = 0;
+};
+
+inline constexpr int rankedSlots = 5;  // slots 1 to 5, best first
+inline constexpr int workingSlot = 6;  // the ranking update's slot, neither saved nor loaded
+
+inline Settings GameSettings;
+// Index 0 is unused, so that indices are slot numbers.
+inline std::array<RankingEntry, workingSlot + 1> RankingTable;

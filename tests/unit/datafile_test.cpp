@@ -1,0 +1,287 @@
+// Tests of "mira.dat": the saved bytes, loading with the field reader, failures and retries.
+#include "game/datafile.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device/cp932.h"
+#include "game/settings.h"
+#include "temporary_data_folder.h"
+
+namespace {
+
+class DataFileTest : public TemporaryDataFolder {
+ protected:
+  void SetUp() override {
+    TemporaryDataFolder::SetUp();
+    savedSettings = GameSettings;
+    savedRanking = RankingTable;
+  }
+
+  void TearDown() override {
+    GameSettings = savedSettings;
+    RankingTable = savedRanking;
+    TemporaryDataFolder::TearDown();
+  }
+
+  // A well-formed file: settings 1000 5 1 0, then five names with 100, 80, ... 20.
+  static std::vector<std::string> SampleLines() {
+    return {" 1000 ", " 5 ", " 1 ", " 0 ", Sjis("みら"), " 100", Sjis("たろう"), " 80",
+            Sjis("はなこ"), " 60", Sjis("けん"), " 40", Sjis("ゆき"), " 20"};
+  }
+
+  static std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + end;
+    return bytes;
+  }
+
+  // Values no file holds, to see which fields a load replaced.
+  static void FillWithMarkers() {
+    GameSettings = {-1, -2, -3, -4};
+    for (int slot = 1; slot <= workingSlot; ++slot) RankingTable[slot] = {"marker", int16_t(-slot)};
+  }
+
+  Settings savedSettings;
+  std::array<RankingEntry, workingSlot + 1> savedRanking;
+};
+
+TEST_F(DataFileTest, SaveWritesFourteenLinesInIntegerAndScoreForms) {
+  GameSettings = Settings{};
+  const std::string padded = Sjis("みら") + std::string(12, ' ');
+  RankingTable[1] = {padded, 120};
+  RankingTable[2] = {Sjis("たろう"), 0};
+  RankingTable[3] = {"", -5};
+  RankingTable[4] = {"d", 32767};
+  RankingTable[5] = {"e", -32768};
+  RankingTable[6] = {"never saved", 999};
+  SaveDataFile();
+  EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n 5 \r\n 0 \r\n 0 \r\n" + padded + "\r\n 120\r\n" + Sjis("たろう") +
+                                       "\r\n 0\r\n\r\n-5\r\nd\r\n 32767\r\ne\r\n-32768\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+}
+
+TEST_F(DataFileTest, LoadReadsSettingsAndSlotsOneToFive) {
+  WriteBytes("mira.dat", Joined(SampleLines()));
+  FillWithMarkers();
+  LoadDataFile();
+  EXPECT_EQ(GameSettings.catDelay, 1000);
+  EXPECT_EQ(GameSettings.highestDigit, 5);
+  EXPECT_EQ(GameSettings.stopRule, 1);
+  EXPECT_EQ(GameSettings.spareSetting, 0);
+  EXPECT_EQ(RankingTable[1].name, Sjis("みら"));
+  EXPECT_EQ(RankingTable[3].name, Sjis("はなこ"));
+  EXPECT_EQ(RankingTable[5].name, Sjis("ゆき"));
+  for (int slot = 1; slot <= rankedSlots; ++slot) EXPECT_EQ(RankingTable[slot].score, 120 - 20 * slot);
+  EXPECT_EQ(RankingTable[workingSlot].name, "marker");  // the working slot is not loaded
+  EXPECT_TRUE(reported.empty());
+  WriteBytes("mira.dat", "");  // the file was closed: the channel is free for another load
+  EXPECT_THROW(LoadDataFile(), FailureStopped);
+  EXPECT_EQ(reported, (std::vector<int16_t>{62}));
+}
+
+TEST_F(DataFileTest, LineContentsLoadAsDefined) {
+  struct Case {
+    std::size_t line;  // 0-based
+    std::string text;
+    int16_t catDelay;  // expected when line 0 was replaced
+    std::string name;  // expected when line 4 was replaced
+  };
+  const Case cases[] = {
+      {0, "2.5", 2, ""},
+      {0, "3.5", 4, ""},
+      {0, " -1 ", -1, ""},
+      {0, "no digits", 0, ""},
+      {0, "", 0, ""},
+      {0, "32767", 32767, ""},
+      {0, "-32768", -32768, ""},
+      {0, "12abc", 12, ""},
+      {4, Sjis("みら") + std::string(12, ' '), 0, Sjis("みら")},  // filled to 16 bytes
+      {4, "   " + Sjis("けん"), 0, Sjis("けん")},
+      {4, "", 0, ""},
+      {4, "\"a b \"", 0, "a b "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    std::vector<std::string> lines = SampleLines();
+    lines[c.line] = c.text;
+    WriteBytes("mira.dat", Joined(lines));
+    FillWithMarkers();
+    LoadDataFile();
+    if (c.line == 0) {
+      EXPECT_EQ(GameSettings.catDelay, c.catDelay);
+    } else {
+      EXPECT_EQ(RankingTable[1].name, c.name);
+    }
+    EXPECT_EQ(RankingTable[5].score, 20);  // nothing shifted
+  }
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(DataFileTest, SavedPaddedNamesComeBackWithoutTheirBlanks) {
+  GameSettings = {300, 9, 2, 7};
+  const std::string names[] = {Sjis("あいうえおかきく"), Sjis("みら") + std::string(12, ' '), Sjis("ゆ") + "  ", "", "x"};
+  for (int slot = 1; slot <= rankedSlots; ++slot) RankingTable[slot] = {names[slot - 1], int16_t(100 - slot)};
+  SaveDataFile();
+  FillWithMarkers();
+  LoadDataFile();
+  EXPECT_EQ(GameSettings.catDelay, 300);
+  EXPECT_EQ(GameSettings.highestDigit, 9);
+  EXPECT_EQ(GameSettings.stopRule, 2);
+  EXPECT_EQ(GameSettings.spareSetting, 7);
+  const std::string expected[] = {Sjis("あいうえおかきく"), Sjis("みら"), Sjis("ゆ"), "", "x"};
+  for (int slot = 1; slot <= rankedSlots; ++slot) {
+    EXPECT_EQ(RankingTable[slot].name, expected[slot - 1]);
+    EXPECT_EQ(RankingTable[slot].score, 100 - slot);
+  }
+}
+
+TEST_F(DataFileTest, NumberOutsideSixteenBitsFailsWith6EveryTimeAndKeepsEarlierFields) {
+  for (const char* text : {"32768", "-32769", "1e9"}) {
+    SCOPED_TRACE(text);
+    std::vector<std::string> lines = SampleLines();
+    lines[2] = text;
+    WriteBytes("mira.dat", Joined(lines));
+    FillWithMarkers();
+    reported.clear();
+    int retries = 0;
+    onFailure = [&](int16_t) {
+      if (++retries == 2) throw FailureStopped{0};
+    };
+    EXPECT_THROW(LoadDataFile(), FailureStopped);
+    EXPECT_EQ(reported, (std::vector<int16_t>{6, 6}));
+    EXPECT_EQ(GameSettings.catDelay, 1000);
+    EXPECT_EQ(GameSettings.highestDigit, 5);
+    EXPECT_EQ(GameSettings.stopRule, -3);
+    EXPECT_EQ(RankingTable[1].name, "marker");
+  }
+}
+
+TEST_F(DataFileTest, CommaInANameEndsItAndTheRestBecomesTheScore) {
+  std::vector<std::string> lines = SampleLines();
+  lines[4] = "ab,12";
+  WriteBytes("mira.dat", Joined(lines));
+  LoadDataFile();
+  EXPECT_EQ(RankingTable[1].name, "ab");
+  EXPECT_EQ(RankingTable[1].score, 12);
+  EXPECT_EQ(RankingTable[2].name, "100");  // every later field moved up by one
+  EXPECT_EQ(RankingTable[2].score, 0);
+  EXPECT_EQ(RankingTable[5].name, "40");
+  EXPECT_EQ(RankingTable[5].score, 0);
+}
+
+TEST_F(DataFileTest, LineEndsAndLengths) {
+  const std::vector<std::string> lines = SampleLines();
+  std::vector<std::string> longer = lines;
+  longer.push_back("an extra line");
+  longer.push_back(" 5");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case loading[] = {
+      {"last line without CR LF", Joined(lines).substr(0, Joined(lines).size() - 2)},
+      {"more than 14 lines", Joined(longer)},
+  };
+  for (const Case& c : loading) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("mira.dat", c.bytes);
+    FillWithMarkers();
+    LoadDataFile();
+    EXPECT_EQ(RankingTable[5].name, Sjis("ゆき"));
+    EXPECT_EQ(RankingTable[5].score, 20);
+  }
+  EXPECT_TRUE(reported.empty());
+
+  WriteBytes("mira.dat", Joined(lines, "\n"));
+  EXPECT_THROW(LoadDataFile(), FailureStopped);
+  EXPECT_EQ(reported, (std::vector<int16_t>{62}));
+}
+
+TEST_F(DataFileTest, ShortFileFailsWith62AndKeepsTheFieldsReadSoFar) {
+  std::vector<std::string> lines = SampleLines();
+  lines.pop_back();
+  WriteBytes("mira.dat", Joined(lines));
+  FillWithMarkers();
+  int retries = 0;
+  onFailure = [&](int16_t) {
+    if (++retries == 3) throw FailureStopped{0};
+  };
+  EXPECT_THROW(LoadDataFile(), FailureStopped);
+  EXPECT_EQ(reported, (std::vector<int16_t>{62, 62, 62}));
+  EXPECT_EQ(GameSettings.catDelay, 1000);
+  EXPECT_EQ(RankingTable[4].score, 40);
+  EXPECT_EQ(RankingTable[5].name, Sjis("ゆき"));
+  EXPECT_EQ(RankingTable[5].score, -5);  // never read
+
+  WriteBytes("mira.dat", Joined(SampleLines()));  // the failed load left no file open
+  LoadDataFile();
+  EXPECT_EQ(RankingTable[5].score, 20);
+}
+
+TEST_F(DataFileTest, MissingFileFailsWith53AndRetryLoadsItOncePutBack) {
+  onFailure = [&](int16_t code) {
+    if (code == failure::fileNotFound && reported.size() == 2) WriteBytes("mira.dat", Joined(SampleLines()));
+  };
+  LoadDataFile();
+  EXPECT_EQ(reported, (std::vector<int16_t>{53, 53}));
+  EXPECT_EQ(RankingTable[1].name, Sjis("みら"));
+  EXPECT_EQ(RankingTable[5].score, 20);
+}
+
+TEST_F(DataFileTest, FailedSaveStepsKeepTheOldFileAndRetriesCompleteTheSave) {
+  const std::string old = Joined(SampleLines());
+  WriteBytes("mira.dat", old);
+  GameSettings = Settings{};
+  for (int slot = 1; slot <= rankedSlots; ++slot) RankingTable[slot] = {"n" + std::to_string(slot), int16_t(slot)};
+  struct Case {
+    device::FileOperation operation;
+    int16_t code;
+  };
+  const Case cases[] = {{device::FileOperation::open, failure::writeProtected},
+                        {device::FileOperation::write, failure::diskFull},
+                        {device::FileOperation::close, failure::diskMedia}};
+  onFailure = [&](int16_t) { EXPECT_EQ(ReadBytes("mira.dat"), old); };
+  for (const Case& c : cases) device::InjectFileFaults(c.operation, c.code, 1);
+  SaveDataFile();
+  EXPECT_EQ(reported, (std::vector<int16_t>{70, 61, 72}));
+  EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n 5 \r\n 0 \r\n 0 \r\nn1\r\n 1\r\nn2\r\n 2\r\nn3\r\n 3\r\nn4\r\n 4\r\nn5\r\n 5\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+}
+
+TEST_F(DataFileTest, StoppingDuringASaveLeavesTheOldFileWhole) {
+  const std::string old = Joined(SampleLines());
+  for (device::FileOperation operation : {device::FileOperation::write, device::FileOperation::close}) {
+    WriteBytes("mira.dat", old);
+    device::InjectFileFaults(operation, failure::diskFull, 1);
+    EXPECT_THROW(SaveDataFile(), FailureStopped);
+    EXPECT_EQ(ReadBytes("mira.dat"), old);
+    EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+  }
+  FillWithMarkers();
+  LoadDataFile();  // the channel was freed
+  EXPECT_EQ(RankingTable[1].name, Sjis("みら"));
+}
+
+TEST_F(DataFileTest, DeliveredFileLoadsAndIsInTheSaveFormat) {
+  const std::filesystem::path delivered = std::filesystem::path(MIRA_SOURCE_DIR) / "data" / "mira.dat";
+  std::filesystem::copy_file(delivered, PathOf("mira.dat"));
+  const std::string bytes = ReadBytes("mira.dat");
+  LoadDataFile();
+  EXPECT_EQ(GameSettings.catDelay, 1000);
+  EXPECT_EQ(GameSettings.highestDigit, 5);
+  EXPECT_EQ(GameSettings.stopRule, 1);
+  EXPECT_EQ(GameSettings.spareSetting, 0);
+  const char* names[] = {"みら", "たろう", "はなこ", "けん", "ゆき"};
+  for (int slot = 1; slot <= rankedSlots; ++slot) {
+    EXPECT_EQ(RankingTable[slot].name, Sjis(names[slot - 1]));
+    EXPECT_EQ(RankingTable[slot].score, 120 - 20 * slot);
+  }
+  SaveDataFile();
+  EXPECT_EQ(ReadBytes("mira.dat"), bytes);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// Tests of the file channel: the field reader, records, atomic writing, failures and retries.
+#include "device/files.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device/backend.h"
+#include "temporary_data_folder.h"
+
+namespace {
+
+using std::string_literals::operator""s;
+
+class FilesTest : public TemporaryDataFolder {
+ protected:
+  // Every field of a file, until the read past the end (which must fail with 62).
+  std::vector<std::string> AllFields() {
+    std::vector<std::string> fields;
+    OpenFile("t.txt", FileMode::readText);
+    try {
+      for (;;) fields.push_back(ReadField());
+    } catch (const FailureStopped& stopped) {
+      EXPECT_EQ(stopped.code, failure::inputPastEnd);
+    }
+    CloseFile();
+    return fields;
+  }
+
+  void WriteLines(const std::vector<std::string>& lines) {
+    OpenFile("mira.dat", FileMode::writeText);
+    for (const std::string& line : lines) WriteTextLine(line);
+    CloseFile();
+  }
+};
+
+TEST_F(FilesTest, FieldReaderSplitsAsDefined) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"  abc  \r\n", {"abc"}},
+      {" 1000 \r\n 5 \r\n", {"1000", "5"}},
+      {"\r\n\r\n", {"", ""}},                       // empty lines are empty fields
+      {"a,b\r\n", {"a", "b"}},                      // a comma ends a field
+      {"a  ,  b", {"a", "b"}},                      // blanks around the comma go
+      {"ab\ncd\r\n", {"abcd"}},                     // LF inside a field is dropped
+      {" 1 \n 2 \n", {"1  2"}},                     // LF-only lines run into one field
+      {"a\rb", {"a", "b"}},                         // CR without LF
+      {"last", {"last"}},                           // no line end at the end of the file
+      {"\"x, y \" , z\r\n", {"x, y ", "z"}},        // quoted: commas and blanks kept
+      {"\"q\"rest\r\n", {"q", "rest"}},             // a byte after the quote starts the next field
+      {"\"open to the end", {"open to the end"}},  // no closing quote
+      {"\x82\xdd\x82\xe7  \r\n"s, {"\x82\xdd\x82\xe7"s}},
+      {"   ", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteBytes("t.txt", c.bytes);
+    EXPECT_EQ(AllFields(), c.fields);
+  }
+}
+
+TEST_F(FilesTest, ReadPastEndRepeatsTheSameFailureOnRetry) {
+  WriteBytes("t.txt", "a\r\n");
+  int retries = 0;
+  onFailure = [&](int16_t) {
+    if (++retries == 3) throw FailureStopped{0};
+  };
+  OpenFile("t.txt", FileMode::readText);
+  EXPECT_EQ(ReadField(), "a");
+  EXPECT_THROW(ReadField(), FailureStopped);
+  EXPECT_EQ(reported, (std::vector<int16_t>{62, 62, 62}));
+}
+
+TEST_F(FilesTest, MissingFileFailsWith53AndRetrySucceedsOnceItIsThere) {
+  onFailure = [&](int16_t code) {
+    if (code == failure::fileNotFound) WriteBytes("t.txt", "back\r\n");
+  };
+  OpenFile("t.txt", FileMode::readText);
+  EXPECT_EQ(reported, (std::vector<int16_t>{53}));
+  EXPECT_EQ(ReadField(), "back");
+  CloseFile();
+}
+
+TEST_F(FilesTest, SecondOpenFailsWith55) {
+  WriteBytes("t.txt", "x");
+  OpenFile("t.txt", FileMode::readText);
+  EXPECT_THROW(OpenFile("t.txt", FileMode::readText), FailureStopped);
+  EXPECT_THROW(OpenFile("u.txt", FileMode::writeText), FailureStopped);
+  EXPECT_EQ(reported, (std::vector<int16_t>{55, 55}));
+  EXPECT_EQ(ReadField(), "x");  // the first file is still open and unharmed
+}
+
+TEST_F(FilesTest, BadNamesFailWith64) {
+  const std::string names[] = {"", ".", "..", "../mira.dat", "sub/mira.dat", "a\\b", "a\0b"s};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    for (FileMode mode : {FileMode::readText, FileMode::writeText, FileMode::records}) {
+      reported.clear();
+      EXPECT_THROW(OpenFile(name, mode, 8), FailureStopped);
+      EXPECT_EQ(reported, (std::vector<int16_t>{64}));
+    }
+  }
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(FilesTest, SystemErrorsMapToCodes) {
+  std::filesystem::create_directory(PathOf("sub"));
+  EXPECT_THROW(OpenFile("sub", FileMode::readText), FailureStopped);  // EISDIR
+  EXPECT_THROW(OpenFile(std::string(300, 'n'), FileMode::readText), FailureStopped);  // ENAMETOOLONG
+  EXPECT_EQ(reported, (std::vector<int16_t>{64, 64}));
+}
+
+TEST_F(FilesTest, RecordsReadByNumberWithZerosPastTheEnd) {
+  WriteBytes("r.pat", "abcdefgh");
+  OpenFile("r.pat", FileMode::records, 3);
+  struct Case {
+    int number;
+    std::array<uint8_t, 3> bytes;
+  };
+  const Case cases[] = {{2, {'d', 'e', 'f'}}, {1, {'a', 'b', 'c'}}, {3, {'g', 'h', 0}}, {4, {0, 0, 0}}, {100, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    std::array<uint8_t, 3> record;
+    record.fill(0xEE);
+    ReadRecord(c.number, record);
+    EXPECT_EQ(record, c.bytes) << "record " << c.number;
+  }
+  CloseFile();
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(FilesTest, MissingRecordFileIsCreatedEmptyAndReadsZeros) {
+  OpenFile("new.pat", FileMode::records, 4);
+  std::array<uint8_t, 4> record = {1, 2, 3, 4};
+  ReadRecord(1, record);
+  CloseFile();
+  EXPECT_EQ(record, (std::array<uint8_t, 4>{}));
+  EXPECT_TRUE(std::filesystem::exists(PathOf("new.pat")));
+  EXPECT_EQ(std::filesystem::file_size(PathOf("new.pat")), 0u);
+}
+
+// Remembers the files the back end was told about.
+class WrittenFilesBackend final : public device::Backend {
+ public:
+  bool HasMouse() override { return false; }
+  void TakeEvents() override {}
+  int64_t PassTime(int64_t micros) override { return micros; }
+  int64_t PaymentInterval() const override { return 0; }
+  double SecondsSinceMidnight() override { return 0; }
+  void Beep() override {}
+  void ShowPointer(bool) override {}
+  void WarpPointer(int, int) override {}
+  void FileWritten(const std::string& path) override { written.push_back(path); }
+
+  std::vector<std::string> written;
+};
+
+TEST_F(FilesTest, WritingReplacesTheOldFileOnlyAtClose) {
+  WriteBytes("mira.dat", "old content\r\n");
+  ::chmod(PathOf("mira.dat").c_str(), 0640);
+  WrittenFilesBackend backend;
+  device::InstallBackend(&backend);
+
+  OpenFile("mira.dat", FileMode::writeText);
+  WriteTextLine(" 1000 ");
+  WriteTextLine("");
+  EXPECT_EQ(ReadBytes("mira.dat"), "old content\r\n");
+  EXPECT_TRUE(backend.written.empty());
+  CloseFile();
+  device::InstallBackend(nullptr);
+
+  EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+  EXPECT_EQ(std::filesystem::status(PathOf("mira.dat")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0640));
+  EXPECT_EQ(backend.written, (std::vector<std::string>{PathOf("mira.dat").string()}));
+}
+
+TEST_F(FilesTest, InjectedCloseFailureKeepsTheOldFileAndRetryCompletes) {
+  WriteBytes("mira.dat", "old\r\n");
+  device::InjectFileFaults(device::FileOperation::close, failure::diskFull, 2);
+  std::vector<std::string> seenDuringFailure;
+  onFailure = [&](int16_t) { seenDuringFailure.push_back(ReadBytes("mira.dat")); };
+  WriteLines({"new", "lines"});
+  EXPECT_EQ(reported, (std::vector<int16_t>{61, 61}));
+  EXPECT_EQ(seenDuringFailure, (std::vector<std::string>{"old\r\n", "old\r\n"}));
+  EXPECT_EQ(ReadBytes("mira.dat"), "new\r\nlines\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+}
+
+TEST_F(FilesTest, InjectedFaultsFailEachKindAndRetryRunsTheStepAgain) {
+  WriteBytes("t.txt", "one\r\ntwo\r\n");
+  onFailure = [](int16_t) {};
+  device::InjectFileFaults(device::FileOperation::open, 71, 1);
+  device::InjectFileFaults(device::FileOperation::read, 72, 2);
+  OpenFile("t.txt", FileMode::readText);
+  EXPECT_EQ(ReadField(), "one");  // the failed reads did not move on
+  EXPECT_EQ(ReadField(), "two");
+  CloseFile();
+  device::InjectFileFaults(device::FileOperation::write, 57, 1);
+  WriteLines({"a", "b"});
+  EXPECT_EQ(reported, (std::vector<int16_t>{71, 72, 72, 57}));
+  EXPECT_EQ(ReadBytes("mira.dat"), "a\r\nb\r\n");  // the retried line is there once
+}
+
+TEST_F(FilesTest, AbandoningAWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  WriteBytes("mira.dat", "old\r\n");
+  OpenFile("mira.dat", FileMode::writeText);
+  WriteTextLine("new");
+  device::AbandonOpenFile();
+  EXPECT_EQ(ReadBytes("mira.dat"), "old\r\n");
+  OpenFile("fresh.dat", FileMode::writeText);  // the channel is free again
+  WriteTextLine("never written");
+  CloseAllFiles();
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+}
+
+TEST_F(FilesTest, StoppingAtAFailedCloseLeavesTheOldFileAndNoTemporaryFile) {
+  WriteBytes("mira.dat", "old\r\n");
+  device::InjectFileFaults(device::FileOperation::close, failure::writeProtected, 1);
+  {
+    device::OpenFileGuard guard;
+    EXPECT_THROW(WriteLines({"new"}), FailureStopped);
+  }
+  EXPECT_EQ(ReadBytes("mira.dat"), "old\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+}
+
+TEST_F(FilesTest, WriteProtectedFileFailsAtCloseWith70AndRetryAfterUnprotecting) {
+  WriteBytes("mira.dat", "old\r\n");
+  OpenFile("mira.dat", FileMode::writeText);
+  WriteTextLine("new");
+  if (!SetImmutable(PathOf("mira.dat"), true)) GTEST_SKIP() << "chattr +i is not available here";
+  onFailure = [&](int16_t) {
+    EXPECT_EQ(ReadBytes("mira.dat"), "old\r\n");
+    SetImmutable(PathOf("mira.dat"), false);
+  };
+  CloseFile();
+  EXPECT_EQ(reported, (std::vector<int16_t>{70}));
+  EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+}
+
+TEST_F(FilesTest, WriteProtectedFolderFailsAtOpenWith70) {
+  WriteBytes("mira.dat", "old\r\n");
+  if (!SetImmutable(folder, true)) GTEST_SKIP() << "chattr +i is not available here";
+  onFailure = [&](int16_t) { SetImmutable(folder, false); };
+  WriteLines({"new"});
+  EXPECT_EQ(reported, (std::vector<int16_t>{70}));
+  EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
+}
+
+TEST_F(FilesTest, FullDiskFailsAtCloseWith61AndKeepsTheOldFile) {
+  const std::string old = "old\r\n";
+  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  struct Unmount {
+    const std::filesystem::path& where;
+    ~Unmount() { ::umount(where.c_str()); }
+  } unmount{folder};
+  WriteBytes("mira.dat", old);
+  {
+    std::ofstream filler(PathOf("filler"), std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), std::streamsize(block.size()))) filler.flush();
+  }
+  onFailure = [&](int16_t) {
+    EXPECT_EQ(ReadBytes("mira.dat"), old);
+    std::filesystem::remove(PathOf("filler"));
+  };
+  WriteLines({std::string(8000, 'n')});
+  EXPECT_EQ(reported, (std::vector<int16_t>{61}));
+  EXPECT_EQ(ReadBytes("mira.dat"), std::string(8000, 'n') + "\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+}
+
+}  // namespace

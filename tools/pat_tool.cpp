@@ -1,0 +1,255 @@
+// Picture tool: builds NUM1TO9.PAT and NYAN.PAT from their text grids, and renders .PAT files to PNG.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/png_file.h"
+#include "device/screen.h"
+#include "shell/palette.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t PaletteRgb(int index) { return device::RgbOfPaletteCode(programPalette[index & 15]); }
+
+// One picture file: where its grids come from and what its slots hold.
+struct PictureFile {
+  const char* source;
+  const char* output;
+  int slots;
+  int slotSize;
+  int maxWidth, maxHeight;  // the largest picture the game has room for
+  bool oneSize;             // all pictures share one size (they are put over one another)
+};
+
+constexpr std::array<PictureFile, 2> pictureFiles = {{
+    {"digits.txt", "NUM1TO9.PAT", 9, 680, 32, 32, false},
+    {"cats.txt", "NYAN.PAT", 3, 1392, screen::width, screen::height, true},
+}};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // palette indices, row by row
+};
+
+struct ToolError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+int BlockSize(uint64_t width, uint64_t height) {
+  return int(std::min<uint64_t>(4 + 4 * height * ((width + 7) / 8), INT32_MAX));
+}
+
+bool ParseNumber(std::string_view text, int& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads a grid file: lines "picture <slot> <width> <height>" each followed by <height> rows of
+// <width> hex digits (palette indices); blank lines and lines starting with '#' are skipped.
+std::vector<Picture> ReadSource(const fs::path& path, const PictureFile& file) {
+  std::ifstream in(path);
+  if (!in) throw ToolError(path.string() + ": cannot open");
+  std::vector<Picture> pictures;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& what) {
+    throw ToolError(path.string() + ":" + std::to_string(lineNumber) + ": " + what);
+  };
+  std::string line;
+  Picture* current = nullptr;
+  int rowsRead = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    line.erase(line.find_last_not_of(" \t\r") + 1);
+    if (line.empty() || line[0] == '#') continue;
+    if (current && rowsRead < current->height) {
+      if (int(line.size()) != current->width)
+        fail("row has " + std::to_string(line.size()) + " pixels, expected " + std::to_string(current->width));
+      for (char c : line) {
+        const int index = HexValue(c);
+        if (index < 0) fail(std::string("'") + c + "' is not a palette index 0-f");
+        current->pixels.push_back(uint8_t(index));
+      }
+      ++rowsRead;
+      continue;
+    }
+    std::istringstream words(line);
+    std::string keyword, slotText, widthText, heightText, extra;
+    words >> keyword >> slotText >> widthText >> heightText;
+    int slot = 0, width = 0, height = 0;
+    if (keyword != "picture" || !ParseNumber(slotText, slot) || !ParseNumber(widthText, width) ||
+        !ParseNumber(heightText, height) || (words >> extra))
+      fail("expected \"picture <slot> <width> <height>\", found \"" + line + "\"");
+    if (slot != int(pictures.size()) + 1)
+      fail("picture " + std::to_string(pictures.size() + 1) + " expected next, found " + std::to_string(slot));
+    if (slot > file.slots) fail(std::string(file.output) + " has only " + std::to_string(file.slots) + " slots");
+    if (width < 1 || height < 1 || width > file.maxWidth || height > file.maxHeight)
+      fail("size " + std::to_string(width) + "x" + std::to_string(height) + " outside 1x1 to " +
+           std::to_string(file.maxWidth) + "x" + std::to_string(file.maxHeight));
+    if (BlockSize(width, height) > file.slotSize)
+      fail("a " + std::to_string(width) + "x" + std::to_string(height) + " block takes " +
+           std::to_string(BlockSize(width, height)) + " bytes, the slot " + std::to_string(file.slotSize));
+    if (file.oneSize && !pictures.empty() && (width != pictures[0].width || height != pictures[0].height))
+      fail("all pictures must share the size of picture 1");
+    current = &pictures.emplace_back(Picture{width, height, {}});
+    rowsRead = 0;
+  }
+  ++lineNumber;
+  if (current && rowsRead < current->height)
+    fail("picture " + std::to_string(pictures.size()) + " ends after " + std::to_string(rowsRead) + " of " +
+         std::to_string(current->height) + " rows");
+  if (int(pictures.size()) != file.slots)
+    fail(std::to_string(pictures.size()) + " pictures, expected " + std::to_string(file.slots));
+  return pictures;
+}
+
+// Appends one slot: the image block (width, height, then per row planes 0-3, plane k = bit k
+// of the index, leftmost pixel in the top bit), zero-filled to the slot size.
+void AppendSlot(const Picture& picture, int slotSize, std::vector<uint8_t>& out) {
+  const std::size_t start = out.size();
+  out.resize(start + slotSize, 0);
+  uint8_t* block = out.data() + start;
+  block[0] = uint8_t(picture.width);
+  block[1] = uint8_t(picture.width >> 8);
+  block[2] = uint8_t(picture.height);
+  block[3] = uint8_t(picture.height >> 8);
+  const int planeBytes = (picture.width + 7) / 8;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t index = picture.pixels[y * picture.width + x];
+      for (int plane = 0; plane < 4; ++plane)
+        if (index >> plane & 1) block[4 + (y * 4 + plane) * planeBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
+    }
+}
+
+// Reads every source before writing anything, so that a bad source leaves the output folder alone.
+int Build(const fs::path& sources, const fs::path& outFolder) {
+  std::array<std::vector<uint8_t>, pictureFiles.size()> contents;
+  for (std::size_t i = 0; i < pictureFiles.size(); ++i)
+    for (const Picture& picture : ReadSource(sources / pictureFiles[i].source, pictureFiles[i]))
+      AppendSlot(picture, pictureFiles[i].slotSize, contents[i]);
+  for (std::size_t i = 0; i < pictureFiles.size(); ++i) {
+    const std::vector<uint8_t>& bytes = contents[i];
+    const fs::path outPath = outFolder / pictureFiles[i].output;
+    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out.flush()) throw ToolError(outPath.string() + ": cannot write");
+  }
+  return 0;
+}
+
+// Renders every slot side by side, 12 to a row; slots whose block is empty or does not fit the
+// slot (or the file) are left as dark cells.
+int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int scale) {
+  constexpr uintmax_t maxFileSize = 1 << 24;
+  std::error_code error;
+  const uintmax_t fileSize = fs::file_size(patPath, error);
+  if (error || fileSize > maxFileSize) throw ToolError(patPath.string() + ": cannot read (or larger than 16 MiB)");
+  std::ifstream in(patPath, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.eof() && in.fail()) throw ToolError(patPath.string() + ": cannot read");
+
+  struct Block {
+    std::size_t start;
+    int width, height;
+    bool drawn;
+  };
+  std::vector<Block> blocks;
+  int cellWidth = 8, cellHeight = 8;
+  for (std::size_t start = 0; start < bytes.size(); start += slotSize) {
+    Block block{start, 0, 0, false};
+    if (start + 4 <= bytes.size()) {
+      block.width = bytes[start] | bytes[start + 1] << 8;
+      block.height = bytes[start + 2] | bytes[start + 3] << 8;
+      const std::size_t size = BlockSize(block.width, block.height);
+      block.drawn = block.width > 0 && block.height > 0 && int(size) <= slotSize && start + size <= bytes.size();
+    }
+    if (block.drawn) {
+      cellWidth = std::max(cellWidth, block.width);
+      cellHeight = std::max(cellHeight, block.height);
+    }
+    std::printf("slot %zu: %dx%d%s\n", blocks.size() + 1, block.width, block.height, block.drawn ? "" : " (skipped)");
+    blocks.push_back(block);
+  }
+  if (blocks.empty()) throw ToolError(patPath.string() + ": empty file");
+
+  constexpr int gap = 4;
+  const uint64_t columns = std::min<std::size_t>(blocks.size(), 12);
+  const uint64_t rows = (blocks.size() + columns - 1) / columns;
+  const uint64_t sheetWidth = (gap + columns * (cellWidth + gap)) * scale;
+  const uint64_t sheetHeight = (gap + rows * (cellHeight + gap)) * scale;
+  if (sheetWidth * sheetHeight > (1 << 26)) throw ToolError("the sheet would be too large; lower the scale");
+  std::vector<uint32_t> rgb(sheetWidth * sheetHeight, 0x3C3C50);
+  auto put = [&](uint64_t x, uint64_t y, uint32_t colour) {
+    for (int dy = 0; dy < scale; ++dy)
+      std::fill_n(rgb.begin() + ((y * scale + dy) * sheetWidth + x * scale), scale, colour);
+  };
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const Block& block = blocks[i];
+    const uint64_t left = gap + i % columns * (cellWidth + gap), top = gap + i / columns * (cellHeight + gap);
+    if (!block.drawn) {
+      for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < cellWidth; ++x) put(left + x, top + y, 0x1E1E28);
+      continue;
+    }
+    const int planeBytes = (block.width + 7) / 8;
+    const uint8_t* data = bytes.data() + block.start + 4;
+    for (int y = 0; y < block.height; ++y)
+      for (int x = 0; x < block.width; ++x) {
+        int index = 0;
+        for (int plane = 0; plane < 4; ++plane)
+          if (data[(y * 4 + plane) * planeBytes + x / 8] & (0x80 >> (x % 8))) index |= 1 << plane;
+        put(left + x, top + y, PaletteRgb(index));
+      }
+  }
+  if (!png::Write(pngPath, int(sheetWidth), int(sheetHeight), rgb))
+    throw ToolError(pngPath.string() + ": cannot write");
+  return 0;
+}
+
+int Usage() {
+  std::fputs(
+      "usage: pat_tool build <sources folder> <output folder>\n"
+      "       pat_tool sheet <file.PAT> <slot size> <out.png> [scale]\n",
+      stderr);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  try {
+    if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "sheet") {
+      int slotSize = 0, scale = 4;
+      if (!ParseNumber(args[2], slotSize) || slotSize < 4 || slotSize > (1 << 20))
+        throw ToolError("slot size must be a number from 4 to 1048576");
+      if (args.size() == 5 && (!ParseNumber(args[4], scale) || scale < 1 || scale > 32))
+        throw ToolError("scale must be a number from 1 to 32");
+      return Sheet(args[1], slotSize, args[3], scale);
+    }
+  } catch (const ToolError& error) {
+    std::fprintf(stderr, "pat_tool: %s\n", error.what());
+    return 1;
+  }
+  return Usage();
+}
