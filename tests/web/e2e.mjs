@@ -133,8 +133,9 @@ async function WaitFor(probe, test, seconds = 5) {
 async function PlayAGame() {
   await ClickScreen(300, 136);  // "ゲームをはじめる", the first button
   Check(await WaitForPixels([[127, 63, black], [320, 288, black]]), 'the game draws the well');
-  const cells = await WaitFor(WellCells, (cells) => cells.filter(([, row]) => row === 6).length === 6);
-  Check(cells.filter(([, row]) => row === 6).length === 6, 'the bottom row holds six blocks');
+  // A new game: six blocks on the bottom row, nothing above them but the falling block.
+  const NewGame = (cells) => cells.filter(([, row]) => row === 6).length === 6 && cells.filter(([, row]) => row < 6).length <= 1;
+  Check(NewGame(await WaitFor(WellCells, NewGame)), 'the well holds six blocks on its bottom row');
   const block = await WaitFor(FallingBlock, (block) => block !== null);
   Check(block !== null, `a block falls (seen at ${JSON.stringify(block)})`);
   if (block === null) return;
