@@ -56,6 +56,7 @@ EM_JS(void, WebPresent, (const uint8_t* rgba), {
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4);
   page.context.putImageData(new ImageData(pixels, 640, 400), 0, 0);
   if (page.firstFrameAt === undefined) page.firstFrameAt = performance.now();
+  page.frames = (page.frames || 0) + 1;
 });
 
 EM_JS(double, WebSecondsSinceMidnight, (), {
@@ -111,9 +112,11 @@ namespace device {
 namespace {
 
 constexpr double frameMilliseconds = 1000.0 / 60;
-// Owed poll time is paid in waits of about this length, so the page wakes about 100 times a
-// second while the program polls; any input ends a wait at once.
-constexpr int64_t paymentMicros = 10'000;
+// Owed poll time is paid in waits of about this length. Each wake of the page costs about 0.4 ms
+// of processor here (2% of a core at 40 wakes a second, 4% at 100); any input ends a wait at
+// once and a changed screen is presented within the wait, so longer waits delay nothing that
+// the player sees but the fall step's beat, by at most this much.
+constexpr int64_t paymentMicros = 25'000;
 // A wait may come back late (timer clamping, a busy page); the program may catch up this much.
 constexpr int64_t maxCatchUpMicros = 50'000;
 // TakeEvents looks at the clock only every so many calls: it runs before every device operation.

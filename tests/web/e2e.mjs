@@ -73,6 +73,8 @@ async function ClickScreen(x, y) {
 }
 
 const creditsFacts = [[20, 380, workArea], [88, 200, pressedFace], [98, 200, pressedFace], [269, 204, ringOuter]];
+// The box of two choices at row 10, column 30 (the game-over box, the STOP dialog).
+const twoChoiceBoxFacts = [[216, 200, boxOutline], [220, 150, titleGreen], [218, 236, boxInside]];
 const menuFacts = [[5, 5, titleGreen], [208, 200, boxOutline], [212, 100, titleGreen], [210, 250, boxInside],
                    [221, 125, raisedFace], [221, 157, raisedFace]];
 
@@ -154,7 +156,7 @@ async function PlayAGame() {
   Check(landed.some(([c, r]) => c === column && r === 5) || !landed.some(([c, r]) => c === column && r === 6),
         'Return drops the block to the bottom');
   await page.keyboard.press('Escape');
-  Check(await WaitForPixels([[216, 200, boxOutline], [220, 140, titleGreen]]), 'Esc ends the game with the game-over box');
+  Check(await WaitForPixels(twoChoiceBoxFacts), 'Esc ends the game with the game-over box');
   await ClickScreen(320, 216);  // "メニューにもどる", its second button
   Check(await WaitForPixels(menuFacts), 'the game-over box leads back to the menu');
 }
@@ -175,6 +177,30 @@ async function ChangeASetting() {
         'a click chooses blocks of 1 to 9');
   await ClickScreen(472, 360);  // "きめたよ"
   Check(await WaitForPixels(menuFacts), '"きめたよ" saves and goes back to the menu');
+}
+
+// The page presents only when the screen changed: a menu left alone shows no new frames.
+async function IdleMenuDrawsNothing() {
+  const frames = () => page.evaluate(() => Module.miraPage.frames);
+  const before = await frames();
+  await page.waitForTimeout(1000);
+  Check(await frames() === before, 'the menu left alone presents no new frames');
+}
+
+// The STOP key (F12, or Pause) opens the STOP dialog; its second choice starts over.
+async function StopKeyStartsOver() {
+  await page.keyboard.press('F12');
+  Check(await WaitForPixels(twoChoiceBoxFacts), 'F12 opens the STOP dialog');
+  await ClickScreen(320, 216);  // "もとにもどします"
+  Check(await PassCredits(), 'the STOP dialog starts the program over');
+}
+
+// "おしまい" ends the program; the page says so.
+async function EndTheProgram() {
+  await ClickScreen(300, 232);
+  await page.waitForSelector('#ended', { state: 'visible', timeout: 10000 }).catch(() => {});
+  Check(await page.isVisible('#ended'), '"おしまい" ends the program and the page says so');
+  Check(await WaitForPixels([[320, 200, black], [5, 5, black]]), 'the ended program leaves a cleared screen');
 }
 
 async function SettingKept() {
@@ -230,6 +256,11 @@ try {
   Check(await PassCredits(), 'a key leads to the main menu again');
   await SettingKept();
   await page.screenshot({ path: path.join(outDir, 'rules.png') });
+  await ClickScreen(472, 360);  // "きめたよ"
+  Check(await WaitForPixels(menuFacts), 'the rules screen goes back to the menu');
+  await IdleMenuDrawsNothing();
+  await StopKeyStartsOver();
+  await EndTheProgram();
 } catch (error) {
   failures.push(`the test stopped: ${error.stack}`);
   console.log(`FAIL ${error.stack}`);
