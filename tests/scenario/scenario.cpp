@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -57,6 +60,42 @@ Result RunMira(const std::string& script, const fs::path& folder, const std::vec
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.err = ReadFile(folder / "stderr.txt");
   return result;
+}
+
+LiveSession::LiveSession(const fs::path& folder) : folder(folder) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script - --data-dir " +
+                        Quote(folder.string()) + " >" + Quote((folder / "stdout.txt").string()) + " 2>" +
+                        Quote((folder / "stderr.txt").string());
+  pipe = popen(command.c_str(), "w");
+}
+
+LiveSession::~LiveSession() {
+  if (pipe != nullptr) pclose(pipe);
+}
+
+bool LiveSession::Run(const std::string& lines) {
+  const fs::path marker = folder / ("marker" + std::to_string(++markers) + ".txt");
+  std::fputs((lines + "beeps " + marker.filename().string() + "\n").c_str(), pipe);
+  std::fflush(pipe);
+  for (int tries = 0; tries < 6000; ++tries) {
+    if (fs::exists(marker)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+std::vector<std::string> LiveSession::TextAfter(const std::string& lines) {
+  const std::string name = "live" + std::to_string(markers + 1) + ".txt";
+  if (!Run(lines + "text " + name + "\n")) return {};
+  return ReadTextRows(folder / name);
+}
+
+int LiveSession::End(const std::string& lines) {
+  std::fputs((lines + "end\n").c_str(), pipe);
+  int status = pclose(pipe);
+  pipe = nullptr;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Shot ReadShot(const fs::path& file) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,28 @@ struct Result {
 
 // Runs `mira --script <script> --data-dir <folder>` plus any extra arguments, in the folder.
 Result RunMira(const std::string& script, const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
+
+// The program on a script fed through a pipe (`--script -`), so that the test can act between
+// its lines: look at the files, put a file back, then go on.
+class LiveSession {
+ public:
+  explicit LiveSession(const std::filesystem::path& folder);
+  ~LiveSession();
+  LiveSession(const LiveSession&) = delete;
+  LiveSession& operator=(const LiveSession&) = delete;
+
+  // Sends the lines and returns once the program has run them all (false if it never does).
+  bool Run(const std::string& lines);
+  // Runs the lines, then returns the text plane as it is afterwards.
+  std::vector<std::string> TextAfter(const std::string& lines = "");
+  // Sends the last lines, closes the script and returns the exit status.
+  int End(const std::string& lines = "");
+
+ private:
+  std::filesystem::path folder;
+  FILE* pipe = nullptr;
+  int markers = 0;
+};
 
 // A 640x400 screenshot written by the `shot` command.
 struct Shot {
