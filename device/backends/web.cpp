@@ -64,8 +64,9 @@ EM_JS(double, WebSecondsSinceMidnight, (), {
   return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
 });
 
-// The audio context is made at the first beep (an idle one costs processor time) and resumed
-// from input listeners, since browsers keep it suspended until the player has done something.
+// The audio context is made at the first beep and suspended two seconds after the last one: a
+// running context costs processor time even when silent. Browsers keep a context made before
+// the player has done anything suspended, so input listeners resume one that a beep wants.
 EM_JS(void, WebBeep, (), {
   const page = Module.miraPage;
   if (!page.audio) {
@@ -74,7 +75,10 @@ EM_JS(void, WebBeep, (), {
     page.audio = new Context();
   }
   const audio = page.audio;
+  page.beeps = (page.beeps || 0) + 1;
   if (audio.state === 'suspended') audio.resume();
+  clearTimeout(page.audioIdle);
+  page.audioIdle = setTimeout(() => { page.audioIdle = null; audio.suspend(); }, 2000);
   const oscillator = audio.createOscillator();
   const gain = audio.createGain();
   oscillator.type = 'square';
@@ -87,8 +91,8 @@ EM_JS(void, WebBeep, (), {
 });
 
 EM_JS(void, WebResumeAudio, (), {
-  const audio = Module.miraPage.audio;
-  if (audio && audio.state === 'suspended') audio.resume();
+  const page = Module.miraPage;
+  if (page.audio && page.audioIdle && page.audio.state === 'suspended') page.audio.resume();
 });
 
 EM_JS(void, WebShowPointer, (bool shown), {

@@ -155,6 +155,8 @@ async function PlayAGame() {
                                                     || !cells.some(([c, r]) => c === column && r === 6));
   Check(landed.some(([c, r]) => c === column && r === 5) || !landed.some(([c, r]) => c === column && r === 6),
         'Return drops the block to the bottom');
+  Check(await page.evaluate(() => Module.miraPage.beeps > 0 && Module.miraPage.audio.state !== 'closed'),
+        'the fall steps beep through Web Audio');
   await page.keyboard.press('Escape');
   Check(await WaitForPixels(twoChoiceBoxFacts), 'Esc ends the game with the game-over box');
   await ClickScreen(320, 216);  // "メニューにもどる", its second button
@@ -232,22 +234,17 @@ function BrowserProcessorSeconds() {
 }
 
 async function MeasureIdle() {
-  const session = await context.newCDPSession(page);
-  await session.send('Performance.enable');
-  const Task = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const task0 = await Task(), cpu0 = BrowserProcessorSeconds(), t0 = Date.now();
+  const before = BrowserProcessorSeconds(), start = Date.now();
   await page.waitForTimeout(10000);
-  const task1 = await Task(), cpu1 = BrowserProcessorSeconds(), seconds = (Date.now() - t0) / 1000;
-  console.log(`figure: on the menu for ${seconds.toFixed(1)} s, the page's main thread was busy ` +
-              `${(100 * (task1 - task0) / seconds).toFixed(1)}% and all browser processes used ` +
-              `${(100 * (cpu1 - cpu0) / seconds).toFixed(1)}% of one core`);
+  const used = BrowserProcessorSeconds() - before, seconds = (Date.now() - start) / 1000;
+  console.log(`figure: on the menu for ${seconds.toFixed(1)} s, the browser's processes used ` +
+              `${(100 * used / seconds).toFixed(1)}% of one core`);
 }
 
 try {
   await OpenPage();
   const firstFrame = await page.evaluate(() => Module.miraPage.firstFrameAt);
   console.log(`figure: first frame ${firstFrame.toFixed(0)} ms after the navigation started`);
-  if (process.env.MIRA_WEB_MEASURE === '1') await MeasureIdle();
   await PlayAGame();
   await ChangeASetting();
   await page.screenshot({ path: path.join(outDir, 'menu.png') });
@@ -258,6 +255,7 @@ try {
   await page.screenshot({ path: path.join(outDir, 'rules.png') });
   await ClickScreen(472, 360);  // "きめたよ"
   Check(await WaitForPixels(menuFacts), 'the rules screen goes back to the menu');
+  if (process.env.MIRA_WEB_MEASURE === '1') await MeasureIdle();
   await IdleMenuDrawsNothing();
   await StopKeyStartsOver();
   await EndTheProgram();

@@ -9,7 +9,7 @@ scripts/web --build-only >/dev/null
 
 modules="$root/build-web/node"
 if [ ! -d "$modules/node_modules/playwright-core" ]; then
-  npm install --prefix "$modules" --no-save --no-audit --no-fund --loglevel=error playwright-core@1.66.1 >/dev/null
+  npm_config_cache="$modules/.npm-cache" npm install --prefix "$modules" --no-save --no-audit --no-fund --loglevel=error playwright-core@1.66.1 >/dev/null
 fi
 
 scratch="$(mktemp -d)"
