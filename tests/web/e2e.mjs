@@ -179,6 +179,27 @@ async function ChangeASetting() {
         'a click chooses blocks of 1 to 9');
   await ClickScreen(472, 360);  // "きめたよ"
   Check(await WaitForPixels(menuFacts), '"きめたよ" saves and goes back to the menu');
+  // The save went through to IndexedDB at once, not only when the page is left.
+  const lines = await WaitFor(SavedDataFileLines, (lines) => lines[1] === '9');
+  Check(lines[1] === '9', `the browser storage holds the new mira.dat at once (seen ${JSON.stringify(lines.slice(0, 4))})`);
+}
+
+// The lines of mira.dat as the player's folder in IndexedDB holds it (IDBFS: database "/save").
+async function SavedDataFileLines() {
+  return page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('/save');
+    request.onerror = () => resolve([]);
+    request.onsuccess = () => {
+      const database = request.result;
+      const get = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/save/mira.dat');
+      get.onerror = () => resolve([]);
+      get.onsuccess = () => {
+        const bytes = get.result ? get.result.contents : new Uint8Array();
+        database.close();
+        resolve(new TextDecoder('latin1').decode(bytes).split('\r\n').map((line) => line.trim()));
+      };
+    };
+  }));
 }
 
 // The page presents only when the screen changed: a menu left alone shows no new frames.
