@@ -36,6 +36,7 @@ const context = await chromium.launchPersistentContext(profileDir, {
   args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'],
   viewport: { width: 1200, height: 800 },
+  hasTouch: true,
 });
 const page = context.pages()[0] ?? await context.newPage();
 const pageErrors = [];
@@ -165,9 +166,17 @@ async function PlayAGame() {
 
 const digitButtonFaces = [[310, 130], [430, 130]];  // inside "１から５まで" and "１から９まで", clear of their text
 
+// A tap at screen pixel (x, y).
+async function TapScreen(x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400);
+}
+
+const rulesFacts = [[85, 55, raisedFace], [190, 62, plate]];
+
 async function OpenRules() {
   await ClickScreen(300, 168);  // "ルールをきめる", the second button
-  return WaitForPixels([[85, 55, raisedFace], [190, 62, plate]]);
+  return WaitForPixels(rulesFacts);
 }
 
 async function ChangeASetting() {
@@ -227,7 +236,14 @@ async function EndTheProgram() {
 }
 
 async function SettingKept() {
-  Check(await OpenRules(), 'the rules screen opens after the reload');
+  // The tap must work as a touch: the page turns off the mouse events a browser makes up from it.
+  await page.evaluate(() => {
+    window.mouseDownsSeen = 0;
+    document.addEventListener('mousedown', () => ++window.mouseDownsSeen, true);
+  });
+  await TapScreen(300, 168);
+  Check(await WaitForPixels(rulesFacts), 'a tap on "ルールをきめる" opens the rules screen after the reload');
+  Check(await page.evaluate(() => window.mouseDownsSeen) === 0, 'the tap came through as a touch, not as a mouse click');
   Check(await WaitForPixels([[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]]),
         'the setting was kept in the browser storage');
 }
