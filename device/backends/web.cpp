@@ -166,7 +166,8 @@ class WebBackend final : public Backend {
   // An input event came in: a wait ends, and the first gesture lets sound play.
   void InputArrived();
   void MovePointer(long cssX, long cssY);
-  // Presents the screen when it changed and a frame is due.
+  // Shows the screen when it changed; PresentIfDue only once a frame is due.
+  void Present(double now);
   void PresentIfDue(double now);
   // Lets the browser run its pending work (input, rendering) and comes back at once.
   void Breathe(double now);
@@ -195,7 +196,7 @@ WebBackend::WebBackend() {
 
 WebBackend::~WebBackend() {
   emscripten_html5_remove_all_event_listeners();
-  PresentIfDue(emscripten_get_now() + frameMilliseconds);
+  Present(emscripten_get_now());
   WebProgramEnded();
 }
 
@@ -271,8 +272,12 @@ EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* event, void* s
 }
 
 void WebBackend::PresentIfDue(double now) {
+  if (now - lastPresent >= frameMilliseconds) Present(now);
+}
+
+void WebBackend::Present(double now) {
   uint64_t version = ScreenVersion();
-  if (version == presentedVersion || now - lastPresent < frameMilliseconds) return;
+  if (version == presentedVersion) return;
   ComposeFrame(std::span<uint32_t, screen::width * screen::height>(frame.data(), frame.size()));
   // 0x00RRGGBB to the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR).
   for (uint32_t& pixel : frame)
