@@ -23,7 +23,7 @@ uint64_t version = 0;
 // A request that the machine refuses: report code 5 until the handler leaves (a retry of the
 // same arguments fails the same way).
 void RequireValid(bool valid) {
-  while (!valid) ReportFailure(failure::badArgument);
+  while (!valid) ReportFailure(failure::badArgument);  // NOLINT(bugprone-infinite-loop): left by the handler
 }
 
 void Changed() { ++version; }

@@ -9,9 +9,12 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
+#include "game/datafile.h"
 #include "game/settings.h"
+#include "shell/credits.h"
 #include "shell/dialogs.h"
 #include "shell/frames.h"
+#include "shell/load_pictures.h"
 #include "shell/palette.h"
 #include "shell/screens.h"
 
@@ -55,6 +58,9 @@ void ClearWorkArea(int16_t colour) {
 void RestartShell() {
   ArmStopTrap();
   InstallFailureHandler(ErrorDialog);
+  ShowCredits();
+  LoadDigitPictures();
+  LoadDataFile();
   DrawTitleBar();
   MainMenu();
 }

@@ -21,6 +21,7 @@ void ClearWorkArea(int16_t colour);
 
 // The program from start-up to its end; leaves only by ProgramExit.
 void MainLine();
-// The restart point: arms the STOP trap, loads, draws the title bar, runs the menu.
+// The restart point: arms the STOP trap, shows the credits, loads the pictures and "mira.dat",
+// draws the title bar, runs the menu.
 void RestartShell();
 void MainMenu();

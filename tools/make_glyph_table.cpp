@@ -41,7 +41,7 @@ void ReadHexFont(const char* path, std::map<char32_t, Bitmap>& font) {
 class Converter {
  public:
   Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {
-    if (handle == reinterpret_cast<iconv_t>(-1)) {
+    if (handle == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's error value
       std::cerr << "make_glyph_table: iconv has no " << from << " to " << to << "\n";
       std::exit(1);
     }

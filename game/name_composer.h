@@ -1,0 +1,50 @@
+// The name keyboard's logic without a screen: the key table, the key under a point, and what a
+// key does to the name being composed.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+inline constexpr int kanaKeyRows = 5;
+inline constexpr int kanaKeyColumns = 11;
+inline constexpr std::size_t nameBytes = 16;  // eight full-width characters
+
+// The CP932 character of every key, [row][column]; an empty key holds the empty text. Column 0
+// is the left of the screen; the plain kana run from the right-hand column to the left.
+using KanaKeyTable = std::array<std::array<std::string, kanaKeyColumns>, kanaKeyRows>;
+const KanaKeyTable& KanaKeys();
+
+struct KeyPosition {
+  int16_t row, column;
+  bool operator==(const KeyPosition&) const = default;
+};
+
+// The keys that change the last character instead of adding one.
+inline constexpr KeyPosition voicedMarkKey{1, 0};      // ゛
+inline constexpr KeyPosition semiVoicedMarkKey{2, 0};  // ゜
+inline constexpr KeyPosition smallKanaKey{4, 0};       // ★
+
+// The non-empty key whose frame holds the point, a border line shared by two keys counting for
+// the key to the right or below; none outside the keyboard or on an empty key.
+std::optional<KeyPosition> KeyAtPoint(int x, int y);
+
+// The name and, per character position 1 to 8, the key it was typed with; -1 marks a character
+// a modifier has already changed. Index 0 is unused.
+struct NameComposer {
+  std::string enteredName;
+  std::array<int16_t, 9> sourceRow{}, sourceColumn{};
+};
+
+enum class KeyEffect {
+  none,     // nothing changes, no sound
+  refused,  // the name is full: a beep only
+  changed,  // the name changed: a beep, and the name is shown again
+};
+
+// Acts on a non-empty key: a plain key appends its character, a modifier changes the last one.
+KeyEffect PressKey(NameComposer& composer, KeyPosition key);
+// Removes the last character; the name must not be empty.
+void DeleteLastCharacter(NameComposer& composer);

@@ -1,0 +1,7 @@
+// The name keyboard shown when a score makes the ranking.
+#pragma once
+
+#include <string>
+
+// Lets the player compose a name of 1 to 8 full-width kana with the mouse; returns it in CP932.
+std::string NameEntry();

@@ -1,0 +1,92 @@
+// ShowCredits: the notice panel, the cat on three rings turning its head until a key is pressed.
+#include "shell/credits.h"
+
+#include <string>
+
+#include "device/clock.h"
+#include "device/cp932.h"
+#include "device/keyboard.h"
+#include "device/pictures.h"
+#include "device/screen.h"
+#include "shell/frames.h"
+#include "shell/load_pictures.h"
+#include "shell/shell.h"
+
+namespace {
+
+// 12 full-width characters, then lines of 18 and 17 single-byte characters.
+constexpr const char* makersName = "ミラ復刻プロジェクト制作";
+constexpr const char* makersLine1 = "Remade in C++20 on";
+constexpr const char* makersLine2 = "GNU/Linux in 2026";
+
+constexpr int catX = 180, catY = 180;
+constexpr int ringsX = catX + 24, ringsY = catY + 24;
+constexpr double ringAspect = 0.8;
+constexpr int framePolls = 500;
+
+bool KeyPressed() { return !ReadKey().empty(); }
+
+// Polls the keyboard `polls` times; true at the first key.
+bool KeyWithin(int polls) {
+  for (int poll = 0; poll < polls; ++poll)
+    if (KeyPressed()) return true;
+  return false;
+}
+
+std::string ClockSeconds() { return TimeOfDay().substr(6, 2); }
+
+// Polls the keyboard until the clock's seconds change; true at the first key.
+bool KeyBeforeNextSecond() {
+  const std::string start = ClockSeconds();
+  do {
+    if (KeyPressed()) return true;
+  } while (ClockSeconds() == start);
+  return false;
+}
+
+void DrawRing(double radius, int16_t paintColour) {
+  DrawCircle(ringsX, ringsY, radius, 0, ringAspect);
+  PaintArea(ringsX, ringsY, paintColour, 0);
+}
+
+void DrawCreditsScreen() {
+  ClearWorkArea(workAreaColour);
+  DrawFrame(8, 12, 13, 60, -1);
+  FillBox(96, 120, 552, 312, 11);
+  DrawBox(98, 122, 550, 310, 13);
+  DrawFrame(13, 38, 1, 25, 1);
+  SetTextColor(0);
+  MoveTextCursor(13, 38);
+  PrintText(Sjis(makersName), true);
+  MoveTextCursor(15, 45);
+  PrintText(makersLine1, true);
+  MoveTextCursor(16, 46);
+  PrintText(makersLine2, true);
+  SetTextColor(4);
+  MoveTextCursor(19, 30);
+  PrintText(Sjis("何か，キーを押して下さい。"), true);
+  // Each ring is painted over the one before it: colour 10 out to 70, 4 out to 60, 1 out to 55.
+  DrawRing(70, 10);
+  DrawRing(60, 4);
+  DrawRing(55, 1);
+}
+
+}  // namespace
+
+void ShowCredits() {
+  LoadCatPictures();
+  DrawCreditsScreen();
+  for (;;) {
+    // A key typed before the cycle begins is taken here and lost.
+    ReadKey();
+    PutImage(catX, catY, CatPicture(1));
+    // Two changes of the seconds: the cat rests one to two seconds.
+    if (KeyBeforeNextSecond() || KeyBeforeNextSecond()) return;
+    for (int turn = 0; turn < 3; ++turn) {
+      PutImage(catX, catY, CatPicture(2));
+      if (KeyWithin(framePolls)) return;
+      PutImage(catX, catY, CatPicture(3));
+      if (KeyWithin(framePolls)) return;
+    }
+  }
+}

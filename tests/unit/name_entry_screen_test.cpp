@@ -1,0 +1,251 @@
+// The name keyboard screen driven by a scripted mouse: returned names, beeps, presses and texts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/backend.h"
+#include "device/beeper.h"
+#include "device/cp932.h"
+#include "device/failure.h"
+#include "device/input.h"
+#include "device/keyboard.h"
+#include "device/mouse.h"
+#include "device/png_file.h"
+#include "device/screen.h"
+#include "device/stop_trap.h"
+#include "game/name_entry.h"
+#include "shell/shell.h"
+
+namespace {
+
+using device::input::MouseButton;
+
+// Runs each scripted action once the program's time reaches it; asks to quit when the script
+// has long run out, so a screen that never returns ends the test instead of hanging it.
+class ScriptedBackend final : public device::Backend {
+ public:
+  struct Step {
+    int64_t atMicros;
+    std::function<void()> action;
+  };
+  std::vector<Step> steps;
+  std::size_t next = 0;
+  int64_t nowMicros = 0;
+
+  bool HasMouse() override { return true; }
+  void TakeEvents() override {
+    while (next < steps.size() && steps[next].atMicros <= nowMicros) steps[next++].action();
+    if (next == steps.size() && !quitSent && nowMicros > LastStepMicros() + 500'000) {
+      quitSent = true;
+      device::input::QuitWished();
+    }
+  }
+  int64_t PassTime(int64_t micros) override {
+    nowMicros += micros;
+    return micros;
+  }
+  int64_t PaymentInterval() const override { return 0; }
+  double SecondsSinceMidnight() override { return 12 * 3600 + double(nowMicros) / 1e6; }
+  void Beep() override {}
+  void ShowPointer(bool) override {}
+  void WarpPointer(int, int) override {}
+
+ private:
+  bool quitSent = false;
+  int64_t LastStepMicros() const { return steps.empty() ? 0 : steps.back().atMicros; }
+};
+
+struct Snapshot {
+  std::vector<uint8_t> pixels;
+  std::string text;  // the text plane as TextDump gives it
+  decltype(device::ScreenState::text) cells;
+  int64_t beeps;
+};
+
+struct FailureSeen {
+  int16_t code;
+};
+
+// Centres of the keys and buttons.
+constexpr int KeyX(int column) { return 144 + 32 * column; }
+constexpr int KeyY(int row) { return 120 + 32 * row; }
+constexpr int buttonX = 576, finishY = 88, deleteY = 152, startOverY = 200;
+
+class NameEntryScreenTest : public ::testing::Test {
+ protected:
+  ScriptedBackend backend;
+  int64_t atMillis = 20;
+  std::vector<Snapshot> shots;
+  int64_t beepsBefore = 0;
+  int resetsBefore = 0;
+
+  void SetUp() override {
+    device::InstallBackend(&backend);
+    device::ResetScreenState();
+    device::ResetMouseModule();
+    device::ClearKeyQueue();
+    ASSERT_TRUE(MouseAvailable());  // as at start-up; its driver call counts as a reset
+    resetsBefore = device::MouseStats().calls[0];
+    DisarmStopTrap();
+    InstallFailureHandler([](int16_t code) { throw FailureSeen{code}; });
+    ResetScreen(1);
+    ClearScreen(ClearKind::all);
+    SetPalette();
+    beepsBefore = device::BeepCount();
+  }
+  void TearDown() override {
+    RemoveFailureHandler();
+    device::InstallBackend(nullptr);
+  }
+
+  // Scripting: each step comes afterMillis after the one before.
+  void Then(int64_t afterMillis, std::function<void()> action) {
+    atMillis += afterMillis;
+    backend.steps.push_back({atMillis * 1000, std::move(action)});
+  }
+  void Move(int x, int y) {
+    Then(10, [x, y] { device::input::PointerMoved(x, y); });
+  }
+  void Press(MouseButton button = MouseButton::left) {
+    Then(10, [button] { device::input::PointerButton(button, true); });
+  }
+  void Release(MouseButton button = MouseButton::left) {
+    Then(30, [button] { device::input::PointerButton(button, false); });
+  }
+  void Click(int x, int y) {
+    Move(x, y);
+    Press();
+    Release();
+  }
+  void Shot() {
+    Then(30, [this] {
+      const auto& screen = device::Screen();
+      shots.push_back({{screen.pixels.begin(), screen.pixels.end()}, device::TextDump(), screen.text, Beeps()});
+    });
+  }
+
+  int64_t Beeps() const { return device::BeepCount() - beepsBefore; }
+  static int Pixel(const Snapshot& shot, int x, int y) { return shot.pixels[y * screen::width + x]; }
+  // The characters of text cells (row, column) onwards, in UTF-8; a blank cell gives a blank.
+  static std::string TextAt(const decltype(device::ScreenState::text)& cells, int row, int column, int columns) {
+    std::string text;
+    for (int c = column; c < column + columns; ++c) {
+      const device::TextCell& cell = cells[(row - 1) * screen::textColumns + c - 1];
+      using Kind = device::TextCell::Kind;
+      if (cell.kind == Kind::wideLeft) text += {static_cast<char>(cell.code >> 8), static_cast<char>(cell.code & 0xFF)};
+      if (cell.kind == Kind::single) text += static_cast<char>(cell.code);
+      if (cell.kind == Kind::blank) text += ' ';
+    }
+    return cp932::ToUtf8(text);
+  }
+  static std::string NameField(const Snapshot& shot) { return TextAt(shot.cells, 5, 30, 16); }
+};
+
+TEST_F(NameEntryScreenTest, ComposesWithModifiersDeleteAndStartOverAndReturnsTheName) {
+  Click(KeyX(9), KeyY(0));   // か
+  Click(KeyX(10), KeyY(0));  // あ
+  Click(buttonX, deleteY);
+  Click(KeyX(0), KeyY(1));  // ゛
+  Shot();
+  Click(buttonX, startOverY);
+  Shot();
+  Click(KeyX(5), KeyY(0));  // は
+  Click(KeyX(0), KeyY(2));  // ゜
+  Click(buttonX, finishY);
+
+  const std::string name = NameEntry();
+  EXPECT_EQ(cp932::ToUtf8(name), "ぱ");
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(NameField(shots[0]), "が              ");
+  EXPECT_EQ(shots[0].beeps, 4);  // か, あ, the delete, ゛
+  EXPECT_EQ(NameField(shots[1]), std::string(16, ' '));
+  EXPECT_EQ(shots[1].beeps, 4);  // starting over is silent
+  EXPECT_EQ(Beeps(), 6);
+
+  // The name is yellow; the screen stays with the finish button pressed, the cursor hidden.
+  const auto& screen = device::Screen();
+  EXPECT_EQ(screen.text[4 * screen::textColumns + 29].colour, 6);
+  EXPECT_EQ(screen.pixels[90 * screen::width + 600], 13);
+  EXPECT_FALSE(device::PointerVisible());
+  EXPECT_EQ(device::MouseStats().calls[0] - resetsBefore, 2);  // the driver reset at set-up and on leaving
+
+  std::vector<uint32_t> rgb(screen::width * screen::height);
+  device::ComposeFrame(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()));
+  EXPECT_TRUE(png::Write(MIRA_BINARY_DIR "/name_keyboard.png", screen::width, screen::height, rgb));
+}
+
+TEST_F(NameEntryScreenTest, ButtonsKeysAndInputsThatMustNotChangeTheName) {
+  Shot();                  // 0: as set up
+  Move(buttonX, finishY);  // finish with an empty name: down, then up again
+  Press();
+  Shot();  // 1
+  Release();
+  Shot();                  // 2
+  Move(buttonX, deleteY);  // delete with an empty name: no reaction at all
+  Press();
+  Shot();  // 3
+  Release();
+  Move(buttonX, startOverY);  // start over reacts even with an empty name
+  Press();
+  Shot();  // 4
+  Release();
+  Shot();                  // 5
+  Move(KeyX(1), KeyY(1));  // an empty key
+  Press();
+  Shot();  // 6
+  Release();
+  Click(KeyX(0), KeyY(1));  // ゛ with an empty name
+  Shot();                   // 7
+  Then(10, [] {
+    device::input::KeyTyped("a");
+    device::input::KeyTyped(key::returnKey);
+    device::input::KeyTyped(key::left);
+  });
+  Move(KeyX(10), KeyY(0));  // the right button on あ
+  Press(MouseButton::right);
+  Shot();  // 8
+  Release(MouseButton::right);
+  Move(40, 300);  // a press held down off the keys and moved onto あ acts on あ
+  Press();
+  Move(KeyX(10), KeyY(0));
+  Shot();  // 9
+  Release();
+  Click(buttonX, finishY);
+
+  const std::string name = NameEntry();
+  EXPECT_EQ(cp932::ToUtf8(name), "あ");
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(ReadKey(), "");  // the typed keys were taken
+  ASSERT_EQ(shots.size(), 10u);
+  const Snapshot& setUp = shots[0];
+  EXPECT_EQ(TextAt(setUp.cells, 3, 20, 32), "８もじまでで、なまえをきめます。");
+  EXPECT_EQ(TextAt(setUp.cells, 6, 68, 10), " できたよ ");
+  EXPECT_EQ(TextAt(setUp.cells, 8, 18, 42), "ん  わ  ら  や  ま  は  な  た  さ  か  あ");
+  EXPECT_EQ(TextAt(setUp.cells, 16, 18, 42), "★  を  ろ  よ  も  ほ  の  と  そ  こ  お");
+  struct Spot {
+    int x, y, colour;
+  };
+  const Spot spots[] = {
+      {128, 104, 0}, {480, 264, 0}, {140, 110, 12}, {481, 200, 11},                 // key frames and faces
+      {522, 66, 1},  {631, 109, 1}, {600, 90, 12},                                  // the finish button on its fill
+      {228, 60, 13}, {229, 61, 0},  {363, 83, 0},                                   // the name field
+      {38, 276, 3},  {568, 384, 3}, {39, 277, 9},   {567, 383, 9},  {37, 276, 11},  // the hint box
+  };
+  for (const Spot& spot : spots) EXPECT_EQ(Pixel(setUp, spot.x, spot.y), spot.colour) << spot.x << "," << spot.y;
+  EXPECT_EQ(Pixel(shots[1], 600, 90), 13);
+  for (int i : {2, 3, 5, 6, 7, 8}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shots[i].pixels, setUp.pixels);
+    EXPECT_EQ(shots[i].text, setUp.text);
+    EXPECT_EQ(shots[i].beeps, 0);
+  }
+  EXPECT_EQ(Pixel(shots[4], 600, 200), 13);
+  EXPECT_EQ(shots[4].text, setUp.text);
+  EXPECT_EQ(NameField(shots[9]), "あ              ");
+  EXPECT_EQ(Pixel(shots[9], KeyX(10) + 10, KeyY(0) + 10), 13);  // あ is held down
+  EXPECT_EQ(shots[9].beeps, 1);
+}
+
+}  // namespace
