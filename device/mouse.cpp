@@ -16,8 +16,20 @@ struct Driver {
   int x = 320, y = 200;
   bool leftDown = false, rightDown = false;
   bool leftLatched = false, rightLatched = false;  // pressed since the last poll
+  double leftReleasedAt = 0, rightReleasedAt = 0;  // seconds since midnight
   int showCounter = -1;
 };
+
+// A press released between two polls is reported by the next poll, so a quick click is never
+// lost; but not after a long time without polls (a click during the cat's turn stays lost, as on
+// the machine).
+constexpr double latchSeconds = 0.1;
+
+bool LatchStillFresh(bool latched, bool down, double releasedAt) {
+  if (!latched || down) return latched;
+  double age = device::CurrentBackend().SecondsSinceMidnight() - releasedAt;
+  return age >= 0 && age <= latchSeconds;
+}
 
 Driver driver;
 device::MouseDriverStats stats;
@@ -64,6 +76,8 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       ++stats.calls[3];
       cx = static_cast<int16_t>(driver.x);
       dx = static_cast<int16_t>(driver.y);
+      driver.leftLatched = LatchStillFresh(driver.leftLatched, driver.leftDown, driver.leftReleasedAt);
+      driver.rightLatched = LatchStillFresh(driver.rightLatched, driver.rightDown, driver.rightReleasedAt);
       bx = static_cast<int16_t>(((driver.leftDown || driver.leftLatched) ? 1 : 0) | ((driver.rightDown || driver.rightLatched) ? 2 : 0));
       driver.leftLatched = driver.rightLatched = false;
       break;
@@ -147,8 +161,10 @@ void input::PointerMoved(int x, int y) {
 void input::PointerButton(MouseButton button, bool down) {
   bool& held = button == MouseButton::left ? driver.leftDown : driver.rightDown;
   bool& latched = button == MouseButton::left ? driver.leftLatched : driver.rightLatched;
+  double& releasedAt = button == MouseButton::left ? driver.leftReleasedAt : driver.rightReleasedAt;
   held = down;
   if (down) latched = true;
+  if (!down) releasedAt = CurrentBackend().SecondsSinceMidnight();
 }
 
 }  // namespace device

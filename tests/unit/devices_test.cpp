@@ -144,6 +144,13 @@ TEST_F(DevicesTest, AQuickClickBetweenTwoPollsIsStillSeen) {
   EXPECT_TRUE(left);
   MouseGetState(y, x, left, right);
   EXPECT_FALSE(left);
+
+  // A click while the program does not poll for a long time (the cat's turn) stays lost.
+  device::input::PointerButton(device::input::MouseButton::left, true);
+  device::input::PointerButton(device::input::MouseButton::left, false);
+  for (int i = 0; i < 2000; ++i) IdleStep();
+  MouseGetState(y, x, left, right);
+  EXPECT_FALSE(left);
 }
 
 TEST_F(DevicesTest, WithoutADriverEveryMouseOperationFailsWith68) {

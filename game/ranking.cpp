@@ -1,0 +1,34 @@
+// The ranking update: place search, name entry, the exchange walk up from slot 6, the save.
+#include "game/ranking.h"
+
+#include <utility>
+
+#include "device/text_services.h"
+#include "game/datafile.h"
+#include "game/name_entry.h"
+
+int RankingPlace(const RankingSlots& table, float gameScore) {
+  for (int slot = 1; slot <= rankedSlots; ++slot)
+    if (table[slot].score < gameScore) return slot;
+  return 0;
+}
+
+int16_t RankingScore(float gameScore) {
+  // A score of 32768 or more does not fit the 16-bit slot; converting it would fail with an
+  // overflow on every retry and the game could never be left.
+  if (gameScore > 32767.0f) return 32767;
+  return RoundToInt16(gameScore);
+}
+
+bool EnterRanking(RankingSlots& table, float gameScore, const std::function<std::string()>& askName) {
+  const int place = RankingPlace(table, gameScore);
+  if (place == 0) return false;
+  table[workingSlot].name = askName();
+  table[workingSlot].score = RankingScore(gameScore);
+  for (int slot = workingSlot; slot > place; --slot) std::swap(table[slot - 1], table[slot]);
+  return true;
+}
+
+void UpdateRanking(float gameScore) {
+  if (EnterRanking(RankingTable, gameScore, NameEntry)) SaveDataFile();
+}
