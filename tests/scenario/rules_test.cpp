@@ -2,13 +2,8 @@
 // the cat, the beeping squares, and saving on the way out, with its file faults.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <csignal>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "tests/scenario/scenario.h"
 
@@ -309,50 +304,6 @@ TEST(RulesScreen, LeavingWithoutChangesStillWritesTheFile) {
   EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1000, 5, 1));
 }
 
-// The program on a script fed line by line, so the test can look at the files while it waits.
-class LiveSession {
- public:
-  explicit LiveSession(const fs::path& folder) : folder(folder) {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::string command = "cd '" + folder.string() + "' && '" MIRA_EXE "' --script - --data-dir '" + folder.string() +
-                          "' >out.txt 2>err.txt";
-    pipe = popen(command.c_str(), "w");
-  }
-  ~LiveSession() {
-    if (pipe != nullptr) pclose(pipe);
-  }
-  LiveSession(const LiveSession&) = delete;
-  LiveSession& operator=(const LiveSession&) = delete;
-
-  void Send(const std::string& lines) {
-    std::fputs(lines.c_str(), pipe);
-    std::fflush(pipe);
-  }
-  // Runs the script so far and returns the text plane; the program then waits for more script.
-  std::vector<std::string> TextNow() {
-    fs::path file = folder / ("now" + std::to_string(++marks) + ".txt");
-    Send("text " + file.filename().string() + "\n");
-    for (int tries = 0; tries < 1000; ++tries) {
-      std::string dump = ReadFile(file);
-      if (std::count(dump.begin(), dump.end(), '\n') == 25) return ReadTextRows(file);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ADD_FAILURE() << "the program did not answer";
-    return {};
-  }
-  int End() {
-    Send("end\n");
-    int status = pclose(pipe);
-    pipe = nullptr;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  fs::path folder;
-  FILE* pipe = nullptr;
-  int marks = 0;
-};
-
 TEST(RulesScreen, AFailedSaveShowsTheErrorDialogAndTheRetryCompletesIt) {
   const struct {
     const char* fault;
@@ -365,16 +316,14 @@ TEST(RulesScreen, AFailedSaveShowsTheErrorDialogAndTheRetryCompletesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
     DataFolder folder;
-    LiveSession session(folder.Path());
-    session.Send(std::string(toRules) + ClickOn(3) + c.fault + leave);
-    auto dialog = session.TextNow();
+    PipedMira session(folder.Path());
+    auto dialog = session.TextAfter(std::string(toRules) + ClickOn(3) + c.fault + leave);
     EXPECT_EQ(TextAt(dialog, 10, 30, 24), c.heading);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), oldContent);  // the old file, whole
-    session.Send("click 300 180\nwait 100\n");                // 再試行
-    auto menu = session.TextNow();
+    auto menu = session.TextAfter("click 300 180\nwait 100\n");  // 再試行
     EXPECT_EQ(TextAt(menu, 7, 29, 24), " 　【メ　ニ　ュ　ー】　 ");
     EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1100, 5, 1));  // the new file, whole
-    EXPECT_EQ(session.End(), 0);
+    EXPECT_EQ(session.Finish("end\n"), 0);
   }
 }
 

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "device/png_file.h"
 #include "device/screen.h"
@@ -57,6 +60,42 @@ Result RunMira(const std::string& script, const fs::path& folder, const std::vec
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.err = ReadFile(folder / "stderr.txt");
   return result;
+}
+
+PipedMira::PipedMira(const fs::path& folder) : folder(folder) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script - --data-dir " +
+                              Quote(folder.string()) + " >/dev/null 2>" + Quote((folder / "stderr.txt").string());
+  pipe = popen(command.c_str(), "w");
+}
+
+PipedMira::~PipedMira() {
+  if (pipe != nullptr) pclose(pipe);
+}
+
+bool PipedMira::Run(const std::string& lines) {
+  // The marker file appears once every line before it has run.
+  const fs::path marker = folder / ("marker" + std::to_string(++markers) + ".txt");
+  std::fputs((lines + "beeps " + marker.filename().string() + "\n").c_str(), pipe);
+  std::fflush(pipe);
+  for (int tries = 0; tries < 6000; ++tries) {
+    if (fs::exists(marker)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+std::vector<std::string> PipedMira::TextAfter(const std::string& lines) {
+  const std::string dump = "piped" + std::to_string(markers + 1) + ".txt";
+  if (!Run(lines + "text " + dump + "\n")) return {};
+  return ReadTextRows(folder / dump);
+}
+
+int PipedMira::Finish(const std::string& lines) {
+  std::fputs(lines.c_str(), pipe);
+  const int status = pclose(pipe);
+  pipe = nullptr;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Shot ReadShot(const fs::path& file) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +43,28 @@ Shot ReadShot(const std::filesystem::path& file);
 std::vector<std::string> ReadTextRows(const std::filesystem::path& file);
 // The text at (row, column) of a dump, `columns` columns wide (a two-byte character counts 2).
 std::string TextAt(const std::vector<std::string>& rows, int row, int column, int columns);
+
+// The program on a script fed through a pipe (`mira --script -`), run in the folder, so that a
+// test can act between the script's lines: the program waits for the next line meanwhile.
+class PipedMira {
+ public:
+  explicit PipedMira(const std::filesystem::path& folder);
+  ~PipedMira();
+  PipedMira(const PipedMira&) = delete;
+  PipedMira& operator=(const PipedMira&) = delete;
+
+  // Sends the lines and returns once the program has run them all; false when it did not.
+  bool Run(const std::string& lines);
+  // Runs the lines and returns the text plane after them (rows 1-25, index 0 unused).
+  std::vector<std::string> TextAfter(const std::string& lines);
+  // Sends the last lines, ends the script and returns the exit status.
+  int Finish(const std::string& lines = "");
+
+ private:
+  std::filesystem::path folder;
+  FILE* pipe = nullptr;
+  int markers = 0;
+};
 
 std::string ReadFile(const std::filesystem::path& file);
 

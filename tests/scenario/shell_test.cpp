@@ -1,13 +1,7 @@
 // The shell through the real program: credits, menu, STOP restarts, the error dialog, the end.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <fstream>
-#include <thread>
-
-#include <sys/wait.h>
 
 #include "tests/scenario/scenario.h"
 
@@ -161,45 +155,6 @@ TEST(Shell, StopDuringCreditsAndMenuGoesBackToTheCreditsAndAPressInTheDialogIsKe
   // again (face colour 12), not left pressed (13) by the click.
   EXPECT_EQ(ReadShot(folder / "stop3.png").At(229, 205), PaletteRgb(12));
 }
-
-// The program on a script fed through a pipe, so that the test can act between its lines.
-class PipedMira {
- public:
-  explicit PipedMira(const fs::path& folder) : folder(folder) {
-    std::signal(SIGPIPE, SIG_IGN);
-    const std::string command = "cd '" + folder.string() + "' && '" MIRA_EXE "' --script - --data-dir '" + folder.string() +
-                                "' 2>'" + (folder / "stderr.txt").string() + "'";
-    pipe = popen(command.c_str(), "w");
-  }
-  ~PipedMira() {
-    if (pipe != nullptr) pclose(pipe);
-  }
-
-  // Sends the lines and returns once the program has run them all.
-  bool Run(const std::string& lines) {
-    const fs::path marker = folder / ("marker" + std::to_string(++markers) + ".txt");
-    std::fputs((lines + "beeps " + marker.filename().string() + "\n").c_str(), pipe);
-    std::fflush(pipe);
-    for (int tries = 0; tries < 6000; ++tries) {
-      if (fs::exists(marker)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-
-  // Sends the last lines, closes the script and returns the exit status.
-  int Finish(const std::string& lines) {
-    std::fputs(lines.c_str(), pipe);
-    int status = pclose(pipe);
-    pipe = nullptr;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  fs::path folder;
-  FILE* pipe = nullptr;
-  int markers = 0;
-};
 
 TEST(Shell, MissingDataFileShowsNotFoundAndARetryAfterPuttingItBackGoesOn) {
   DataFolder folder;
