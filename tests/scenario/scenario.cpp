@@ -62,10 +62,11 @@ Result RunMira(const std::string& script, const fs::path& folder, const std::vec
   return result;
 }
 
-PipedMira::PipedMira(const fs::path& folder) : folder(folder) {
+PipedMira::PipedMira(const fs::path& folder, const std::vector<std::string>& extra) : folder(folder) {
   std::signal(SIGPIPE, SIG_IGN);
-  const std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script - --data-dir " +
-                              Quote(folder.string()) + " >/dev/null 2>" + Quote((folder / "stderr.txt").string());
+  std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script - --data-dir " + Quote(folder.string());
+  for (const auto& argument : extra) command += " " + Quote(argument);
+  command += " >/dev/null 2>" + Quote((folder / "stderr.txt").string());
   pipe = popen(command.c_str(), "w");
 }
 

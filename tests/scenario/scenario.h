@@ -48,7 +48,8 @@ std::string TextAt(const std::vector<std::string>& rows, int row, int column, in
 // test can act between the script's lines: the program waits for the next line meanwhile.
 class PipedMira {
  public:
-  explicit PipedMira(const std::filesystem::path& folder);
+  // Extra arguments go after `--script - --data-dir <folder>` (a later --data-dir wins).
+  explicit PipedMira(const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
   ~PipedMira();
   PipedMira(const PipedMira&) = delete;
   PipedMira& operator=(const PipedMira&) = delete;
