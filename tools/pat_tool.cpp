@@ -225,10 +225,34 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
   return 0;
 }
 
+// Renders one slot's block alone, sampled to size x size pixels: the program's icons.
+int Icon(const fs::path& patPath, int slotSize, int slot, int size, const fs::path& pngPath) {
+  std::ifstream in(patPath, std::ios::binary);
+  std::vector<uint8_t> bytes(std::size_t(slotSize) * slot, 0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  const uint8_t* block = bytes.data() + std::size_t(slotSize) * (slot - 1);
+  const int width = block[0] | block[1] << 8, height = block[2] | block[3] << 8;
+  if (width == 0 || height == 0 || BlockSize(width, height) > slotSize)
+    throw ToolError(patPath.string() + ": slot " + std::to_string(slot) + " holds no picture");
+  const int planeBytes = (width + 7) / 8;
+  std::vector<uint32_t> rgb(std::size_t(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int sx = x * width / size, sy = y * height / size;
+      int index = 0;
+      for (int plane = 0; plane < 4; ++plane)
+        if (block[4 + (sy * 4 + plane) * planeBytes + sx / 8] & (0x80 >> (sx % 8))) index |= 1 << plane;
+      rgb[std::size_t(y) * size + x] = PaletteRgb(index);
+    }
+  if (!png::Write(pngPath, size, size, rgb)) throw ToolError(pngPath.string() + ": cannot write");
+  return 0;
+}
+
 int Usage() {
   std::fputs(
       "usage: pat_tool build <sources folder> <output folder>\n"
-      "       pat_tool sheet <file.PAT> <slot size> <out.png> [scale]\n",
+      "       pat_tool sheet <file.PAT> <slot size> <out.png> [scale]\n"
+      "       pat_tool icon <file.PAT> <slot size> <slot> <size> <out.png>\n",
       stderr);
   return 1;
 }
@@ -246,6 +270,13 @@ int main(int argc, char** argv) {
       if (args.size() == 5 && (!ParseNumber(args[4], scale) || scale < 1 || scale > 32))
         throw ToolError("scale must be a number from 1 to 32");
       return Sheet(args[1], slotSize, args[3], scale);
+    }
+    if (args.size() == 6 && args[0] == "icon") {
+      int slotSize = 0, slot = 0, size = 0;
+      if (!ParseNumber(args[2], slotSize) || slotSize < 4 || slotSize > (1 << 20) || !ParseNumber(args[3], slot) ||
+          slot < 1 || slot > 64 || !ParseNumber(args[4], size) || size < 1 || size > 1024)
+        throw ToolError("slot size 4-1048576, slot 1-64, size 1-1024");
+      return Icon(args[1], slotSize, slot, size, args[5]);
     }
   } catch (const ToolError& error) {
     std::fprintf(stderr, "pat_tool: %s\n", error.what());

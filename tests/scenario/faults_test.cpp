@@ -145,7 +145,7 @@ TEST(Faults, SavingIntoAWriteProtectedFolderOrFileFailsWith70UntilItIsWritable) 
     DataFolder folder;
     const fs::path data = DataSubfolder(folder);
     CopyDataFiles(folder, data);
-    PipedMira mira(folder.Path(), {"--data-dir", data.string()});
+    LiveSession mira(folder.Path(), {"--data-dir", data.string()});
     ASSERT_TRUE(mira.Run(std::string(toMenu) + toRules + catDelayUp));
     Immutable immutable(protectFolder ? data : data / "mira.dat");
     if (!immutable.Done()) GTEST_SKIP() << "chattr +i is not available here";
@@ -156,7 +156,7 @@ TEST(Faults, SavingIntoAWriteProtectedFolderOrFileFailsWith70UntilItIsWritable) 
     EXPECT_EQ(MenuHeading(mira.TextAfter(clickFirst)), menuHeading);
     EXPECT_EQ(ReadFile(data / "mira.dat"), DeliveredWithSlowerCat());
     EXPECT_EQ(HiddenFiles(data), 0);
-    EXPECT_EQ(mira.Finish("end\n"), 0);
+    EXPECT_EQ(mira.End(), 0);
   }
 }
 
@@ -177,7 +177,7 @@ TEST(Faults, SavingOntoAFullDiskFailsWith61AndKeepsTheOldFileUntilThereIsRoom) {
     while (filler.write(block.data(), std::streamsize(block.size()))) filler.flush();
   }
   {
-    PipedMira mira(folder.Path(), {"--data-dir", disk.string()});
+    LiveSession mira(folder.Path(), {"--data-dir", disk.string()});
     ASSERT_TRUE(mira.Run(std::string(toMenu) + toRules + catDelayUp));
     EXPECT_EQ(DialogHeading(mira.TextAfter(leaveRules)), " ディスクがいっぱいです ");
     EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), " ディスクがいっぱいです ");  // still full
@@ -187,7 +187,7 @@ TEST(Faults, SavingOntoAFullDiskFailsWith61AndKeepsTheOldFileUntilThereIsRoom) {
     EXPECT_EQ(MenuHeading(mira.TextAfter(clickFirst)), menuHeading);
     EXPECT_EQ(ReadFile(disk / "mira.dat"), DeliveredWithSlowerCat());
     EXPECT_EQ(HiddenFiles(disk), 0);
-    EXPECT_EQ(mira.Finish("end\n"), 0);
+    EXPECT_EQ(mira.End(), 0);
   }
 }
 
@@ -196,7 +196,7 @@ TEST(Faults, SavingOntoAFullDiskFailsWith61AndKeepsTheOldFileUntilThereIsRoom) {
 TEST(Faults, StopWhileALoadOrASaveIsHeldAtAStepGoesBackToTheCreditsWithTheFileWhole) {
   const std::string delivered = Delivered("mira.dat");
   DataFolder folder;
-  PipedMira mira(folder.Path());
+  LiveSession mira(folder.Path());
   auto expectStopToCredits = [&](const std::string& step) {
     SCOPED_TRACE(step);
     EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
@@ -240,14 +240,14 @@ TEST(Faults, StopWhileALoadOrASaveIsHeldAtAStepGoesBackToTheCreditsWithTheFileWh
     EXPECT_EQ(ReadFile(folder / "mira.dat"), delivered);
     ASSERT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
   }
-  EXPECT_EQ(mira.Finish("end\n"), 0);
+  EXPECT_EQ(mira.End(), 0);
 }
 
 // "NYAN.PAT" gone before a restart: the credits' cat is an empty block, which PutImage refuses.
 // Putting the file back does not help a retry (the table is loaded already); a restart does.
 TEST(Faults, ACatPictureFileGoneAtARestartShowsTheGenericDialogUntilTheNextRestart) {
   DataFolder folder;
-  PipedMira mira(folder.Path());
+  LiveSession mira(folder.Path());
   ASSERT_EQ(MenuHeading(mira.TextAfter(toMenu)), menuHeading);
   fs::remove(folder / "NYAN.PAT");
   EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
@@ -259,7 +259,7 @@ TEST(Faults, ACatPictureFileGoneAtARestartShowsTheGenericDialogUntilTheNextResta
   EXPECT_EQ(CreditsPrompt(mira.TextAfter(clickSecond)), creditsPrompt);
   EXPECT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
   EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), Delivered("NYAN.PAT"));
-  EXPECT_EQ(mira.Finish("end\n"), 0);
+  EXPECT_EQ(mira.End(), 0);
 }
 
 // Cut, missing and huge picture files at start: each fails where its first empty or short

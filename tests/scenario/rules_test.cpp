@@ -2,7 +2,9 @@
 // the cat, the beeping squares, and saving on the way out, with its file faults.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "tests/scenario/scenario.h"
@@ -316,14 +318,14 @@ TEST(RulesScreen, AFailedSaveShowsTheErrorDialogAndTheRetryCompletesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
     DataFolder folder;
-    PipedMira session(folder.Path());
+    LiveSession session(folder.Path());
     auto dialog = session.TextAfter(std::string(toRules) + ClickOn(3) + c.fault + leave);
     EXPECT_EQ(TextAt(dialog, 10, 30, 24), c.heading);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), oldContent);  // the old file, whole
     auto menu = session.TextAfter("click 300 180\nwait 100\n");  // 再試行
     EXPECT_EQ(TextAt(menu, 7, 29, 24), " 　【メ　ニ　ュ　ー】　 ");
     EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1100, 5, 1));  // the new file, whole
-    EXPECT_EQ(session.Finish("end\n"), 0);
+    EXPECT_EQ(session.End(), 0);
   }
 }
 

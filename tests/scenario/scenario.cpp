@@ -7,11 +7,11 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <thread>
 
 #include "device/png_file.h"
 #include "device/screen.h"
@@ -62,20 +62,20 @@ Result RunMira(const std::string& script, const fs::path& folder, const std::vec
   return result;
 }
 
-PipedMira::PipedMira(const fs::path& folder, const std::vector<std::string>& extra) : folder(folder) {
+LiveSession::LiveSession(const fs::path& folder, const std::vector<std::string>& extra) : folder(folder) {
   std::signal(SIGPIPE, SIG_IGN);
-  std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script - --data-dir " + Quote(folder.string());
+  std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script - --data-dir " +
+                        Quote(folder.string());
   for (const auto& argument : extra) command += " " + Quote(argument);
-  command += " >/dev/null 2>" + Quote((folder / "stderr.txt").string());
+  command += " >" + Quote((folder / "stdout.txt").string()) + " 2>" + Quote((folder / "stderr.txt").string());
   pipe = popen(command.c_str(), "w");
 }
 
-PipedMira::~PipedMira() {
+LiveSession::~LiveSession() {
   if (pipe != nullptr) pclose(pipe);
 }
 
-bool PipedMira::Run(const std::string& lines) {
-  // The marker file appears once every line before it has run.
+bool LiveSession::Run(const std::string& lines) {
   const fs::path marker = folder / ("marker" + std::to_string(++markers) + ".txt");
   std::fputs((lines + "beeps " + marker.filename().string() + "\n").c_str(), pipe);
   std::fflush(pipe);
@@ -86,15 +86,15 @@ bool PipedMira::Run(const std::string& lines) {
   return false;
 }
 
-std::vector<std::string> PipedMira::TextAfter(const std::string& lines) {
-  const std::string dump = "piped" + std::to_string(markers + 1) + ".txt";
-  if (!Run(lines + "text " + dump + "\n")) return {};
-  return ReadTextRows(folder / dump);
+std::vector<std::string> LiveSession::TextAfter(const std::string& lines) {
+  const std::string name = "live" + std::to_string(markers + 1) + ".txt";
+  if (!Run(lines + "text " + name + "\n")) return {};
+  return ReadTextRows(folder / name);
 }
 
-int PipedMira::Finish(const std::string& lines) {
-  std::fputs(lines.c_str(), pipe);
-  const int status = pclose(pipe);
+int LiveSession::End(const std::string& lines) {
+  std::fputs((lines + "end\n").c_str(), pipe);
+  int status = pclose(pipe);
   pipe = nullptr;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -31,6 +31,29 @@ struct Result {
 // Runs `mira --script <script> --data-dir <folder>` plus any extra arguments, in the folder.
 Result RunMira(const std::string& script, const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
 
+// The program on a script fed through a pipe (`--script -`), so that the test can act between
+// its lines: look at the files, put a file back, then go on.
+class LiveSession {
+ public:
+  // Extra arguments go after `--script - --data-dir <folder>` (a later --data-dir wins).
+  explicit LiveSession(const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
+  ~LiveSession();
+  LiveSession(const LiveSession&) = delete;
+  LiveSession& operator=(const LiveSession&) = delete;
+
+  // Sends the lines and returns once the program has run them all (false if it never does).
+  bool Run(const std::string& lines);
+  // Runs the lines, then returns the text plane as it is afterwards.
+  std::vector<std::string> TextAfter(const std::string& lines = "");
+  // Sends the last lines, closes the script and returns the exit status.
+  int End(const std::string& lines = "");
+
+ private:
+  std::filesystem::path folder;
+  FILE* pipe = nullptr;
+  int markers = 0;
+};
+
 // A 640x400 screenshot written by the `shot` command.
 struct Shot {
   int width = 0, height = 0;
@@ -43,29 +66,6 @@ Shot ReadShot(const std::filesystem::path& file);
 std::vector<std::string> ReadTextRows(const std::filesystem::path& file);
 // The text at (row, column) of a dump, `columns` columns wide (a two-byte character counts 2).
 std::string TextAt(const std::vector<std::string>& rows, int row, int column, int columns);
-
-// The program on a script fed through a pipe (`mira --script -`), run in the folder, so that a
-// test can act between the script's lines: the program waits for the next line meanwhile.
-class PipedMira {
- public:
-  // Extra arguments go after `--script - --data-dir <folder>` (a later --data-dir wins).
-  explicit PipedMira(const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
-  ~PipedMira();
-  PipedMira(const PipedMira&) = delete;
-  PipedMira& operator=(const PipedMira&) = delete;
-
-  // Sends the lines and returns once the program has run them all; false when it did not.
-  bool Run(const std::string& lines);
-  // Runs the lines and returns the text plane after them (rows 1-25, index 0 unused).
-  std::vector<std::string> TextAfter(const std::string& lines);
-  // Sends the last lines, ends the script and returns the exit status.
-  int Finish(const std::string& lines = "");
-
- private:
-  std::filesystem::path folder;
-  FILE* pipe = nullptr;
-  int markers = 0;
-};
 
 std::string ReadFile(const std::filesystem::path& file);
 

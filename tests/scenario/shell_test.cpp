@@ -1,7 +1,10 @@
 // The shell through the real program: credits, menu, STOP restarts, the error dialog, the end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+
 
 #include "tests/scenario/scenario.h"
 
@@ -162,7 +165,7 @@ TEST(Shell, MissingDataFileShowsNotFoundAndARetryAfterPuttingItBackGoesOn) {
   const fs::path keep = folder / "mira.dat.kept";
   fs::rename(folder / "mira.dat", keep);
 
-  PipedMira mira(folder.Path());
+  LiveSession mira(folder.Path());
   ASSERT_TRUE(mira.Run("wait 300\nkey space\nwait 300\ntext error1.txt\nshot error1.png\n"));
   auto error = ReadTextRows(folder / "error1.txt");
   EXPECT_EQ(TextAt(error, 10, 30, 24), "ファイルが見つかりません");
@@ -181,7 +184,7 @@ TEST(Shell, MissingDataFileShowsNotFoundAndARetryAfterPuttingItBackGoesOn) {
   EXPECT_EQ(TextAt(menu, 7, 29, 24), menuHeading);
   EXPECT_EQ(TextAt(menu, 1, 28, 24), "ミラのすうじばこ Ver.2.1");
   EXPECT_EQ(ReadShot(folder / "menu.png").At(5, 100), PaletteRgb(11));
-  EXPECT_EQ(mira.Finish("end\n"), 0);
+  EXPECT_EQ(mira.End(), 0);
 }
 
 TEST(Shell, OtherFailuresShowTheGenericHeadingAndStoppingEndsTheProgram) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "device/backend.h"
+#include "device/backends/virtual_clock.h"
 #include "device/clock.h"
 #include "device/failure.h"
 #include "device/input.h"
@@ -12,23 +13,11 @@
 namespace {
 
 // A back end whose clock the test reads and whose mouse can be taken away.
-class TestBackend final : public device::Backend {
+class TestBackend final : public device::VirtualClockBackend {
  public:
   bool mouse = true;
-  int64_t nowMicros = 0;
-  int pointerShows = 0, pointerHides = 0;
-
+  TestBackend() { startOfDay = 23 * 3600 + 59 * 60 + 58; }
   bool HasMouse() override { return mouse; }
-  void TakeEvents() override {}
-  int64_t PassTime(int64_t micros) override {
-    nowMicros += micros;
-    return micros;
-  }
-  int64_t PaymentInterval() const override { return 0; }
-  double SecondsSinceMidnight() override { return 23 * 3600 + 59 * 60 + 58 + double(nowMicros) / 1e6; }
-  void Beep() override {}
-  void ShowPointer(bool shown) override { ++(shown ? pointerShows : pointerHides); }
-  void WarpPointer(int, int) override {}
 };
 
 struct FailureSeen {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/backend.h"
+#include "device/backends/virtual_clock.h"
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/mouse.h"
@@ -98,7 +98,7 @@ struct StillWaiting {};
 
 // A back end whose pointer acts at chosen numbers of mouse polls (each poll costs one
 // pollCostMicros of the virtual clock) and which notes the screen when the left button rises.
-class ScriptedPointer final : public device::Backend {
+class ScriptedPointer final : public device::VirtualClockBackend {
  public:
   enum class Action { move, pressLeft, releaseLeft, pressRight, releaseRight };
   struct Step {
@@ -111,21 +111,11 @@ class ScriptedPointer final : public device::Backend {
   bool leftReleased = false;
   std::array<int, 5> facesAtRelease{};  // buttons 1-4 of the menu box when the left button rose
 
-  bool HasMouse() override { return true; }
   void TakeEvents() override {
     const int64_t polls = nowMicros / device::pollCostMicros;
     if (polls > lastPoll() + 20000) throw StillWaiting{};
     while (next < steps.size() && steps[next].afterPolls <= polls) Deliver(steps[next++]);
   }
-  int64_t PassTime(int64_t micros) override {
-    nowMicros += micros;
-    return micros;
-  }
-  int64_t PaymentInterval() const override { return 0; }
-  double SecondsSinceMidnight() override { return 12 * 3600.0 + double(nowMicros) / 1e6; }
-  void Beep() override {}
-  void ShowPointer(bool) override {}
-  void WarpPointer(int, int) override {}
 
  private:
   int lastPoll() const { return steps.empty() ? 0 : steps.back().afterPolls; }
@@ -146,7 +136,6 @@ class ScriptedPointer final : public device::Backend {
   }
 
   std::size_t next = 0;
-  int64_t nowMicros = 0;
 };
 
 using Action = ScriptedPointer::Action;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/backend.h"
+#include "device/backends/virtual_clock.h"
 #include "device/beeper.h"
 #include "device/cp932.h"
 #include "device/failure.h"
@@ -24,7 +24,7 @@ using device::input::MouseButton;
 
 // Runs each scripted action once the program's time reaches it; asks to quit when the script
 // has long run out, so a screen that never returns ends the test instead of hanging it.
-class ScriptedBackend final : public device::Backend {
+class ScriptedBackend final : public device::VirtualClockBackend {
  public:
   struct Step {
     int64_t atMicros;
@@ -32,9 +32,7 @@ class ScriptedBackend final : public device::Backend {
   };
   std::vector<Step> steps;
   std::size_t next = 0;
-  int64_t nowMicros = 0;
 
-  bool HasMouse() override { return true; }
   void TakeEvents() override {
     while (next < steps.size() && steps[next].atMicros <= nowMicros) steps[next++].action();
     if (next == steps.size() && !quitSent && nowMicros > LastStepMicros() + 500'000) {
@@ -42,15 +40,6 @@ class ScriptedBackend final : public device::Backend {
       device::input::QuitWished();
     }
   }
-  int64_t PassTime(int64_t micros) override {
-    nowMicros += micros;
-    return micros;
-  }
-  int64_t PaymentInterval() const override { return 0; }
-  double SecondsSinceMidnight() override { return 12 * 3600 + double(nowMicros) / 1e6; }
-  void Beep() override {}
-  void ShowPointer(bool) override {}
-  void WarpPointer(int, int) override {}
 
  private:
   bool quitSent = false;
