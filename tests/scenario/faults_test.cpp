@@ -20,7 +20,6 @@ namespace {
 constexpr const char* toMenu = "wait 300\nkey space\nwait 500\n";
 constexpr const char* toRules = "click 300 162\nwait 100\n";
 constexpr const char* toGame = "click 300 130\nwait 1500\n";
-constexpr const char* menuEnd = "click 300 226\nwait 300\n";
 constexpr const char* catDelayUp = "click 448 280\nwait 100\n";     // the rules screen's cat delay +100
 constexpr const char* leaveRules = "click 472 360\nwait 100\n";     // きめたよ, which saves
 constexpr const char* clickFirst = "click 300 184\nwait 300\n";     // 再試行
