@@ -45,9 +45,11 @@ inline void CheckPixels(std::span<const uint8_t> block, bool drawn, int x, int y
   }
 }
 
-// Puts the block at (x, y) on a screen of the background colour and checks what happened.
+inline void FillBackground() { FillBox(0, 0, screen::width - 1, screen::height - 1, background); }
+
+// Puts the block at (x, y) on a screen of the background colour (FillBackground), checks what
+// happened, and leaves the screen of the background colour again.
 inline void PutAndCheck(int x, int y, std::span<const uint8_t> block) {
-  FillBox(0, 0, screen::width - 1, screen::height - 1, background);
   reported.clear();
   bool drawn = true;
   try {
@@ -62,6 +64,7 @@ inline void PutAndCheck(int x, int y, std::span<const uint8_t> block) {
   Require(drawn == (onScreen && needed <= block.size()), "PutImage drew what it must refuse, or refused what fits");
   Require(drawn || (reported.size() == 1 && reported[0] == failure::badArgument), "a refused block did not fail with 5");
   CheckPixels(block, drawn, x, y, width, height);
+  if (drawn) FillBox(x, y, x + width - 1, y + height - 1, background);
 }
 
 }  // namespace fuzz

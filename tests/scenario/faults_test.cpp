@@ -242,23 +242,32 @@ TEST(Faults, StopWhileALoadOrASaveIsHeldAtAStepGoesBackToTheCreditsWithTheFileWh
   EXPECT_EQ(mira.End(), 0);
 }
 
-// "NYAN.PAT" gone before a restart: the credits' cat is an empty block, which PutImage refuses.
-// Putting the file back does not help a retry (the table is loaded already); a restart does.
-TEST(Faults, ACatPictureFileGoneAtARestartShowsTheGenericDialogUntilTheNextRestart) {
-  DataFolder folder;
-  LiveSession mira(folder.Path());
-  ASSERT_EQ(MenuHeading(mira.TextAfter(toMenu)), menuHeading);
-  fs::remove(folder / "NYAN.PAT");
-  EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
-  EXPECT_EQ(DialogHeading(mira.TextAfter(clickSecond)), genericHeading);
-  EXPECT_EQ(fs::file_size(folder / "NYAN.PAT"), 0u);  // opening for records made it, empty
-  fs::copy_file(fs::path(MIRA_SOURCE_DIR) / "data" / "NYAN.PAT", folder / "NYAN.PAT", fs::copy_options::overwrite_existing);
-  EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), genericHeading);
-  EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
-  EXPECT_EQ(CreditsPrompt(mira.TextAfter(clickSecond)), creditsPrompt);
-  EXPECT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
-  EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), Delivered("NYAN.PAT"));
-  EXPECT_EQ(mira.End(), 0);
+// "NYAN.PAT" gone or cut before a restart: the credits' cat is an empty or short block, which
+// PutImage refuses. Putting the file back does not help a retry (the table is loaded already);
+// the next restart does.
+TEST(Faults, ACatPictureFileGoneOrCutAtARestartShowsTheGenericDialogUntilTheNextRestart) {
+  const std::string cat = Delivered("NYAN.PAT");
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut to 2 bytes" : "gone");
+    DataFolder folder;
+    LiveSession mira(folder.Path());
+    ASSERT_EQ(MenuHeading(mira.TextAfter(toMenu)), menuHeading);
+    if (cut) {
+      WriteFile(folder / "NYAN.PAT", cat.substr(0, 2));
+    } else {
+      fs::remove(folder / "NYAN.PAT");
+    }
+    EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(clickSecond)), genericHeading);
+    EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), cut ? cat.substr(0, 2) : "");  // a missing one is made, empty
+    WriteFile(folder / "NYAN.PAT", cat);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), genericHeading);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
+    EXPECT_EQ(CreditsPrompt(mira.TextAfter(clickSecond)), creditsPrompt);
+    EXPECT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
+    EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), cat);
+    EXPECT_EQ(mira.End(), 0);
+  }
 }
 
 // Cut, missing and huge picture files at start: each fails where its first empty or short
