@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <set>
@@ -40,11 +41,14 @@ std::string SavedOnce(const fs::path& folder, const char* which) {
 
 TEST(KillDuringSave, TheFileIsAlwaysTheWholeOldOrTheWholeNewContent) {
   DataFolder folder;
+  const auto started = std::chrono::steady_clock::now();
   const std::string first = SavedOnce(folder.Path(), "1"), second = SavedOnce(folder.Path(), "2");
   ASSERT_NE(first, second);
+  // Kills from the start of the program to a few saves into it, however slow this machine is.
+  const auto startAndSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 2;
 
   std::mt19937 random(20260101);
-  std::uniform_int_distribution<int> delayMicros(0, 20000);
+  std::uniform_int_distribution<long> delayMicros(0, std::max<long>(20000, 4 * static_cast<long>(startAndSave.count())));
   std::set<std::string> seen;
   constexpr int kills = 250;
   for (int kill = 0; kill < kills; ++kill) {
