@@ -62,7 +62,8 @@ void ShowScore(float gameScore) {
   PrintText(ScoreText(gameScore), true);
 }
 
-// Names are made exactly 16 bytes in the table itself, so they are saved that way later.
+// QUIRK: names are made exactly 16 bytes in the table itself, so they are saved with their
+// trailing blanks later.
 void ShowRanking() {
   for (int16_t i = 1; i <= rankedSlots; ++i) {
     SetTextColor(0);
@@ -150,7 +151,8 @@ bool LandAndGoOn(BoardGame& game) {
   return false;
 }
 
-// Throws away the keys waiting, then waits for a space; the clock runs on meanwhile.
+// Throws away the keys waiting, then waits for a space. QUIRK: the clock runs on meanwhile, so a
+// fall step may follow at once when the pause ends.
 void Pause() {
   while (!ReadKey().empty()) {
   }

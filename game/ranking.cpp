@@ -7,6 +7,8 @@
 #include "game/datafile.h"
 #include "game/name_entry.h"
 
+// QUIRK: the place is the first slot with a strictly lower score, so ties go to the older entry
+// and a score equal to the fifth does not enter.
 int RankingPlace(const RankingSlots& table, float gameScore) {
   for (int slot = 1; slot <= rankedSlots; ++slot)
     if (table[slot].score < gameScore) return slot;

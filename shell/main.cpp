@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#ifdef MIRA_WEB
+#include "device/backends/web.h"
+#else
 #include "device/backends/headless.h"
+#endif
 #include "device/data_folder.h"
 #include "device/failure.h"
 #include "device/files.h"
@@ -74,6 +78,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return options;
 }
 
+#ifndef MIRA_WEB
 // A headless back end over the script; a script file is checked whole before the start.
 std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstream& file) {
   std::istream* in = &std::cin;
@@ -95,6 +100,7 @@ std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstr
   }
   return std::make_unique<device::HeadlessBackend>(*in, !options.noMouse);
 }
+#endif
 
 }  // namespace
 
@@ -112,6 +118,9 @@ int main(int argc, char** argv) {
 
   std::ifstream scriptFile;
   std::unique_ptr<device::Backend> backend;
+#ifdef MIRA_WEB
+  backend = device::MakeWebBackend();
+#else
   if (options->script) {
     backend = MakeHeadless(*options, scriptFile);
   } else {
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mira: this build has no window; run it with --script FILE\n");
 #endif
   }
+#endif
   if (!backend) return 2;
 
   std::optional<std::filesystem::path> given;

@@ -1,0 +1,340 @@
+// The desktop back end: the screen in an SDL2 window, keyboard and mouse in, waits that input ends.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "device/backends/desktop.h"
+#include "device/backends/desktop_sound.h"
+#include "device/backends/desktop_window.h"
+#include "device/input.h"
+#include "device/png_file.h"
+#include "device/screen.h"
+
+namespace device {
+namespace {
+
+constexpr int64_t paymentMicros = 10'000;  // owed time is paid in waits of about this length
+constexpr int64_t frameMicros = 16'667;    // at most one frame per display refresh
+constexpr int64_t pumpMicros = 1'000;      // TakeEvents looks at the window at most this often
+constexpr int callsPerClockCheck = 16;     // and reads the clock only every so many calls
+constexpr char desktopEntryId[] = "io.github.mirateam.Mira";  // data/desktop/*.desktop
+
+// SDL itself, up for as long as the back end lives: declared first, so it goes down last.
+struct SdlLibrary {
+  bool up = SDL_Init(SDL_INIT_VIDEO) == 0;
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+struct SdlDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+template <class T>
+using SdlPointer = std::unique_ptr<T, SdlDeleter>;
+
+// With MIRA_TRACE_FRAMES set, the moments input arrives and frames are shown go to stderr as
+// microseconds of the wall clock (bench/desktop_idle.sh reads them).
+const bool tracing = std::getenv("MIRA_TRACE_FRAMES") != nullptr;
+
+void Trace(const char* what) {
+  if (!tracing) return;
+  using namespace std::chrono;
+  auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch());
+  std::fprintf(stderr, "mira-trace %s %lld\n", what, static_cast<long long>(micros.count()));
+}
+
+// The ReadKey code of a key that types no text; empty for the keys the machine does not have.
+std::string KeyCode(SDL_Keycode symbol) {
+  auto special = [](int code) { return std::string{'\0', static_cast<char>(code)}; };
+  switch (symbol) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return key::returnKey;
+    case SDLK_ESCAPE: return key::escape;
+    case SDLK_RIGHT: return std::string(key::right);
+    case SDLK_LEFT: return std::string(key::left);
+    case SDLK_UP: return std::string(key::up);
+    case SDLK_DOWN: return std::string(key::down);
+    case SDLK_INSERT: return std::string(key::insert);
+    case SDLK_DELETE: return std::string(key::del);
+    case SDLK_HOME: return std::string(key::home);
+    default: break;
+  }
+  if (symbol >= SDLK_F1 && symbol <= SDLK_F9) return special(59 + (symbol - SDLK_F1));
+  return {};  // F10 takes a screenshot; printable keys arrive as text
+}
+
+// Without a display SDL falls back to a window nobody sees; only a driver asked for by name
+// (SDL_VIDEODRIVER) may be one of those.
+bool OnADisplay() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    SDL_SetError("there is no display (DISPLAY is not set)");
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path PicturesFolder() {
+  if (const char* folder = std::getenv("XDG_PICTURES_DIR"); folder != nullptr && *folder != '\0') return folder;
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr ? home : ".") / "Pictures";
+}
+
+class DesktopBackend final : public Backend {
+ public:
+  explicit DesktopBackend(const DesktopOptions& options) : hasMouse(options.hasMouse), fullscreen(options.fullscreen) {
+    if (!sdl.up || !OnADisplay()) return;
+    window.reset(OpenGameWindow(fullscreen));
+    if (window) renderer.reset(OpenGameRenderer(window.get()));
+    if (!renderer || !MakeTexture()) return;
+    SDL_ShowCursor(SDL_DISABLE);  // the mouse driver starts with its cursor hidden
+    beeper = std::make_unique<DesktopBeeper>(options.mute);
+    ready = true;
+  }
+
+  bool Ready() const { return ready; }
+
+  bool HasMouse() override { return hasMouse; }
+
+  void TakeEvents() override {
+    if (--callsUntilClockCheck > 0) return;
+    callsUntilClockCheck = callsPerClockCheck;
+    int64_t now = NowMicros();
+    if (now < nextPumpMicros) return;
+    nextPumpMicros = now + pumpMicros;
+    HandlePendingEvents();
+    PresentIfDue(NowMicros());
+  }
+
+  int64_t PassTime(int64_t micros) override {
+    const int64_t start = NowMicros(), end = start + micros;
+    bool input = false;
+    for (;;) {
+      int64_t now = NowMicros();
+      PresentIfDue(now);
+      if (input || end - now < 500) break;
+      int64_t until = FramePending() ? std::min(end, lastPresentMicros + frameMicros) : end;
+      int timeoutMs = static_cast<int>((std::max<int64_t>(until - now, 0) + 999) / 1000);
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, timeoutMs) != 1) continue;
+      input = Handle(event);
+      input = HandlePendingEvents() || input;
+    }
+    return NowMicros() - start;
+  }
+
+  int64_t PaymentInterval() const override { return paymentMicros; }
+
+  double SecondsSinceMidnight() override {
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t whole = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const double fraction = duration<double>(now - system_clock::from_time_t(whole)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+  }
+
+  void Beep() override { beeper->Beep(); }
+
+  void ShowPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+  void WarpPointer(int x, int y) override {
+    if (SDL_GetMouseFocus() == window.get()) {
+      int windowX = 0, windowY = 0;
+      // The middle of the screen pixel, so the motion the warp causes maps back to it.
+      SDL_RenderLogicalToWindow(renderer.get(), float(x) + 0.5f, float(y) + 0.5f, &windowX, &windowY);
+      SDL_WarpMouseInWindow(window.get(), windowX, windowY);
+    }
+    input::PointerMoved(x, y);
+  }
+
+ private:
+  int64_t NowMicros() const {
+    return static_cast<int64_t>(double(SDL_GetPerformanceCounter() - clockOrigin) * microsPerTick);
+  }
+
+  bool MakeTexture() {
+    // Nearest-neighbour scaling is a property the texture takes when it is made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    screen::width, screen::height));
+    return texture != nullptr;
+  }
+
+  bool FramePending() const { return ScreenVersion() != presentedVersion; }
+
+  void PresentIfDue(int64_t now) {
+    if (!mustPresent && !(FramePending() && now - lastPresentMicros >= frameMicros)) return;
+    presentedVersion = ScreenVersion();
+    ComposeFrame(frame);
+    SDL_UpdateTexture(texture.get(), nullptr, frame.data(), screen::width * sizeof(uint32_t));
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer.get());
+    lastPresentMicros = now;
+    mustPresent = false;
+    Trace("frame");
+  }
+
+  // Handles every waiting event; true when one of them was input for the program.
+  bool HandlePendingEvents() {
+    SDL_PumpEvents();
+    bool input = false;
+    SDL_Event events[16];
+    int count = 0;
+    while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+      for (int i = 0; i < count; ++i) input |= Handle(events[i]);
+    return input;
+  }
+
+  // One event; true when it was input for the program (it then ends a wait).
+  bool Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: input::QuitWished(); return true;
+      case SDL_WINDOWEVENT: return HandleWindowEvent(event.window);
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        MakeTexture();
+        mustPresent = true;
+        return false;
+      case SDL_KEYDOWN: return HandleKey(event.key);
+      case SDL_TEXTINPUT: {
+        bool typed = false;
+        for (const char* c = event.text.text; *c != '\0'; ++c) {
+          if (*c < ' ' || *c > '~') continue;  // the machine's keys type ASCII only
+          input::KeyTyped(std::string(1, *c));
+          typed = true;
+        }
+        if (typed) Trace("input");
+        return typed;
+      }
+      case SDL_MOUSEMOTION: PointerAt(event.motion.x, event.motion.y); return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return false;
+        PointerAt(event.button.x, event.button.y);
+        const auto button = event.button.button == SDL_BUTTON_LEFT ? input::MouseButton::left : input::MouseButton::right;
+        input::PointerButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        Trace("input");
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  bool HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED: mustPresent = true; return false;
+      case SDL_WINDOWEVENT_CLOSE: input::QuitWished(); return true;
+      default: return false;
+    }
+  }
+
+  bool HandleKey(const SDL_KeyboardEvent& event) {
+    const SDL_Keycode symbol = event.keysym.sym;
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0, first = event.repeat == 0;
+    if ((alt && (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER)) || symbol == SDLK_F11) {
+      if (first) ToggleFullscreen();
+      return false;
+    }
+    if (symbol == SDLK_F10) {
+      if (first) SaveScreenshot();
+      return false;
+    }
+    if (alt && symbol == SDLK_F4) {
+      input::QuitWished();
+      return true;
+    }
+    if (symbol == SDLK_F12 || symbol == SDLK_PAUSE) {  // the machine's STOP key
+      if (!first) return false;
+      input::StopKeyHit();
+    } else {
+      std::string code = KeyCode(symbol);
+      if (code.empty()) return false;
+      input::KeyTyped(code);
+    }
+    Trace("input");
+    return true;
+  }
+
+  void PointerAt(int x, int y) {
+    input::PointerMoved(std::clamp(x, 0, screen::width - 1), std::clamp(y, 0, screen::height - 1));
+  }
+
+  void ToggleFullscreen() {
+    fullscreen = !fullscreen;
+    SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    mustPresent = true;
+  }
+
+  // F10: the screen as composed, 640x400, into the user's pictures folder.
+  void SaveScreenshot() {
+    ComposeFrame(frame);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[32];
+    std::strftime(name, sizeof name, "mira-%Y%m%d-%H%M%S.png", &local);
+    const std::filesystem::path folder = PicturesFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file = folder / name;
+    if (png::Write(file, screen::width, screen::height, frame)) {
+      std::fprintf(stderr, "mira: screenshot saved as %s\n", file.c_str());
+    } else {
+      std::fprintf(stderr, "mira: cannot write the screenshot %s\n", file.c_str());
+    }
+  }
+
+  SdlLibrary sdl;
+  SdlPointer<SDL_Window> window;
+  SdlPointer<SDL_Renderer> renderer;
+  SdlPointer<SDL_Texture> texture;
+  std::unique_ptr<DesktopBeeper> beeper;
+  std::array<uint32_t, screen::width * screen::height> frame;  // the last composed screen
+  bool hasMouse, fullscreen, ready = false;
+
+  const uint64_t clockOrigin = SDL_GetPerformanceCounter();
+  const double microsPerTick = 1e6 / double(SDL_GetPerformanceFrequency());
+  int callsUntilClockCheck = 1;
+  int64_t nextPumpMicros = 0;
+  int64_t lastPresentMicros = -frameMicros;
+  uint64_t presentedVersion = ~uint64_t{0};
+  bool mustPresent = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
+  // Hints that must be in place before SDL starts: presenting never blocks the program's loop,
+  // and the desktop's screen saver keeps working while the game sits on a menu.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, "ミラのすうじばこ");  // what sound mixers list the beep under
+  // The window's class is the desktop entry's id, so that desktops match the two (and its icon).
+  setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopEntryId, 0);
+  auto backend = std::make_unique<DesktopBackend>(options);
+  if (!backend->Ready()) {
+    std::fprintf(stderr, "mira: cannot open a window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return backend;
+}
+
+}  // namespace device

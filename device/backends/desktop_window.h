@@ -1,0 +1,17 @@
+// The desktop back end's window and renderer, set up for the 640x400 screen.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+namespace device {
+
+// A resizable window with the title and the cat icon, at the largest whole scale of the
+// screen that fits comfortably on the desktop; nullptr when SDL cannot make one.
+SDL_Window* OpenGameWindow(bool fullscreen);
+
+// The cheaper renderer for this machine: OpenGL unless the GL is only a software rasteriser
+// (as under Xvfb), then SDL's own software renderer. SDL_RENDER_DRIVER, when set, decides.
+// The screen is shown at whole multiples of its size, letterboxed, without smoothing.
+SDL_Renderer* OpenGameRenderer(SDL_Window* window);
+
+}  // namespace device

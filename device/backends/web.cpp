@@ -1,0 +1,335 @@
+// The web back end: canvas frames, keyboard, pointer and touch, Web Audio beeps, IDBFS saves.
+#include "device/backends/web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "device/input.h"
+#include "device/screen.h"
+
+// The page side. Everything lives in Module.miraPage; web/index.html provides the canvas #screen.
+// clang-format off
+EM_JS(void, WebSetUp, (), {
+  const canvas = document.getElementById('screen');
+  canvas.width = 640;
+  canvas.height = 400;
+  // The right button belongs to the program, not to a menu.
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  const page = {canvas, context: canvas.getContext('2d', {alpha: false}), wake: null, yields: [], audio: null};
+  // A zero-delay yield: a message to ourselves comes back after the browser's pending work,
+  // without the 4 ms minimum of nested timers.
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => { const resume = page.yields.shift(); if (resume) resume(); };
+  page.port = channel.port2;
+  Module.miraPage = page;
+});
+
+EM_ASYNC_JS(void, WebYield, (), {
+  await new Promise((resolve) => {
+    Module.miraPage.yields.push(resolve);
+    Module.miraPage.port.postMessage(0);
+  });
+});
+
+// Sleeps until the time is up or WebWake is called (an input event arrived).
+EM_ASYNC_JS(void, WebWait, (double milliseconds), {
+  await new Promise((resolve) => {
+    const page = Module.miraPage;
+    const done = () => { clearTimeout(timer); page.wake = null; resolve(); };
+    const timer = setTimeout(done, milliseconds);
+    page.wake = done;
+  });
+});
+
+EM_JS(void, WebWake, (), {
+  if (Module.miraPage.wake) Module.miraPage.wake();
+});
+
+// The pixel view is made anew every frame: memory growth detaches the old one.
+EM_JS(void, WebPresent, (const uint8_t* rgba), {
+  const page = Module.miraPage;
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4);
+  page.context.putImageData(new ImageData(pixels, 640, 400), 0, 0);
+  if (page.firstFrameAt === undefined) page.firstFrameAt = performance.now();
+  page.frames = (page.frames || 0) + 1;
+});
+
+EM_JS(double, WebSecondsSinceMidnight, (), {
+  const now = new Date();
+  return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+});
+
+// The audio context is made at the first beep and suspended two seconds after the last one: a
+// running context costs processor time even when silent. Browsers keep a context made before
+// the player has done anything suspended, so input listeners resume one that a beep wants.
+EM_JS(void, WebBeep, (), {
+  const page = Module.miraPage;
+  if (!page.audio) {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    page.audio = new Context();
+  }
+  const audio = page.audio;
+  page.beeps = (page.beeps || 0) + 1;
+  if (audio.state === 'suspended') audio.resume();
+  clearTimeout(page.audioIdle);
+  page.audioIdle = setTimeout(() => { page.audioIdle = null; audio.suspend(); }, 2000);
+  const oscillator = audio.createOscillator();
+  const gain = audio.createGain();
+  oscillator.type = 'square';
+  oscillator.frequency.value = 2000;
+  gain.gain.value = 0.08;
+  oscillator.connect(gain).connect(audio.destination);
+  oscillator.start();
+  oscillator.stop(audio.currentTime + 0.04);
+  oscillator.onended = () => gain.disconnect();
+});
+
+EM_JS(void, WebResumeAudio, (), {
+  const page = Module.miraPage;
+  if (page.audio && page.audioIdle && page.audio.state === 'suspended') page.audio.resume();
+});
+
+EM_JS(void, WebShowPointer, (bool shown), {
+  Module.miraPage.canvas.style.cursor = shown ? 'default' : 'none';
+});
+
+// Writes the player's folder through to IndexedDB and waits until it is there.
+EM_ASYNC_JS(void, WebSyncFiles, (), {
+  await new Promise((resolve) => FS.syncfs(false, (error) => {
+    if (error) console.warn('mira: saving to the browser storage failed', error);
+    resolve();
+  }));
+});
+
+EM_JS(void, WebProgramEnded, (), {
+  document.body.classList.add('ended');
+});
+// clang-format on
+
+namespace device {
+namespace {
+
+constexpr double frameMilliseconds = 1000.0 / 60;
+// Owed poll time is paid in waits of about this length. Each wake of the page costs about 0.4 ms
+// of processor here (2% of a core at 40 wakes a second, 4% at 100); any input ends a wait at
+// once and a changed screen is presented within the wait, so longer waits delay nothing that
+// the player sees but the fall step's beat, by at most this much.
+constexpr int64_t paymentMicros = 25'000;
+// A wait may come back late (timer clamping, a busy page); the program may catch up this much.
+constexpr int64_t maxCatchUpMicros = 50'000;
+// TakeEvents looks at the clock only every so many calls: it runs before every device operation.
+constexpr int checkEvery = 32;
+
+constexpr const char* canvasId = "#screen";
+
+struct NamedKey {
+  const char* name;
+  std::string_view code;
+};
+
+// The browser's key names and the codes ReadKey gives for them. Function keys are left to the
+// browser (F5 reloads) except F12, which is the STOP key with Pause.
+const NamedKey namedKeys[] = {
+    {"Enter", key::returnKey}, {"Escape", key::escape}, {" ", key::space},      {"ArrowRight", key::right},
+    {"ArrowLeft", key::left},  {"ArrowUp", key::up},    {"ArrowDown", key::down}, {"Insert", key::insert},
+    {"Delete", key::del},      {"Home", key::home},
+};
+
+class WebBackend final : public Backend {
+ public:
+  WebBackend();
+  ~WebBackend() override;
+
+  bool HasMouse() override { return true; }
+  void TakeEvents() override;
+  int64_t PassTime(int64_t micros) override;
+  int64_t PaymentInterval() const override { return paymentMicros; }
+  double SecondsSinceMidnight() override;
+  void Beep() override { WebBeep(); }
+  void ShowPointer(bool shown) override { WebShowPointer(shown); }
+  // A page cannot move the player's pointer: the driver reports the new position until the
+  // pointer moves again.
+  void WarpPointer(int, int) override {}
+  void FileWritten(const std::string&) override { WebSyncFiles(); }
+
+ private:
+  static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self);
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
+
+  // An input event came in: a wait ends, and the first gesture lets sound play.
+  void InputArrived();
+  void MovePointer(long cssX, long cssY);
+  // Shows the screen when it changed; PresentIfDue only once a frame is due.
+  void Present(double now);
+  void PresentIfDue(double now);
+  // Lets the browser run its pending work (input, rendering) and comes back at once.
+  void Breathe(double now);
+
+  std::vector<uint32_t> frame = std::vector<uint32_t>(screen::width * screen::height);
+  uint64_t presentedVersion = ~uint64_t{0};
+  double lastPresent = -1e9;
+  double lastBreath = 0;
+  int callsToCheck = checkEvery;
+  bool inputArrived = false;
+};
+
+WebBackend::WebBackend() {
+  WebSetUp();
+  lastBreath = emscripten_get_now();
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKeyDown);
+  emscripten_set_mousedown_callback(canvasId, this, true, OnMouse);
+  emscripten_set_mousemove_callback(canvasId, this, true, OnMouse);
+  // A release anywhere on the page counts, so a button never stays down.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnMouse);
+  emscripten_set_touchstart_callback(canvasId, this, true, OnTouch);
+  emscripten_set_touchmove_callback(canvasId, this, true, OnTouch);
+  emscripten_set_touchend_callback(canvasId, this, true, OnTouch);
+  emscripten_set_touchcancel_callback(canvasId, this, true, OnTouch);
+}
+
+WebBackend::~WebBackend() {
+  emscripten_html5_remove_all_event_listeners();
+  Present(emscripten_get_now());
+  WebProgramEnded();
+}
+
+void WebBackend::InputArrived() {
+  inputArrived = true;
+  WebResumeAudio();
+  WebWake();
+}
+
+EM_BOOL WebBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+  if (event->ctrlKey || event->altKey || event->metaKey) return false;
+  std::string_view name = event->key;
+  auto* backend = static_cast<WebBackend*>(self);
+  if (name == "Pause" || name == "F12") {
+    input::StopKeyHit();
+    backend->InputArrived();
+    return true;
+  }
+  for (const NamedKey& named : namedKeys) {
+    if (name == named.name) {
+      input::KeyTyped(named.code);
+      backend->InputArrived();
+      return true;
+    }
+  }
+  if (name.size() == 1 && name[0] > ' ' && name[0] <= '~') {
+    input::KeyTyped(name);
+    backend->InputArrived();
+    return true;
+  }
+  return false;  // not the program's key: the browser keeps it (F5, Tab, ...)
+}
+
+void WebBackend::MovePointer(long cssX, long cssY) {
+  // Screen pixels from CSS pixels of the canvas as the page scales it (the scale may be fractional).
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(canvasId, &cssWidth, &cssHeight);
+  if (cssWidth <= 0 || cssHeight <= 0) return;
+  int x = static_cast<int>(double(cssX) * screen::width / cssWidth);
+  int y = static_cast<int>(double(cssY) * screen::height / cssHeight);
+  input::PointerMoved(std::clamp(x, 0, screen::width - 1), std::clamp(y, 0, screen::height - 1));
+}
+
+EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+  auto* backend = static_cast<WebBackend*>(self);
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    if (event->button != 0 && event->button != 2) return false;
+    input::PointerButton(event->button == 0 ? input::MouseButton::left : input::MouseButton::right, false);
+    backend->InputArrived();
+    return false;
+  }
+  backend->MovePointer(event->targetX, event->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && (event->button == 0 || event->button == 2)) {
+    input::PointerButton(event->button == 0 ? input::MouseButton::left : input::MouseButton::right, true);
+  }
+  backend->InputArrived();
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+
+// A tap is the left button, pressed and released where the finger lands.
+EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+  auto* backend = static_cast<WebBackend*>(self);
+  for (int i = 0; i < event->numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = event->touches[i];
+    if (!touch.isChanged) continue;
+    backend->MovePointer(touch.targetX, touch.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) input::PointerButton(input::MouseButton::left, true);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
+      input::PointerButton(input::MouseButton::left, false);
+  }
+  backend->InputArrived();
+  return true;  // no scrolling, and no mouse events made up from the touch
+}
+
+void WebBackend::PresentIfDue(double now) {
+  if (now - lastPresent >= frameMilliseconds) Present(now);
+}
+
+void WebBackend::Present(double now) {
+  uint64_t version = ScreenVersion();
+  if (version == presentedVersion) return;
+  ComposeFrame(std::span<uint32_t, screen::width * screen::height>(frame.data(), frame.size()));
+  // 0x00RRGGBB to the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR).
+  for (uint32_t& pixel : frame)
+    pixel = 0xff000000u | (pixel & 0x0000ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+  WebPresent(reinterpret_cast<const uint8_t*>(frame.data()));
+  presentedVersion = version;
+  lastPresent = now;
+}
+
+void WebBackend::Breathe(double now) {
+  PresentIfDue(now);
+  WebYield();
+  lastBreath = emscripten_get_now();
+}
+
+// A program busy without polling (drawing, reading the clock in a loop) still lets the page
+// breathe once a frame.
+void WebBackend::TakeEvents() {
+  if (--callsToCheck > 0) return;
+  callsToCheck = checkEvery;
+  double now = emscripten_get_now();
+  if (now - lastBreath >= frameMilliseconds) Breathe(now);
+}
+
+int64_t WebBackend::PassTime(int64_t micros) {
+  double start = emscripten_get_now();
+  double deadline = start + double(micros) / 1000;
+  for (double now = start; !inputArrived && now < deadline; now = emscripten_get_now()) {
+    PresentIfDue(now);
+    double until = deadline;
+    if (ScreenVersion() != presentedVersion) until = std::min(until, lastPresent + frameMilliseconds);
+    if (until - now >= 1) {
+      WebWait(until - now);
+    } else {
+      WebYield();
+    }
+  }
+  double end = emscripten_get_now();
+  PresentIfDue(end);
+  lastBreath = end;
+  inputArrived = false;
+  return std::min(static_cast<int64_t>((end - start) * 1000), micros + maxCatchUpMicros);
+}
+
+double WebBackend::SecondsSinceMidnight() {
+  double now = emscripten_get_now();
+  if (now - lastBreath >= frameMilliseconds) Breathe(now);
+  return WebSecondsSinceMidnight();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(); }
+
+}  // namespace device

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The game in a real X server: whole-factor scale, title bar colour, keys, mouse, STOP key,
+# F10 screenshot, fullscreen, and closing the window or SIGTERM ending it with status 0.
+# Arguments: the mira executable and the source folder. Exit 77 skips (tools missing).
+set -uo pipefail
+mira=$1
+source=$2
+. "$source/scripts/lib/xvfb.sh"
+require_x_tools
+
+work=$(mktemp -d)
+trap 'stop_x_session; rm -rf "$work"' EXIT
+failures=0
+
+check() {  # DESCRIPTION EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1"
+  else
+    echo "FAIL: $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+mkdir -p "$work/data"
+for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
+  if [ -f "$source/data/$name" ]; then cp "$source/data/$name" "$work/data/"; else echo "note: data/$name is missing"; fi
+done
+
+# A screen pixel (x, y) of the game as "X,Y" on the X screen: the middle of its scaled square.
+at() { echo "$((win_x + scale * $1 + scale / 2)),$((win_y + scale * $2 + scale / 2))"; }
+# The colours of game pixels in a fresh shot, on one line.
+colours() {
+  local points=() point
+  for point in "$@"; do points+=("$(at "${point%,*}" "${point#*,}")"); done
+  shot "$work/now.png"
+  pixels "$work/now.png" "${points[@]}" | tr '\n' ' ' | sed 's/ $//'
+}
+# wait_for_colours SECONDS EXPECTED POINT...: polls the screen; prints what it saw last.
+wait_for_colours() {
+  local seconds=$1 expected=$2 seen=""
+  shift 2
+  for _ in $(seq $((seconds * 4))); do
+    seen=$(colours "$@")
+    [ "$seen" = "$expected" ] && break
+    sleep 0.25
+  done
+  echo "$seen"
+}
+
+# Pixel facts: the opening screen's rings (the disc in colour 1 inside the ring in colour 10);
+# the menu's heading stripe (colour 1) and its first button's face (12) or the same button
+# pressed (13); the STOP dialog's heading stripe and first button's face.
+green=119900 ring=FFCCAA face=CCCCCC pressed=AAAAAA work_area=EEEEEE black=000000
+opening=(154,204 139,204)
+menu=(300,93 300,125)
+stop_dialog=(300,141 300,173)
+
+# Return passes the opening screen; prints the menu's colours seen then. Tried three times:
+# a key typed just as the cat's cycle starts over is taken by the cycle and lost.
+pass_opening_screen() {
+  local seen=""
+  for _ in 1 2 3; do
+    xdotool key Return
+    seen=$(wait_for_colours 3 "$green $face" "${menu[@]}")
+    [ "$seen" = "$green $face" ] && break
+  done
+  echo "$seen"
+}
+
+start_xvfb 1920x1080 || exit 1
+have_wm=no
+start_window_manager && have_wm=yes
+echo "window manager: $have_wm"
+
+export XDG_PICTURES_DIR="$work/pictures"
+start_mira "$mira" "$work/mira.log" --data-dir "$work/data" || exit 1
+scale=$((win_h / 400))
+check "first window at the largest whole factor for 1920x1080" "1280x800" "${win_w}x${win_h}"
+xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
+xdotool windowfocus "$mira_window" 2>/dev/null || true
+sleep 1
+
+check "the opening screen comes first" "$green $ring" "$(wait_for_colours 5 "$green $ring" "${opening[@]}")"
+check "Return passes the opening screen to the menu" "$green $face" "$(pass_opening_screen)"
+
+# The title bar is 16 screen pixels high: exactly 16 x scale window pixels, across the width.
+shot "$work/menu.png"
+stripe=$(pixels "$work/menu.png" "$((win_x + 8)),$win_y" "$((win_x + 8)),$((win_y + 16 * scale - 1))" \
+  "$((win_x + 8)),$((win_y + 16 * scale))" "$((win_x + win_w - 1)),$((win_y + 4))" | tr '\n' ' ' | sed 's/ $//')
+check "title bar: colour 1, $((16 * scale)) pixels high, full width" "$green $green $work_area $green" "$stripe"
+
+xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" mousedown 1
+check "the pressed menu button shows sunken" "$pressed" "$(wait_for_colours 3 "$pressed" 300,125)"
+xdotool mouseup 1
+sleep 0.5
+
+xdotool key F12
+check "the STOP key (F12) opens the STOP dialog" "$green $face" "$(wait_for_colours 3 "$green $face" "${stop_dialog[@]}")"
+
+xdotool key F10
+picture=""
+for _ in $(seq 30); do
+  picture=$(ls "$work/pictures"/mira-*.png 2>/dev/null | head -n 1)
+  [ -n "$picture" ] && break
+  sleep 0.1
+done
+if [ -n "$picture" ]; then
+  check "F10 writes a 640x400 picture of the screen" "640x400 $green $green $face" \
+    "$(identify -format '%wx%h' "$picture") $(pixels "$picture" 8,8 300,141 300,173 | tr '\n' ' ' | sed 's/ $//')"
+else
+  check "F10 writes a picture into XDG_PICTURES_DIR" "a file" "none"
+fi
+
+if [ "$have_wm" = yes ]; then
+  xdotool key F11
+  for _ in $(seq 30); do read_geometry; [ "$win_w" = 1920 ] && break; sleep 0.1; done
+  check "F11 makes the window fill the screen" "1920x1080" "${win_w}x${win_h}"
+  sleep 0.5
+  # Still at 2x, centred, with black bars around.
+  shot "$work/full.png"
+  check "fullscreen: the picture at 2x, centred, letterboxed" "$green $black $black $work_area $black" \
+    "$(pixels "$work/full.png" 328,141 319,141 960,139 328,938 328,940 | tr '\n' ' ' | sed 's/ $//')"
+  xdotool key F11
+  for _ in $(seq 30); do read_geometry; [ "$win_w" = 1280 ] && break; sleep 0.1; done
+  check "F11 again gives the window back" "1280x800" "${win_w}x${win_h}"
+fi
+
+# Alt+F4: the window manager's close (WM_DELETE_WINDOW), or without one the game's own.
+xdotool key alt+F4
+wait_for_exit 10
+check "closing the window ends the game with status 0" 0 $?
+check "nothing but the game's own lines on stderr" "" "$(grep -v '^mira: ' "$work/mira.log")"
+
+# A game beeps with every fall of its block: SDL's disk driver records what is played. Then
+# SIGTERM, which is a wish to quit as well.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_mira "$mira" "$work/mira2.log" --data-dir "$work/data" ||
+  exit 1
+xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
+pass_opening_screen >/dev/null
+xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
+sleep 3.5
+kill -TERM "$mira_pid"
+wait_for_exit 10
+check "SIGTERM ends the game with status 0" 0 $?
+# Runs of sound in 16-bit mono samples at 48 kHz: each beep 1920 samples (40 ms) at one
+# moderate level, changing sign every 12 samples (2000 Hz).
+beeps=$(od -An -v -td2 -w2 "$work/sound.raw" | awk '
+  $1 != 0 {
+    if (n > 0 && ($1 > 0) != (last > 0)) { if (since != 12) odd = 1; since = 0 }
+    level = $1 < 0 ? -$1 : $1
+    if (!top) top = level
+    if (level != top) odd = 1
+    ++n; ++since; last = $1; next
+  }
+  n > 0 { lengths[n] = 1; ++count; n = 0; since = 0 }
+  END { if (top < 1000 || top > 16000) odd = 1; for (l in lengths) list = list " " l; print (count >= 2 ? "many" : count) list, (odd ? "odd" : "square") }')
+check "beeps of 40 ms of a 2000 Hz square wave" "many 1920 square" "$beeps"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed; the game's stderr:"
+  cat "$work/mira.log" "$work/mira2.log" 2>/dev/null
+  exit 1
+fi
+echo "all desktop window checks passed"

@@ -1,0 +1,307 @@
+// End-to-end test of the web page in Chromium: credits, menu, a game, the rules screen, a kept setting.
+// usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core;
+// MIRA_WEB_MEASURE=1 also measures the processor use of the page sitting on the menu for 10 s)
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
+const { chromium } = require('playwright-core');
+
+const [url, profileDir, outDir] = process.argv.slice(2);
+
+// A palette code &HGRB as the canvas shows it.
+function Colour(code) {
+  const g = (code >> 8) & 15, r = (code >> 4) & 15, b = code & 15;
+  return [r * 17, g * 17, b * 17];
+}
+const black = Colour(0x000), titleGreen = Colour(0x910), boxOutline = Colour(0x235), boxInside = Colour(0xfc9);
+const ringOuter = Colour(0xcfa), plate = Colour(0xcfd), workArea = Colour(0xeee);
+const raisedFace = Colour(0xccc), pressedFace = Colour(0xaaa), well = Colour(0x666);
+
+const failures = [];
+let passed = 0;
+function Check(condition, what) {
+  if (condition) {
+    ++passed;
+    console.log(`ok   ${what}`);
+  } else {
+    console.log(`FAIL ${what}`);
+    failures.push(what);
+  }
+}
+
+const context = await chromium.launchPersistentContext(profileDir, {
+  executablePath: '/usr/bin/chromium',
+  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+  viewport: { width: 1200, height: 800 },
+  hasTouch: true,
+});
+const page = context.pages()[0] ?? await context.newPage();
+const pageErrors = [];
+page.on('pageerror', (error) => pageErrors.push(`page error: ${error.message}`));
+page.on('console', (message) => { if (message.type() === 'error') pageErrors.push(`console error: ${message.text()}`); });
+
+// Screen pixels read back from the canvas, as [r, g, b].
+async function Pixels(points) {
+  return page.evaluate((points) => {
+    const context = document.getElementById('screen').getContext('2d');
+    return points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  }, points);
+}
+
+function Same(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2]; }
+
+// Waits until every [x, y, colour] holds; false after the time is up.
+async function WaitForPixels(facts, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const seen = await Pixels(facts.map(([x, y]) => [x, y]));
+    if (facts.every(([, , colour], i) => Same(seen[i], colour))) return true;
+    if (Date.now() > end) {
+      console.log(`     seen ${JSON.stringify(seen)} at ${JSON.stringify(facts.map(([x, y]) => [x, y]))}`);
+      return false;
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// A click at screen pixel (x, y), through the canvas's scaling on the page.
+async function ClickScreen(x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400);
+}
+
+const creditsFacts = [[20, 380, workArea], [88, 200, pressedFace], [98, 200, pressedFace], [269, 204, ringOuter]];
+// The box of two choices at row 10, column 30 (the game-over box, the STOP dialog).
+const twoChoiceBoxFacts = [[216, 200, boxOutline], [220, 150, titleGreen], [218, 236, boxInside]];
+const menuFacts = [[5, 5, titleGreen], [208, 200, boxOutline], [212, 100, titleGreen], [210, 250, boxInside],
+                   [221, 125, raisedFace], [221, 157, raisedFace]];
+
+// The credits screen ends on a key; a key typed at the very start of a round of its animation is
+// taken and lost, so press again until the menu is there.
+async function PassCredits() {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    await page.keyboard.press('a');
+    if (await WaitForPixels(menuFacts, 3)) return true;
+  }
+  return false;
+}
+
+async function OpenPage() {
+  await page.goto(url);
+  Check(await WaitForPixels(creditsFacts, 15), 'the credits screen is shown');
+  Check(await PassCredits(), 'a key leads to the main menu');
+}
+
+// Which cells of the well (columns 1-6, rows 0-6) hold a block: a cell is empty when all its
+// pixels have the well's colour.
+async function WellCells() {
+  return page.evaluate((well) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(128, 64, 192, 224).data;
+    const filled = [];
+    for (let row = 0; row < 7; ++row) {
+      for (let column = 1; column <= 6; ++column) {
+        let empty = true;
+        for (let y = row * 32; y < row * 32 + 32 && empty; ++y) {
+          for (let x = (column - 1) * 32; x < column * 32; ++x) {
+            const i = (y * 192 + x) * 4;
+            if (data[i] !== well[0] || data[i + 1] !== well[1] || data[i + 2] !== well[2]) { empty = false; break; }
+          }
+        }
+        if (!empty) filled.push([column, row]);
+      }
+    }
+    return filled;
+  }, well);
+}
+
+// The falling block: the one filled cell above the bottom row (the game starts with only row 6 filled).
+async function FallingBlock() {
+  const above = (await WellCells()).filter(([, row]) => row < 6);
+  return above.length === 1 ? above[0] : null;
+}
+
+async function WaitFor(probe, test, seconds = 5) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await probe();
+    if (test(value)) return value;
+    if (Date.now() > end) return value;
+    await page.waitForTimeout(30);
+  }
+}
+
+async function PlayAGame() {
+  await ClickScreen(300, 136);  // "ゲームをはじめる", the first button
+  Check(await WaitForPixels([[127, 63, black], [320, 288, black]]), 'the game draws the well');
+  // A new game: six blocks on the bottom row, nothing above them but the falling block.
+  const NewGame = (cells) => cells.filter(([, row]) => row === 6).length === 6 && cells.filter(([, row]) => row < 6).length <= 1;
+  Check(NewGame(await WaitFor(WellCells, NewGame)), 'the well holds six blocks on its bottom row');
+  const block = await WaitFor(FallingBlock, (block) => block !== null);
+  Check(block !== null, `a block falls (seen at ${JSON.stringify(block)})`);
+  if (block === null) return;
+  const [column] = block;
+  const step = column < 6 ? 1 : -1;
+  await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
+  const moved = await WaitFor(FallingBlock, (b) => b !== null && b[0] === column + step);
+  Check(moved !== null && moved[0] === column + step, `an arrow key moves the block to column ${column + step}`);
+  await page.keyboard.press(step > 0 ? 'ArrowLeft' : 'ArrowRight');
+  const back = await WaitFor(FallingBlock, (b) => b !== null && b[0] === column);
+  Check(back !== null && back[0] === column, 'the other arrow key moves it back');
+  await page.keyboard.press('Enter');
+  // Dropped, the block lands on the bottom row (or its column adds up to ten and empties).
+  const landed = await WaitFor(WellCells, (cells) => cells.some(([c, r]) => c === column && r === 5)
+                                                    || !cells.some(([c, r]) => c === column && r === 6));
+  Check(landed.some(([c, r]) => c === column && r === 5) || !landed.some(([c, r]) => c === column && r === 6),
+        'Return drops the block to the bottom');
+  Check(await page.evaluate(() => Module.miraPage.beeps > 0 && Module.miraPage.audio.state !== 'closed'),
+        'the fall steps beep through Web Audio');
+  await page.keyboard.press('Escape');
+  Check(await WaitForPixels(twoChoiceBoxFacts), 'Esc ends the game with the game-over box');
+  await ClickScreen(320, 216);  // "メニューにもどる", its second button
+  Check(await WaitForPixels(menuFacts), 'the game-over box leads back to the menu');
+}
+
+const digitButtonFaces = [[310, 130], [430, 130]];  // inside "１から５まで" and "１から９まで", clear of their text
+
+// A tap at screen pixel (x, y).
+async function TapScreen(x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400);
+}
+
+const rulesFacts = [[85, 55, raisedFace], [190, 62, plate]];
+
+async function OpenRules() {
+  await ClickScreen(300, 168);  // "ルールをきめる", the second button
+  return WaitForPixels(rulesFacts);
+}
+
+async function ChangeASetting() {
+  Check(await OpenRules(), 'the second menu button opens the rules screen');
+  Check(await WaitForPixels([[...digitButtonFaces[0], pressedFace], [...digitButtonFaces[1], raisedFace]]),
+        'the delivered settings have blocks of 1 to 5');
+  await ClickScreen(480, 120);  // "１から９まで"
+  Check(await WaitForPixels([[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]]),
+        'a click chooses blocks of 1 to 9');
+  await ClickScreen(472, 360);  // "きめたよ"
+  Check(await WaitForPixels(menuFacts), '"きめたよ" saves and goes back to the menu');
+  // The save went through to IndexedDB at once, not only when the page is left.
+  const lines = await WaitFor(SavedDataFileLines, (lines) => lines[1] === '9');
+  Check(lines[1] === '9', `the browser storage holds the new mira.dat at once (seen ${JSON.stringify(lines.slice(0, 4))})`);
+}
+
+// The lines of mira.dat as the player's folder in IndexedDB holds it (IDBFS: database "/save").
+async function SavedDataFileLines() {
+  return page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('/save');
+    request.onerror = () => resolve([]);
+    request.onsuccess = () => {
+      const database = request.result;
+      const get = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/save/mira.dat');
+      get.onerror = () => resolve([]);
+      get.onsuccess = () => {
+        const bytes = get.result ? get.result.contents : new Uint8Array();
+        database.close();
+        resolve(new TextDecoder('latin1').decode(bytes).split('\r\n').map((line) => line.trim()));
+      };
+    };
+  }));
+}
+
+// The page presents only when the screen changed: a menu left alone shows no new frames.
+async function IdleMenuDrawsNothing() {
+  const frames = () => page.evaluate(() => Module.miraPage.frames);
+  const before = await frames();
+  await page.waitForTimeout(1000);
+  Check(await frames() === before, 'the menu left alone presents no new frames');
+}
+
+// The STOP key (F12, or Pause) opens the STOP dialog; its second choice starts over.
+async function StopKeyStartsOver() {
+  await page.keyboard.press('F12');
+  Check(await WaitForPixels(twoChoiceBoxFacts), 'F12 opens the STOP dialog');
+  await ClickScreen(320, 216);  // "もとにもどします"
+  Check(await PassCredits(), 'the STOP dialog starts the program over');
+}
+
+// "おしまい" ends the program; the page says so.
+async function EndTheProgram() {
+  await ClickScreen(300, 232);
+  await page.waitForSelector('#ended', { state: 'visible', timeout: 10000 }).catch(() => {});
+  Check(await page.isVisible('#ended'), '"おしまい" ends the program and the page says so');
+  Check(await WaitForPixels([[320, 200, black], [5, 5, black]]), 'the ended program leaves a cleared screen');
+}
+
+async function SettingKept() {
+  // The tap must work as a touch: the page turns off the mouse events a browser makes up from it.
+  await page.evaluate(() => {
+    window.mouseDownsSeen = 0;
+    document.addEventListener('mousedown', () => ++window.mouseDownsSeen, true);
+  });
+  await TapScreen(300, 168);
+  Check(await WaitForPixels(rulesFacts), 'a tap on "ルールをきめる" opens the rules screen after the reload');
+  Check(await page.evaluate(() => window.mouseDownsSeen) === 0, 'the tap came through as a touch, not as a mouse click');
+  Check(await WaitForPixels([[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]]),
+        'the setting was kept in the browser storage');
+}
+
+// Processor time of the browser and all its processes, in seconds (from /proc).
+function BrowserProcessorSeconds() {
+  const parents = new Map();
+  const times = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch { /* the process ended meanwhile */ }
+  }
+  let ticks = 0;
+  for (const [pid, time] of times) {
+    for (let p = parents.get(pid); p !== undefined && p > 1; p = parents.get(p)) {
+      if (p === process.pid) { ticks += time; break; }
+    }
+  }
+  return ticks / 100;
+}
+
+async function MeasureIdle() {
+  const before = BrowserProcessorSeconds(), start = Date.now();
+  await page.waitForTimeout(10000);
+  const used = BrowserProcessorSeconds() - before, seconds = (Date.now() - start) / 1000;
+  console.log(`figure: on the menu for ${seconds.toFixed(1)} s, the browser's processes used ` +
+              `${(100 * used / seconds).toFixed(1)}% of one core`);
+}
+
+try {
+  await OpenPage();
+  const firstFrame = await page.evaluate(() => Module.miraPage.firstFrameAt);
+  console.log(`figure: first frame ${firstFrame.toFixed(0)} ms after the navigation started`);
+  await PlayAGame();
+  await ChangeASetting();
+  await page.screenshot({ path: path.join(outDir, 'menu.png') });
+  await page.reload();
+  Check(await WaitForPixels(creditsFacts, 15), 'the reloaded page shows the credits screen');
+  Check(await PassCredits(), 'a key leads to the main menu again');
+  await SettingKept();
+  await page.screenshot({ path: path.join(outDir, 'rules.png') });
+  await ClickScreen(472, 360);  // "きめたよ"
+  Check(await WaitForPixels(menuFacts), 'the rules screen goes back to the menu');
+  if (process.env.MIRA_WEB_MEASURE === '1') await MeasureIdle();
+  await IdleMenuDrawsNothing();
+  await StopKeyStartsOver();
+  await EndTheProgram();
+} catch (error) {
+  failures.push(`the test stopped: ${error.stack}`);
+  console.log(`FAIL ${error.stack}`);
+} finally {
+  Check(pageErrors.length === 0, `no errors on the page${pageErrors.length ? ': ' + pageErrors.join('; ') : ''}`);
+  await context.close();
+}
+console.log(`${passed} passed, ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);

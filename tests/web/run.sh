@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the web page, serves it on 127.0.0.1 and runs the end-to-end test in Debian's Chromium.
+# Needs node, npm and /usr/bin/chromium; playwright-core is installed from npm into build-web/node.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$root"
+
+scripts/web --build-only >/dev/null
+
+modules="$root/build-web/node"
+if [ ! -d "$modules/node_modules/playwright-core" ]; then
+  npm_config_cache="$modules/.npm-cache" npm install --prefix "$modules" --no-save --no-audit --no-fund --loglevel=error playwright-core@1.66.1 >/dev/null
+fi
+
+scratch="$(mktemp -d)"
+server=""
+cleanup() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+python3 -m http.server --bind 127.0.0.1 "$port" --directory build-web/site >"$scratch/server.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.1
+done
+
+# The browser writes into HOME and the XDG folders: keep them in the scratch folder.
+mkdir -p "$scratch/home" "$scratch/profile" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+shots="${MIRA_WEB_SHOTS:-$scratch}"
+mkdir -p "$shots"
+HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \
+  XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/runtime" \
+  MIRA_NODE_MODULES="$modules/node_modules" \
+  node tests/web/e2e.mjs "http://127.0.0.1:$port/" "$scratch/profile" "$shots"
