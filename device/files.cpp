@@ -2,12 +2,16 @@
 #include "device/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "device/backend.h"
@@ -104,12 +108,31 @@ int16_t ReadWholeFile(const std::filesystem::path& path, std::string& text) {
   return 0;
 }
 
+std::string TemporaryPrefix() { return "." + channel.target.filename().string() + ".new-"; }
+
+// Removes the temporary files of the target that a process killed in the middle of a save left
+// behind (".mira.dat.new-<pid>-<n>" whose process is gone), so they do not pile up in the data
+// folder. Files of a process that still runs are its own business.
+void RemoveStaleTemporaries() {
+  const std::string prefix = TemporaryPrefix();
+  std::error_code error;
+  const std::filesystem::path folder = channel.target.parent_path().empty() ? "." : channel.target.parent_path();
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    long pid = 0;
+    const auto [next, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (parsed != std::errc{} || next == rest.data() + rest.size() || *next != '-' || pid <= 0) continue;
+    if (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(entry->path().c_str());
+  }
+}
+
 // A new, hidden file beside the target (".mira.dat.new-<pid>-<n>"), with the old file's mode.
 int16_t CreateTemporary() {
-  const std::string name = channel.target.filename().string();
   for (;;) {
     std::filesystem::path temporary = channel.target.parent_path() /
-        ("." + name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter++));
+        (TemporaryPrefix() + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter++));
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;  // left behind by a process that was killed
     if (fd < 0) return LastErrorCode();
@@ -178,7 +201,10 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   int16_t code = 0;
   switch (mode) {
     case FileMode::readText: code = ReadWholeFile(channel.target, channel.text); break;
-    case FileMode::writeText: code = CreateTemporary(); break;
+    case FileMode::writeText:
+      RemoveStaleTemporaries();
+      code = CreateTemporary();
+      break;
     case FileMode::records:
       channel.fd = ::open(channel.target.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
       if (channel.fd < 0) code = LastErrorCode();

@@ -16,6 +16,20 @@ int16_t ReadNumberField() { return RoundToInt16(TextToNumber(ReadField())); }
 // A setting: sign byte, digits, one trailing blank.
 std::string IntegerForm(int16_t value) { return NumberToText(value) + " "; }
 
+// A name line: the name's bytes. A name that a hand-edited file gave in quotes may hold bytes
+// that would end its field (CR, LF, a comma) or start with a quote; written bare it would shift
+// every later field, and the next start could not load the file. Such a name is written in
+// quotes, without the quotes it held, so that it loads as one field again.
+std::string NameLine(const std::string& name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  const bool breaksField = name.find_first_of("\r\n,") != std::string::npos || (first != std::string::npos && name[first] == '"');
+  if (!breaksField) return name;
+  std::string quoted = "\"";
+  for (char byte : name)
+    if (byte != '"') quoted += byte;
+  return quoted + "\"";
+}
+
 }  // namespace
 
 void LoadDataFile() {
@@ -40,7 +54,7 @@ void SaveDataFile() {
   WriteTextLine(IntegerForm(GameSettings.stopRule));
   WriteTextLine(IntegerForm(GameSettings.spareSetting));
   for (int slot = 1; slot <= rankedSlots; ++slot) {
-    WriteTextLine(RankingTable[slot].name);
+    WriteTextLine(NameLine(RankingTable[slot].name));
     WriteTextLine(NumberToText(RankingTable[slot].score));
   }
   CloseFile();

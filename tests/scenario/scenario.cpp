@@ -62,11 +62,12 @@ Result RunMira(const std::string& script, const fs::path& folder, const std::vec
   return result;
 }
 
-LiveSession::LiveSession(const fs::path& folder) : folder(folder) {
+LiveSession::LiveSession(const fs::path& folder, const std::vector<std::string>& extra) : folder(folder) {
   std::signal(SIGPIPE, SIG_IGN);
   std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script - --data-dir " +
-                        Quote(folder.string()) + " >" + Quote((folder / "stdout.txt").string()) + " 2>" +
-                        Quote((folder / "stderr.txt").string());
+                        Quote(folder.string());
+  for (const auto& argument : extra) command += " " + Quote(argument);
+  command += " >" + Quote((folder / "stdout.txt").string()) + " 2>" + Quote((folder / "stderr.txt").string());
   pipe = popen(command.c_str(), "w");
 }
 

@@ -35,7 +35,8 @@ Result RunMira(const std::string& script, const std::filesystem::path& folder, c
 // its lines: look at the files, put a file back, then go on.
 class LiveSession {
  public:
-  explicit LiveSession(const std::filesystem::path& folder);
+  // Extra arguments go after `--script - --data-dir <folder>` (a later --data-dir wins).
+  explicit LiveSession(const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
   ~LiveSession();
   LiveSession(const LiveSession&) = delete;
   LiveSession& operator=(const LiveSession&) = delete;

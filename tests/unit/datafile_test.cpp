@@ -2,12 +2,18 @@
 #include "game/datafile.h"
 
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "device/backend.h"
 #include "device/cp932.h"
+#include "device/input.h"
+#include "device/stop_trap.h"
 #include "game/settings.h"
 #include "temporary_data_folder.h"
 
@@ -45,8 +51,67 @@ class DataFileTest : public TemporaryDataFolder {
     for (int slot = 1; slot <= workingSlot; ++slot) RankingTable[slot] = {"marker", int16_t(-slot)};
   }
 
+  static std::string ReadDelivered() {
+    std::ifstream in(std::filesystem::path(MIRA_SOURCE_DIR) / "data" / "mira.dat", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // The 14 fields as the file orders them, as texts.
+  static std::vector<std::string> FieldValues() {
+    std::vector<std::string> values = {std::to_string(GameSettings.catDelay), std::to_string(GameSettings.highestDigit),
+                                       std::to_string(GameSettings.stopRule), std::to_string(GameSettings.spareSetting)};
+    for (int slot = 1; slot <= rankedSlots; ++slot) {
+      values.push_back(RankingTable[slot].name);
+      values.push_back(std::to_string(RankingTable[slot].score));
+    }
+    return values;
+  }
+
+  // The fields as FillWithMarkers leaves them (and leaves the records so).
+  static std::vector<std::string> MarkerValues() {
+    FillWithMarkers();
+    return FieldValues();
+  }
+
+  // Runs the operation with the STOP key pressed just before its step-th device operation;
+  // true when the STOP key interrupted it.
+  static bool StoppedAt(int step, void (*operation)()) {
+    StopBeforeOperation backend(step);
+    device::InstallBackend(&backend);
+    ArmStopTrap();
+    bool stopped = false;
+    try {
+      operation();
+    } catch (const StopKeyPressed&) {
+      stopped = true;
+    }
+    DisarmStopTrap();
+    device::InstallBackend(nullptr);
+    return stopped;
+  }
+
   Settings savedSettings;
   std::array<RankingEntry, workingSlot + 1> savedRanking;
+
+ private:
+  // Presses the STOP key as the step-th device operation begins.
+  class StopBeforeOperation final : public device::Backend {
+   public:
+    explicit StopBeforeOperation(int step) : left(step) {}
+    bool HasMouse() override { return true; }
+    void TakeEvents() override {
+      if (--left == 0) device::input::StopKeyHit();
+    }
+    int64_t PassTime(int64_t micros) override { return micros; }
+    int64_t PaymentInterval() const override { return 0; }
+    double SecondsSinceMidnight() override { return 0; }
+    void Beep() override {}
+    void ShowPointer(bool) override {}
+    void WarpPointer(int, int) override {}
+
+   private:
+    int left;
+  };
 };
 
 TEST_F(DataFileTest, SaveWritesFourteenLinesInIntegerAndScoreForms) {
@@ -264,6 +329,128 @@ TEST_F(DataFileTest, StoppingDuringASaveLeavesTheOldFileWhole) {
   FillWithMarkers();
   LoadDataFile();  // the channel was freed
   EXPECT_EQ(RankingTable[1].name, Sjis("みら"));
+}
+
+TEST_F(DataFileTest, NamesThatWouldEndTheirFieldAreSavedInQuotesAndLoadWhole) {
+  struct Case {
+    std::string name, line, loaded;
+  };
+  const std::string padded = Sjis("みら") + std::string(12, ' ');
+  const Case cases[] = {
+      {padded, padded, Sjis("みら")},             // the program's own names stay as they are
+      {"a\"b", "a\"b", "a\"b"},                  // a quote inside a bare field is an ordinary byte
+      {"a,b", "\"a,b\"", "a,b"},
+      {"x\r\ny", "\"x\r\ny\"", "x\r\ny"},
+      {"\"q", "\"q\"", "q"},                      // quotes that cannot stand inside quotes go
+      {" \"q, r\" ", "\" q, r \"", " q, r "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
+    GameSettings = Settings{};
+    for (int slot = 1; slot <= rankedSlots; ++slot) RankingTable[slot] = {"n", int16_t(slot)};
+    RankingTable[2].name = c.name;
+    SaveDataFile();
+    const std::string bytes = ReadBytes("mira.dat");
+    EXPECT_NE(bytes.find("\r\n 1\r\n" + c.line + "\r\n 2\r\n"), std::string::npos);
+    FillWithMarkers();
+    LoadDataFile();
+    EXPECT_EQ(RankingTable[2].name, c.loaded);
+    EXPECT_EQ(RankingTable[2].score, 2);
+    EXPECT_EQ(RankingTable[5].score, 5);  // nothing shifted
+  }
+  EXPECT_TRUE(reported.empty());
+}
+
+// The delivered file cut to every length: it loads once its last field has begun, else the
+// read of the first missing field fails with 62; every field read whole has its full value.
+TEST_F(DataFileTest, EveryTruncationOfTheDeliveredFileLoadsOrFailsWith62) {
+  const std::string full = ReadDelivered();
+  struct Field {
+    std::size_t firstByte, end;  // the first non-blank byte and the CR of its line
+  };
+  std::vector<Field> fields;
+  for (std::size_t start = 0; start < full.size();) {
+    const std::size_t cr = full.find("\r\n", start);
+    fields.push_back({full.find_first_not_of(' ', start), cr});
+    start = cr + 2;
+  }
+  ASSERT_EQ(fields.size(), 14u);
+  WriteBytes("mira.dat", full);
+  LoadDataFile();
+  const std::vector<std::string> fullValues = FieldValues();
+  const std::vector<std::string> markers = MarkerValues();
+
+  for (std::size_t length = 0; length <= full.size(); ++length) {
+    SCOPED_TRACE(length);
+    WriteBytes("mira.dat", full.substr(0, length));
+    FillWithMarkers();
+    reported.clear();
+    bool loaded = true;
+    try {
+      LoadDataFile();
+    } catch (const FailureStopped&) {
+      loaded = false;
+    }
+    EXPECT_EQ(loaded, length > fields.back().firstByte);
+    EXPECT_EQ(reported, loaded ? std::vector<int16_t>{} : std::vector<int16_t>{failure::inputPastEnd});
+    const std::vector<std::string> values = FieldValues();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i].end <= length) {
+        EXPECT_EQ(values[i], fullValues[i]) << "field " << i + 1;
+      }
+      if (fields[i].firstByte >= length) {
+        EXPECT_EQ(values[i], markers[i]) << "field " << i + 1;
+      }
+    }
+    EXPECT_EQ(RankingTable[workingSlot].name, "marker");
+  }
+  WriteBytes("mira.dat", full);  // no load left the channel in use
+  LoadDataFile();
+}
+
+// The STOP key at each device operation of a save (open, 14 lines, close): the old file stays
+// whole with nothing beside it, and the channel is free for the next load.
+TEST_F(DataFileTest, StopAtEveryStepOfASaveKeepsTheOldFileWhole) {
+  const std::string old = ReadDelivered();
+  GameSettings = {300, 9, 2, 0};
+  for (int slot = 1; slot <= rankedSlots; ++slot) RankingTable[slot] = {"new" + std::to_string(slot), int16_t(slot)};
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    WriteBytes("mira.dat", old);
+    if (!StoppedAt(step, SaveDataFile)) break;
+    EXPECT_EQ(ReadBytes("mira.dat"), old);
+    EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+    OpenFile("mira.dat", FileMode::readText);
+    CloseFile();
+  }
+  EXPECT_EQ(step, 17);  // every one of the 16 steps was tried; the 17th STOP came too late
+  EXPECT_NE(ReadBytes("mira.dat"), old);
+  EXPECT_TRUE(reported.empty());
+}
+
+// The STOP key at each device operation of a load: the fields read before it are loaded, the
+// rest keep their values, and the file is untouched.
+TEST_F(DataFileTest, StopAtEveryStepOfALoadKeepsTheFieldsReadSoFar) {
+  const std::string delivered = ReadDelivered();
+  WriteBytes("mira.dat", delivered);
+  LoadDataFile();
+  const std::vector<std::string> fullValues = FieldValues();
+  const std::vector<std::string> markers = MarkerValues();
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    FillWithMarkers();
+    if (!StoppedAt(step, LoadDataFile)) break;
+    const std::vector<std::string> values = FieldValues();
+    for (int field = 1; field <= 14; ++field)
+      EXPECT_EQ(values[field - 1], field <= step - 2 ? fullValues[field - 1] : markers[field - 1]) << "field " << field;
+    EXPECT_EQ(ReadBytes("mira.dat"), delivered);
+    OpenFile("mira.dat", FileMode::readText);
+    CloseFile();
+  }
+  EXPECT_EQ(step, 17);
+  EXPECT_EQ(FieldValues(), fullValues);
 }
 
 TEST_F(DataFileTest, DeliveredFileLoadsAndIsInTheSaveFormat) {

@@ -186,6 +186,20 @@ TEST_F(FilesTest, WritingReplacesTheOldFileOnlyAtClose) {
   EXPECT_EQ(backend.written, (std::vector<std::string>{PathOf("mira.dat").string()}));
 }
 
+TEST_F(FilesTest, WritingRemovesTheTemporaryFilesOfKilledSavesOnly) {
+  WriteBytes("mira.dat", "old\r\n");
+  const std::string gone = ".mira.dat.new-2147483000-3";  // above any process number: no such process
+  const std::string running = ".mira.dat.new-1-0";        // process 1 runs
+  const std::string others[] = {".other.new-2147483000-0", ".mira.dat.new-x-0", "mira.dat.new-2147483000-0"};
+  for (const std::string& name : {gone, running}) WriteBytes(name, "part");
+  for (const std::string& name : others) WriteBytes(name, "part");
+  WriteLines({"new"});
+  std::set<std::string> expected = {"mira.dat", running};
+  expected.insert(std::begin(others), std::end(others));
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
+}
+
 TEST_F(FilesTest, InjectedCloseFailureKeepsTheOldFileAndRetryCompletes) {
   WriteBytes("mira.dat", "old\r\n");
   device::InjectFileFaults(device::FileOperation::close, failure::diskFull, 2);

@@ -1,0 +1,91 @@
+// Fuzz target: LoadDataFile on arbitrary "mira.dat" contents, and saving what was loaded.
+#include <string>
+
+#include "game/datafile.h"
+#include "game/settings.h"
+#include "tests/fuzz/fuzz_support.h"
+
+using fuzz::Require;
+
+namespace {
+
+// Markers in the slots that no load may touch (index 0 and the working slot).
+const RankingEntry untouchable{"untouchable", -12345};
+
+bool SameRecords(const Settings& a, const Settings& b) {
+  return a.catDelay == b.catDelay && a.highestDigit == b.highestDigit && a.stopRule == b.stopRule && a.spareSetting == b.spareSetting;
+}
+
+bool SameRanking(const decltype(RankingTable)& a, const decltype(RankingTable)& b) {
+  for (std::size_t slot = 0; slot < a.size(); ++slot)
+    if (a[slot].name != b[slot].name || a[slot].score != b[slot].score) return false;
+  return true;
+}
+
+// A loaded name as it comes back from a save and a load: the blanks at its ends go (as with
+// names the ranking display filled); one that cannot stand bare in a field comes back whole,
+// only without the quotes it held.
+std::string AfterSaving(const std::string& name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  if (name.find_first_of("\r\n,") != std::string::npos || name[first] == '"') {
+    std::string unquoted;
+    for (char byte : name)
+      if (byte != '"') unquoted += byte;
+    return unquoted;
+  }
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+// Loads and tells whether the load completed; a failed load must report one code from its
+// table and leave the channel free.
+bool Load() {
+  fuzz::reported.clear();
+  try {
+    LoadDataFile();
+  } catch (const fuzz::Stopped&) {
+    Require(fuzz::reported.size() == 1, "one failure, one report");
+    const int16_t code = fuzz::reported[0];
+    Require(code == failure::inputPastEnd || code == failure::overflow, "a load failed with a code other than 62 or 6");
+    return false;
+  }
+  Require(fuzz::reported.empty(), "a load that completed reported a failure");
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  fuzz::WriteScratchFile("mira.dat", data, size);
+  GameSettings = Settings{};
+  for (RankingEntry& entry : RankingTable) entry = {"before", 0};
+  RankingTable[0] = untouchable;
+  RankingTable[workingSlot] = untouchable;
+
+  const bool loaded = Load();
+  Require(RankingTable[0].name == untouchable.name && RankingTable[0].score == untouchable.score, "slot 0 was written");
+  Require(RankingTable[workingSlot].name == untouchable.name && RankingTable[workingSlot].score == untouchable.score,
+          "the working slot was written");
+  for (int slot = 1; slot <= rankedSlots; ++slot)
+    Require(RankingTable[slot].name == "before" || RankingTable[slot].name.size() <= size, "a name longer than the file");
+  fuzz::RequireChannelFree("mira.dat");
+  if (!loaded) return 0;
+
+  // The same bytes load the same way.
+  const Settings settings = GameSettings;
+  const auto ranking = RankingTable;
+  Require(Load(), "a second load of the same file failed");
+  Require(SameRecords(settings, GameSettings) && SameRanking(ranking, RankingTable), "a second load gave other values");
+
+  // Saved and loaded again, everything comes back.
+  SaveDataFile();
+  Require(fuzz::reported.empty(), "saving failed");
+  GameSettings = Settings{};
+  Require(Load(), "the saved file does not load");
+  Require(SameRecords(settings, GameSettings), "the settings changed through a save and a load");
+  for (int slot = 1; slot <= rankedSlots; ++slot) {
+    Require(RankingTable[slot].name == AfterSaving(ranking[slot].name), "a name changed through a save and a load");
+    Require(RankingTable[slot].score == ranking[slot].score, "a score changed through a save and a load");
+  }
+  return 0;
+}

@@ -1,0 +1,318 @@
+// Faults through the real program: bad and huge data files, a write-protected folder or file, a
+// full disk, the STOP key in the middle of loads and saves, missing and cut picture files. Each
+// case checks what the player sees and what is left on disk.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "tests/scenario/scenario.h"
+
+using namespace scenario;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* toMenu = "wait 300\nkey space\nwait 500\n";
+constexpr const char* toRules = "click 300 162\nwait 100\n";
+constexpr const char* toGame = "click 300 130\nwait 1500\n";
+constexpr const char* catDelayUp = "click 448 280\nwait 100\n";     // the rules screen's cat delay +100
+constexpr const char* leaveRules = "click 472 360\nwait 100\n";     // きめたよ, which saves
+constexpr const char* clickFirst = "click 300 184\nwait 300\n";     // 再試行
+constexpr const char* clickSecond = "click 300 216\nwait 300\n";    // プログラムの停止, もとにもどします
+constexpr const char* stopKey = "key stop\nwait 300\n";
+
+const std::string genericHeading = "　エラーが発生しました　";
+const std::string stopHeading = " ≡　　ＳＴＯＰ！　　≡ ";
+const std::string menuHeading = " 　【メ　ニ　ュ　ー】　 ";
+const std::string creditsPrompt = "何か，キーを押して下さい。";
+
+enum class Seen { dialog, credits, menu };
+
+std::string DialogHeading(const std::vector<std::string>& rows) { return TextAt(rows, 10, 30, 24); }
+std::string MenuHeading(const std::vector<std::string>& rows) { return TextAt(rows, 7, 29, 24); }
+std::string CreditsPrompt(const std::vector<std::string>& rows) { return TextAt(rows, 19, 30, 26); }
+
+std::string Delivered(const char* name) { return ReadFile(fs::path(MIRA_SOURCE_DIR) / "data" / name); }
+
+// The delivered mira.dat as the rules screen saves it after one step up of the cat delay.
+std::string DeliveredWithSlowerCat() { return Delivered("mira.dat").replace(0, 6, " 1100 "); }
+
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// Hidden files in the folder: a save's temporary file left behind would show here.
+int HiddenFiles(const fs::path& folder) {
+  int hidden = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) hidden += entry.path().filename().string().starts_with(".");
+  return hidden;
+}
+
+// Every row of a dump is exactly 80 columns.
+void ExpectWholeRows(const std::vector<std::string>& rows) {
+  ASSERT_EQ(rows.size(), 26u);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(TextAt(rows, row, 1, 80), rows[row]) << "row " << row;
+}
+
+// A data folder below the test's folder, with copies of the test folder's data files, for faults
+// that would also stop the program from writing its dumps into the test's folder.
+fs::path DataSubfolder(const DataFolder& folder) {
+  const fs::path data = folder / "data";
+  fs::create_directory(data);
+  return data;
+}
+
+void CopyDataFiles(const DataFolder& folder, const fs::path& data) {
+  for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) fs::copy_file(folder / name, data / name);
+}
+
+// chattr +i / -i on a path; undone when the guard goes.
+class Immutable {
+ public:
+  explicit Immutable(const fs::path& path) : path(path) { done = Chattr("+i"); }
+  ~Immutable() { Release(); }
+  bool Done() const { return done; }
+  void Release() {
+    if (done) Chattr("-i");
+    done = false;
+  }
+
+ private:
+  bool Chattr(const char* flag) { return std::system(("chattr " + std::string(flag) + " '" + path.string() + "' 2>/dev/null").c_str()) == 0; }
+  fs::path path;
+  bool done = false;
+};
+
+TEST(Faults, BadDataFilesAtStartShowTheirDialogOrGoOnAndAreLeftAlone) {
+  const std::string delivered = Delivered("mira.dat");
+  std::string lfOnly;
+  for (char byte : delivered)
+    if (byte != '\r') lfOnly += byte;
+  std::string everyByte;
+  for (int round = 0; round < 16; ++round)
+    for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+  std::string junkLines;
+  while (junkLines.size() < (10u << 20)) junkLines += "junk line of a copy gone wrong\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string heading;  // empty: the start-up goes on to the menu
+  };
+  const Case cases[] = {
+      {"empty", "", genericHeading},                                               // 62 at the first field
+      {"short", delivered.substr(0, delivered.find(" 60\r\n")), genericHeading},     // 62 at the 12th field
+      {"LF line ends", lfOnly, genericHeading},                                    // one long field, then 62
+      {"a picture copied over it", Delivered("NYAN.PAT"), genericHeading},          // no comma or CR: one field
+      {"10 MB of digits", std::string(10u << 20, '7'), genericHeading},            // 6: the number overflows
+      {"every byte value", everyByte, ""},                                         // 14 fields of garbage load
+      {"10 MB of lines after its own", delivered + junkLines, ""},                 // lines after 14 are ignored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFolder folder;
+    WriteFile(folder / "mira.dat", c.bytes);
+    // A dialog: retry brings it back, stopping ends the program. The menu: a game shows the
+    // loaded names in its ranking panel, whatever bytes they are.
+    const std::string script = c.heading.empty()
+                                   ? std::string(toMenu) + "text seen.txt\n" + toGame + "text again.txt\nend\n"
+                                   : std::string(toMenu) + "text seen.txt\n" + clickFirst + "text again.txt\n" + clickSecond + "text never.txt\n";
+    auto result = RunMira(script, folder.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    auto seen = ReadTextRows(folder / "seen.txt");
+    auto again = ReadTextRows(folder / "again.txt");
+    if (c.heading.empty()) {
+      EXPECT_EQ(MenuHeading(seen), menuHeading);
+      ExpectWholeRows(again);
+    } else {
+      EXPECT_EQ(DialogHeading(seen), c.heading);
+      EXPECT_EQ(DialogHeading(again), c.heading);
+      EXPECT_FALSE(fs::exists(folder / "never.txt"));
+    }
+    EXPECT_TRUE(ReadFile(folder / "mira.dat") == c.bytes);  // loading never writes
+    EXPECT_EQ(HiddenFiles(folder.Path()), 0);
+  }
+}
+
+// The rules screen saves into a folder, or over a file, that is write-protected: the dialog
+// says so, the old file stays whole, and a retry once it is writable again saves.
+TEST(Faults, SavingIntoAWriteProtectedFolderOrFileFailsWith70UntilItIsWritable) {
+  for (const bool protectFolder : {true, false}) {
+    SCOPED_TRACE(protectFolder ? "folder" : "file");
+    DataFolder folder;
+    const fs::path data = DataSubfolder(folder);
+    CopyDataFiles(folder, data);
+    LiveSession mira(folder.Path(), {"--data-dir", data.string()});
+    ASSERT_TRUE(mira.Run(std::string(toMenu) + toRules + catDelayUp));
+    Immutable immutable(protectFolder ? data : data / "mira.dat");
+    if (!immutable.Done()) GTEST_SKIP() << "chattr +i is not available here";
+    EXPECT_EQ(DialogHeading(mira.TextAfter(leaveRules)), "    書き込み禁止です　　");
+    EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), "    書き込み禁止です　　");  // still protected
+    EXPECT_EQ(ReadFile(data / "mira.dat"), Delivered("mira.dat"));
+    immutable.Release();
+    EXPECT_EQ(MenuHeading(mira.TextAfter(clickFirst)), menuHeading);
+    EXPECT_EQ(ReadFile(data / "mira.dat"), DeliveredWithSlowerCat());
+    EXPECT_EQ(HiddenFiles(data), 0);
+    EXPECT_EQ(mira.End(), 0);
+  }
+}
+
+// A real full disk: a 256 kB tmpfs holding the data files and a filler file that takes the
+// rest. The dumps of the test go to the folder above it.
+TEST(Faults, SavingOntoAFullDiskFailsWith61AndKeepsTheOldFileUntilThereIsRoom) {
+  DataFolder folder;
+  const fs::path disk = DataSubfolder(folder);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  struct Unmount {
+    fs::path where;
+    ~Unmount() { ::umount(where.c_str()); }
+  } unmount{disk};
+  CopyDataFiles(folder, disk);
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), std::streamsize(block.size()))) filler.flush();
+  }
+  {
+    LiveSession mira(folder.Path(), {"--data-dir", disk.string()});
+    ASSERT_TRUE(mira.Run(std::string(toMenu) + toRules + catDelayUp));
+    EXPECT_EQ(DialogHeading(mira.TextAfter(leaveRules)), " ディスクがいっぱいです ");
+    EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), " ディスクがいっぱいです ");  // still full
+    EXPECT_EQ(ReadFile(disk / "mira.dat"), Delivered("mira.dat"));
+    EXPECT_EQ(HiddenFiles(disk), 0);
+    fs::remove(disk / "filler");
+    EXPECT_EQ(MenuHeading(mira.TextAfter(clickFirst)), menuHeading);
+    EXPECT_EQ(ReadFile(disk / "mira.dat"), DeliveredWithSlowerCat());
+    EXPECT_EQ(HiddenFiles(disk), 0);
+    EXPECT_EQ(mira.End(), 0);
+  }
+}
+
+// The STOP key while the error dialog holds a load or a save at one of its steps: the STOP
+// dialog, then "もとにもどします" shows the credits again, and the file on disk is whole.
+TEST(Faults, StopWhileALoadOrASaveIsHeldAtAStepGoesBackToTheCreditsWithTheFileWhole) {
+  const std::string delivered = Delivered("mira.dat");
+  DataFolder folder;
+  LiveSession mira(folder.Path());
+  auto expectStopToCredits = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
+    auto credits = mira.TextAfter(clickSecond);
+    EXPECT_EQ(CreditsPrompt(credits), creditsPrompt);
+    EXPECT_EQ(HiddenFiles(folder.Path()), 0);
+  };
+
+  // The load at start-up: at its opening (the file missing), at each of its 14 reads (the file
+  // holding only the fields before), at its closing (a fault injected while the dialog waits).
+  fs::remove(folder / "mira.dat");
+  EXPECT_EQ(DialogHeading(mira.TextAfter("wait 300\nkey space\nwait 300\n")), "ファイルが見つかりません");
+  expectStopToCredits("open");
+  std::size_t lineStart = 0;
+  for (int read = 1; read <= 14; ++read) {
+    const std::string before = delivered.substr(0, lineStart);
+    WriteFile(folder / "mira.dat", before);
+    EXPECT_EQ(DialogHeading(mira.TextAfter("key space\nwait 300\n")), genericHeading) << "read " << read;
+    EXPECT_EQ(ReadFile(folder / "mira.dat"), before);
+    expectStopToCredits("read " + std::to_string(read));
+    lineStart = delivered.find('\n', lineStart) + 1;
+  }
+  fs::remove(folder / "mira.dat");
+  EXPECT_EQ(DialogHeading(mira.TextAfter("key space\nwait 300\n")), "ファイルが見つかりません");
+  WriteFile(folder / "mira.dat", delivered);
+  EXPECT_EQ(DialogHeading(mira.TextAfter(std::string("fail close 72\n") + clickFirst)), "　 ディスクが異常です　 ");
+  expectStopToCredits("close");
+
+  // The save on leaving the rules screen: at its opening, its first line, its closing.
+  const struct {
+    const char* fault;
+    const char* heading;
+  } saves[] = {{"fail open 70\n", "    書き込み禁止です　　"},
+               {"fail write 61\n", " ディスクがいっぱいです "},
+               {"fail close 72\n", "　 ディスクが異常です　 "}};
+  ASSERT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
+  for (const auto& save : saves) {
+    EXPECT_EQ(DialogHeading(mira.TextAfter(std::string(toRules) + catDelayUp + save.fault + leaveRules)), save.heading);
+    EXPECT_EQ(ReadFile(folder / "mira.dat"), delivered);
+    expectStopToCredits(save.fault);
+    EXPECT_EQ(ReadFile(folder / "mira.dat"), delivered);
+    ASSERT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
+  }
+  EXPECT_EQ(mira.End(), 0);
+}
+
+// "NYAN.PAT" gone or cut before a restart: the credits' cat is an empty or short block, which
+// PutImage refuses. Putting the file back does not help a retry (the table is loaded already);
+// the next restart does.
+TEST(Faults, ACatPictureFileGoneOrCutAtARestartShowsTheGenericDialogUntilTheNextRestart) {
+  const std::string cat = Delivered("NYAN.PAT");
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut to 2 bytes" : "gone");
+    DataFolder folder;
+    LiveSession mira(folder.Path());
+    ASSERT_EQ(MenuHeading(mira.TextAfter(toMenu)), menuHeading);
+    if (cut) {
+      WriteFile(folder / "NYAN.PAT", cat.substr(0, 2));
+    } else {
+      fs::remove(folder / "NYAN.PAT");
+    }
+    EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(clickSecond)), genericHeading);
+    EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), cut ? cat.substr(0, 2) : "");  // a missing one is made, empty
+    WriteFile(folder / "NYAN.PAT", cat);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), genericHeading);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
+    EXPECT_EQ(CreditsPrompt(mira.TextAfter(clickSecond)), creditsPrompt);
+    EXPECT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
+    EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), cat);
+    EXPECT_EQ(mira.End(), 0);
+  }
+}
+
+// Cut, missing and huge picture files at start: each fails where its first empty or short
+// block is put, with the generic heading, or loads as usual.
+TEST(Faults, CutMissingAndHugePictureFilesFailWhereTheirBlockIsPut) {
+  const std::string cat = Delivered("NYAN.PAT"), digits = Delivered("NUM1TO9.PAT");
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;  // none: the file is missing
+    bool missing;
+    const char* script;  // ends with the dump that is checked
+    Seen seen;
+  };
+  const std::string hugeCat = cat + std::string(10u << 20, '\xFF');
+  const Case cases[] = {
+      {"cat cut to 2 bytes", "NYAN.PAT", cat.substr(0, 2), false, "wait 300\ntext seen.txt\n", Seen::dialog},
+      // Pose 1 whole, pose 2 only its width: the cat rests, then its turn fails.
+      {"cat cut inside pose 2 (resting)", "NYAN.PAT", cat.substr(0, 1394), false, "wait 300\ntext seen.txt\n", Seen::credits},
+      {"cat cut inside pose 2 (turning)", "NYAN.PAT", cat.substr(0, 1394), false, "wait 3000\ntext seen.txt\n", Seen::dialog},
+      {"cat 10 MB long", "NYAN.PAT", hugeCat, false, "wait 3000\ntext seen.txt\n", Seen::credits},
+      // The digits fail only when a game draws its first block.
+      {"digits missing (menu)", "NUM1TO9.PAT", "", true, "wait 300\nkey space\nwait 500\ntext seen.txt\n", Seen::menu},
+      {"digits missing (game)", "NUM1TO9.PAT", "", true, "wait 300\nkey space\nwait 500\nclick 300 130\nwait 1500\ntext seen.txt\n", Seen::dialog},
+      {"digits cut to 3 bytes", "NUM1TO9.PAT", digits.substr(0, 3), false,
+       "wait 300\nkey space\nwait 500\nclick 300 130\nwait 1500\ntext seen.txt\n", Seen::dialog},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFolder folder;
+    if (c.missing) {
+      fs::remove(folder / c.file);
+    } else {
+      WriteFile(folder / c.file, c.bytes);
+    }
+    auto result = RunMira(std::string(c.script) + "end\n", folder.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    auto seen = ReadTextRows(folder / "seen.txt");
+    switch (c.seen) {
+      case Seen::dialog: EXPECT_EQ(DialogHeading(seen), genericHeading); break;
+      case Seen::credits: EXPECT_EQ(CreditsPrompt(seen), creditsPrompt); break;
+      case Seen::menu: EXPECT_EQ(MenuHeading(seen), menuHeading); break;
+    }
+    EXPECT_EQ(ReadFile(folder / c.file), c.bytes);  // a missing one is there now, empty
+  }
+}
+
+}  // namespace
