@@ -77,7 +77,7 @@ void ShowCredits() {
   LoadCatPictures();
   DrawCreditsScreen();
   for (;;) {
-    // A key typed before the cycle begins is taken here and lost.
+    // QUIRK: a key typed before the cycle begins is taken here and lost.
     ReadKey();
     PutImage(catX, catY, CatPicture(1));
     // Two changes of the seconds: the cat rests one to two seconds.
