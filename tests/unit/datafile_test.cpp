@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/backend.h"
+#include "device/backends/virtual_clock.h"
 #include "device/cp932.h"
 #include "device/input.h"
 #include "device/stop_trap.h"
@@ -95,19 +95,12 @@ class DataFileTest : public TemporaryDataFolder {
 
  private:
   // Presses the STOP key as the step-th device operation begins.
-  class StopBeforeOperation final : public device::Backend {
+  class StopBeforeOperation final : public device::VirtualClockBackend {
    public:
     explicit StopBeforeOperation(int step) : left(step) {}
-    bool HasMouse() override { return true; }
     void TakeEvents() override {
       if (--left == 0) device::input::StopKeyHit();
     }
-    int64_t PassTime(int64_t micros) override { return micros; }
-    int64_t PaymentInterval() const override { return 0; }
-    double SecondsSinceMidnight() override { return 0; }
-    void Beep() override {}
-    void ShowPointer(bool) override {}
-    void WarpPointer(int, int) override {}
 
    private:
     int left;

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/backend.h"
+#include "device/backends/virtual_clock.h"
 #include "temporary_data_folder.h"
 
 namespace {
@@ -150,16 +150,8 @@ TEST_F(FilesTest, MissingRecordFileIsCreatedEmptyAndReadsZeros) {
 }
 
 // Remembers the files the back end was told about.
-class WrittenFilesBackend final : public device::Backend {
+class WrittenFilesBackend final : public device::VirtualClockBackend {
  public:
-  bool HasMouse() override { return false; }
-  void TakeEvents() override {}
-  int64_t PassTime(int64_t micros) override { return micros; }
-  int64_t PaymentInterval() const override { return 0; }
-  double SecondsSinceMidnight() override { return 0; }
-  void Beep() override {}
-  void ShowPointer(bool) override {}
-  void WarpPointer(int, int) override {}
   void FileWritten(const std::string& path) override { written.push_back(path); }
 
   std::vector<std::string> written;
