@@ -78,7 +78,11 @@ TEST_P(DrawFrameTest, RectangleFaceAndBevelCorners) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, DrawFrameTest,
                          ::testing::Values(Look{1, 0, 12, 7, 14}, Look{-1, 3, 13, 14, 7}, Look{0, 3, 13, 14, 7},
-                                           Look{2, 3, 13, 14, 7}));
+                                           Look{2, 3, 13, 14, 7}),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                           return "style" + std::string(info.param.style < 0 ? "Minus" : "") +
+                                  std::to_string(info.param.style < 0 ? -info.param.style : info.param.style);
+                         });
 
 TEST(IsInsideFrame, AllFourBoundsAreStrict) {
   // The frame (9, 29, 1, 24) has the outer rectangle (216,120)-(424,152).
