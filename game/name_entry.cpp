@@ -8,6 +8,7 @@
 #include "device/screen.h"
 #include "game/name_composer.h"
 #include "shell/frames.h"
+#include "shell/screen_steps.h"
 #include "shell/shell.h"
 
 namespace {
@@ -19,11 +20,6 @@ constexpr int16_t buttonColumn = 68, buttonColumns = 10;
 constexpr int16_t finishRow = 6, deleteRow = 10, startOverRow = 13;
 
 const std::string nameBlanks(nameBytes, ' ');
-
-void PrintAt(int16_t row, int16_t column, std::string_view text) {
-  MoveTextCursor(row, column);
-  PrintText(text, true);
-}
 
 int16_t KeyRow(KeyPosition key) { return static_cast<int16_t>(8 + 2 * key.row); }
 int16_t KeyColumn(KeyPosition key) { return static_cast<int16_t>(18 + 4 * key.column); }

@@ -7,6 +7,7 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "shell/frames.h"
+#include "shell/screen_steps.h"
 #include "shell/screens.h"
 #include "shell/shell.h"
 
@@ -119,12 +120,6 @@ constexpr int16_t nextButtonColumn = 22, closeButtonColumn = 3, buttonColumns = 
 
 bool OnButtonRow(int y) { return 352 <= y && y <= 376; }
 
-void WaitForRelease() {
-  int16_t y = 0, x = 0;
-  bool left = true, right = false;
-  while (left) MouseGetState(y, x, left, right);
-}
-
 }  // namespace
 
 void HowToPlay() {
@@ -153,7 +148,7 @@ void HowToPlay() {
     if (left && OnButtonRow(y) && 168 <= x && x <= 304) {
       MouseHideCursor();
       DrawFrame(buttonRow, nextButtonColumn, 1, buttonColumns, -1);
-      WaitForRelease();
+      WaitForLeftButtonUp();
       DrawFrame(buttonRow, nextButtonColumn, 1, buttonColumns, 1);
       ShowNextPage(pageNumber);
       MouseShowCursor();
@@ -161,7 +156,7 @@ void HowToPlay() {
     if (left && OnButtonRow(y) && 16 <= x && x <= 152) {
       MouseHideCursor();
       DrawFrame(buttonRow, closeButtonColumn, 1, buttonColumns, -1);
-      WaitForRelease();
+      WaitForLeftButtonUp();
       // The button stays drawn pressed until the menu clears the work area.
       MouseReset();
       MouseHideCursor();

@@ -13,6 +13,7 @@
 #include "game/datafile.h"
 #include "game/settings.h"
 #include "shell/frames.h"
+#include "shell/screen_steps.h"
 #include "shell/screens.h"
 #include "shell/shell.h"
 
@@ -65,23 +66,12 @@ void DrawButton(int index, int16_t style) {
   DrawFrame(b.row, b.column, b.rows, b.columns, style);
 }
 
-void PrintAt(int16_t row, int16_t column, const std::string& text) {
-  MoveTextCursor(row, column);
-  PrintText(text, true);
-}
-
-void WaitForRelease() {
-  int16_t y = 0, x = 0;
-  bool left = true, right = false;
-  while (left) MouseGetState(y, x, left, right);
-}
-
 // Shows the button pressed until the left button is up, wherever the cursor goes meanwhile.
 void PressFrameButton(int16_t row, int16_t column, int16_t rows, int16_t columns) {
   MouseHideCursor();
   DrawFrame(row, column, rows, columns, -1);
   MouseShowCursor();
-  WaitForRelease();
+  WaitForLeftButtonUp();
   MouseHideCursor();
   DrawFrame(row, column, rows, columns, 1);
   MouseShowCursor();
@@ -131,7 +121,7 @@ void ShowDigitChoice(int16_t choice) {
   DrawButton(1, choice == 1 ? -1 : 1);
   DrawButton(2, choice == 1 ? 1 : -1);
   MouseShowCursor();
-  WaitForRelease();
+  WaitForLeftButtonUp();
 }
 
 void ShowStopChoice(int16_t choice) {
@@ -140,7 +130,7 @@ void ShowStopChoice(int16_t choice) {
   MouseHideCursor();
   for (int16_t shown = 1; shown <= 3; ++shown) DrawButton(4 + shown, shown == rule ? -1 : 1);
   MouseShowCursor();
-  WaitForRelease();
+  WaitForLeftButtonUp();
 }
 
 // The game's own turn of the cat, so the test shows the speed the game will use.
@@ -228,7 +218,7 @@ void RulesScreen() {
     }
     if (left && InBeepSquare(y, x)) {
       Beep();
-      WaitForRelease();
+      WaitForLeftButtonUp();
     }
   }
 }

@@ -5,7 +5,6 @@
 
 #include "device/cp932.h"
 #include "device/failure.h"
-#include "device/files.h"
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
@@ -34,6 +33,19 @@ void DrawTitleBar() {
   PrintText(version, true);
   MoveTextCursor(1, 60);
   PrintText(makersNotice, true);
+}
+
+// Once per run: the mouse check, the display, the palette, the start-up values.
+void StartUp() {
+  if (!MouseAvailable()) {
+    std::printf("%s\n", cp932::ToUtf8(Sjis("マウスドライバを組み込んで下さい。")).c_str());
+    throw ProgramExit{1};
+  }
+  ResetScreen(1);
+  ClearScreen(ClearKind::all);
+  SetPalette();
+  workAreaColour = 11;
+  GameSettings = Settings{};
 }
 
 }  // namespace
@@ -85,18 +97,15 @@ void MainMenu() {
 }
 
 void MainLine() {
-  if (!MouseAvailable()) {
-    std::printf("%s\n", cp932::ToUtf8(Sjis("マウスドライバを組み込んで下さい。")).c_str());
-    throw ProgramExit{1};
+  try {
+    StartUp();
+  } catch (const QuitRequested&) {
+    throw ProgramExit{0};  // the window was closed before the display was set up
   }
-  ResetScreen(1);
-  ClearScreen(ClearKind::all);
-  SetPalette();
-  workAreaColour = 11;
-  GameSettings = Settings{};
 
   // The restart point. The STOP key and the wish to quit unwind whatever screen runs; a file
-  // that an interrupted load or save left open is closed (a save keeps the old file whole).
+  // that an interrupted load or save left open is closed as it unwinds (device::OpenFileGuard),
+  // and a save cut short keeps the old file whole.
   enum class Next { restart, stopDialog, exit } next = Next::restart;
   for (;;) {
     try {
@@ -109,10 +118,8 @@ void MainLine() {
         case Next::exit: ExitProgram();
       }
     } catch (const StopKeyPressed&) {
-      device::AbandonOpenFile();
       next = Next::stopDialog;
     } catch (const QuitRequested&) {
-      device::AbandonOpenFile();
       next = Next::exit;
     }
   }
