@@ -21,6 +21,7 @@
 #include "game/ranking.h"
 #include "game/settings.h"
 #include "shell/frames.h"
+#include "shell/screen_steps.h"
 #include "shell/screens.h"
 #include "shell/shell.h"
 
@@ -171,8 +172,6 @@ void ApplyPauseRule(int& stopCount) {
   Pause();
 }
 
-int ClockSecond() { return static_cast<int>(TextToNumber(TimeOfDay().substr(6, 2))); }
-
 // One game from its first block until the top is reached or Esc is pressed.
 void PlayLoop(BoardGame& game, int& lastSecond) {
   int stopCount = 0;
@@ -221,9 +220,7 @@ int16_t AskAfterGame() {
 }  // namespace
 
 std::string ScoreText(float gameScore) {
-  std::string figures = TrimLeft(NumberToText(std::min(gameScore, largestShownScore)));
-  figures.insert(0, 5 - std::min<std::size_t>(figures.size(), 5), ' ');
-  return ToFullWidth(figures);
+  return FiveFullWidthFigures(static_cast<int32_t>(std::min(gameScore, largestShownScore)));
 }
 
 void PlayGame() {

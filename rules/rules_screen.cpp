@@ -109,10 +109,8 @@ void ShowCatDelay(int16_t step) {
     return;
   }
   GameSettings.catDelay = static_cast<int16_t>(delay);
-  std::string figures = std::to_string(delay / catDelayStep);
-  figures.insert(0, 5 - figures.size(), ' ');
   SetTextColor(6);
-  PrintAt(20, 39, ToFullWidth(figures));
+  PrintAt(20, 39, FiveFullWidthFigures(delay / catDelayStep));
 }
 
 void ShowDigitChoice(int16_t choice) {

@@ -9,6 +9,7 @@
 #include "device/pictures.h"
 #include "device/screen.h"
 #include "shell/frames.h"
+#include "shell/screen_steps.h"
 #include "shell/load_pictures.h"
 #include "shell/shell.h"
 
@@ -33,14 +34,12 @@ bool KeyWithin(int polls) {
   return false;
 }
 
-std::string ClockSeconds() { return TimeOfDay().substr(6, 2); }
-
 // Polls the keyboard until the clock's seconds change; true at the first key.
 bool KeyBeforeNextSecond() {
-  const std::string start = ClockSeconds();
+  const int start = ClockSecond();
   do {
     if (KeyPressed()) return true;
-  } while (ClockSeconds() == start);
+  } while (ClockSecond() == start);
   return false;
 }
 

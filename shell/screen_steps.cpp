@@ -1,8 +1,12 @@
-// Small steps the screens repeat: printing a text at a cell, waiting for the left button to rise.
+// Small steps the screens repeat: printing at a cell, waiting for the button, clock and figures.
 #include "shell/screen_steps.h"
 
+#include <algorithm>
+
+#include "device/clock.h"
 #include "device/mouse.h"
 #include "device/screen.h"
+#include "device/text_services.h"
 
 void PrintAt(int16_t row, int16_t column, std::string_view text) {
   MoveTextCursor(row, column);
@@ -13,4 +17,12 @@ void WaitForLeftButtonUp() {
   int16_t y = 0, x = 0;
   bool left = true, right = false;
   while (left) MouseGetState(y, x, left, right);
+}
+
+int ClockSecond() { return static_cast<int>(TextToNumber(TimeOfDay().substr(6, 2))); }
+
+std::string FiveFullWidthFigures(int32_t number) {
+  std::string figures = std::to_string(number);
+  figures.insert(0, 5 - std::min<std::size_t>(figures.size(), 5), ' ');
+  return ToFullWidth(figures);
 }

@@ -1,10 +1,16 @@
-// Small steps the screens repeat: printing a text at a cell, waiting for the left button to rise.
+// Small steps the screens repeat: printing at a cell, waiting for the button, clock and figures.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // MoveTextCursor, then PrintText with end of line.
 void PrintAt(int16_t row, int16_t column, std::string_view text);
 // Polls the mouse until the left button is up.
 void WaitForLeftButtonUp();
+// The seconds figure of TimeOfDay, 0 to 59.
+int ClockSecond();
+// The figures of a whole number from 0 to 99999, filled with blanks on the left to five
+// characters, in full width: ten text columns.
+std::string FiveFullWidthFigures(int32_t number);
