@@ -9,11 +9,15 @@
 
 namespace {
 int64_t owedMicros = 0;
+int64_t programMicros = 0;
 }
 
 namespace device {
 
+int64_t ProgramMicros() { return programMicros; }
+
 void OweTime(int64_t micros) {
+  programMicros += micros;
   owedMicros += micros;
   Backend& backend = CurrentBackend();
   // Input that arrives during a wait ends it early; the rest stays owed for the next payment,

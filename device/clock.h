@@ -18,5 +18,8 @@ inline constexpr int64_t idleStepMicros = 100;
 
 // Adds time the program owes; it is paid to the back end in waits (see Backend::PassTime).
 void OweTime(int64_t micros);
+// All the time the program's polls and idle steps have taken since the start. Reading it asks
+// nothing of the back end, so input callbacks may use it.
+int64_t ProgramMicros();
 
 }  // namespace device

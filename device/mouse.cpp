@@ -16,19 +16,18 @@ struct Driver {
   int x = 320, y = 200;
   bool leftDown = false, rightDown = false;
   bool leftLatched = false, rightLatched = false;  // pressed since the last poll
-  double leftReleasedAt = 0, rightReleasedAt = 0;  // seconds since midnight
+  int64_t leftReleasedAt = 0, rightReleasedAt = 0;  // device::ProgramMicros()
   int showCounter = -1;
 };
 
 // A press released between two polls is reported by the next poll, so a quick click is never
 // lost; but not after a long time without polls (a click during the cat's turn stays lost, as on
 // the machine).
-constexpr double latchSeconds = 0.1;
+constexpr int64_t latchMicros = 100'000;
 
-bool LatchStillFresh(bool latched, bool down, double releasedAt) {
+bool LatchStillFresh(bool latched, bool down, int64_t releasedAt) {
   if (!latched || down) return latched;
-  double age = device::CurrentBackend().SecondsSinceMidnight() - releasedAt;
-  return age >= 0 && age <= latchSeconds;
+  return device::ProgramMicros() - releasedAt <= latchMicros;
 }
 
 Driver driver;
@@ -161,10 +160,10 @@ void input::PointerMoved(int x, int y) {
 void input::PointerButton(MouseButton button, bool down) {
   bool& held = button == MouseButton::left ? driver.leftDown : driver.rightDown;
   bool& latched = button == MouseButton::left ? driver.leftLatched : driver.rightLatched;
-  double& releasedAt = button == MouseButton::left ? driver.leftReleasedAt : driver.rightReleasedAt;
+  int64_t& releasedAt = button == MouseButton::left ? driver.leftReleasedAt : driver.rightReleasedAt;
   held = down;
   if (down) latched = true;
-  if (!down) releasedAt = CurrentBackend().SecondsSinceMidnight();
+  if (!down) releasedAt = ProgramMicros();
 }
 
 }  // namespace device

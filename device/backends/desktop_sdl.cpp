@@ -53,7 +53,9 @@ void Trace(const char* what) {
   std::fprintf(stderr, "mira-trace %s %lld\n", what, static_cast<long long>(micros.count()));
 }
 
-// The ReadKey code of a key that types no text; empty for the keys the machine does not have.
+// The ReadKey code of a key; empty for the keys the machine does not have. Printable keys give
+// their ASCII byte from the key symbol, not from text input, so an input method never takes
+// the space key or the letters from the game.
 std::string KeyCode(SDL_Keycode symbol) {
   auto special = [](int code) { return std::string{'\0', static_cast<char>(code)}; };
   switch (symbol) {
@@ -70,7 +72,8 @@ std::string KeyCode(SDL_Keycode symbol) {
     default: break;
   }
   if (symbol >= SDLK_F1 && symbol <= SDLK_F9) return special(59 + (symbol - SDLK_F1));
-  return {};  // F10 takes a screenshot; printable keys arrive as text
+  if (symbol >= SDLK_SPACE && symbol <= SDLK_z) return std::string(1, static_cast<char>(symbol));
+  return {};  // F10 takes a screenshot
 }
 
 // Without a display SDL falls back to a window nobody sees; only a driver asked for by name
@@ -98,6 +101,7 @@ class DesktopBackend final : public Backend {
     if (window) renderer.reset(OpenGameRenderer(window.get()));
     if (!renderer || !MakeTexture()) return;
     SDL_ShowCursor(SDL_DISABLE);  // the mouse driver starts with its cursor hidden
+    SDL_StopTextInput();          // keys come from key symbols (see KeyCode)
     beeper = std::make_unique<DesktopBeeper>(options.mute);
     ready = true;
   }
@@ -210,16 +214,6 @@ class DesktopBackend final : public Backend {
         mustPresent = true;
         return false;
       case SDL_KEYDOWN: return HandleKey(event.key);
-      case SDL_TEXTINPUT: {
-        bool typed = false;
-        for (const char* c = event.text.text; *c != '\0'; ++c) {
-          if (*c < ' ' || *c > '~') continue;  // the machine's keys type ASCII only
-          input::KeyTyped(std::string(1, *c));
-          typed = true;
-        }
-        if (typed) Trace("input");
-        return typed;
-      }
       case SDL_MOUSEMOTION: PointerAt(event.motion.x, event.motion.y); return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

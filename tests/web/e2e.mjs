@@ -67,10 +67,11 @@ async function WaitForPixels(facts, seconds = 10) {
   }
 }
 
-// A click at screen pixel (x, y), through the canvas's scaling on the page.
+// A click at screen pixel (x, y), through the canvas's scaling on the page, held as long as a
+// child holds it (a release that arrives while the program waits must not upset the page).
 async function ClickScreen(x, y) {
   const box = await page.locator('#screen').boundingBox();
-  await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400);
+  await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400, {delay: 90});
 }
 
 const creditsFacts = [[20, 380, workArea], [88, 200, pressedFace], [98, 200, pressedFace], [269, 204, ringOuter]];
