@@ -202,6 +202,11 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   switch (mode) {
     case FileMode::readText: code = ReadWholeFile(channel.target, channel.text); break;
     case FileMode::writeText:
+      // A write-protected file is refused, although the rename would replace it.
+      if (::access(channel.target.c_str(), F_OK) == 0 && ::access(channel.target.c_str(), W_OK) != 0) {
+        code = LastErrorCode();
+        break;
+      }
       RemoveStaleTemporaries();
       code = CreateTemporary();
       break;

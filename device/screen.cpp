@@ -82,7 +82,33 @@ void HorizontalSpan(int x1, int x2, int y, uint8_t colour) {
   for (int x = x1; x <= x2; ++x) state.pixels[y * screen::width + x] = colour;
 }
 
+// Cuts a line to the screen (with a pixel of margin) when it is far longer than the screen, so
+// that far-off coordinates never mean billions of steps; shorter lines are drawn as given.
+bool ClipLongLine(int& x1, int& y1, int& x2, int& y2) {
+  constexpr int64_t longest = 4096;
+  if (std::abs(int64_t{x2} - x1) <= longest && std::abs(int64_t{y2} - y1) <= longest) return true;
+  double t0 = 0, t1 = 1;
+  const double dx = double(x2) - x1, dy = double(y2) - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {double(x1) + 1, double(screen::width) - x1, double(y1) + 1, double(screen::height) - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  const double sx = x1, sy = y1;
+  x1 = static_cast<int>(std::lround(sx + t0 * dx)), y1 = static_cast<int>(std::lround(sy + t0 * dy));
+  x2 = static_cast<int>(std::lround(sx + t1 * dx)), y2 = static_cast<int>(std::lround(sy + t1 * dy));
+  return true;
+}
+
 void Line(int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (!ClipLongLine(x1, y1, x2, y2)) return;
   int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int64_t error = dx + dy;
@@ -175,7 +201,6 @@ void DrawGlyph(std::span<uint32_t, screen::width * screen::height> rgb, int row,
 void ResetScreen(int16_t topRow) {
   device::BeginOperation();
   RequireValid(topRow >= 1 && topRow <= screen::textRows);
-  state.displayModeOn = true;
   state.windowTop = topRow;
   state.windowBottom = screen::textRows;
   state.cursorRow = topRow;
@@ -220,7 +245,9 @@ void SetTextColor(int16_t colour) {
 
 void MoveTextCursor(int16_t row, int16_t column) {
   device::BeginOperation();
-  RequireValid(row >= state.windowTop && row <= state.windowBottom && column >= 1 && column <= screen::textColumns);
+  // The window is looked at again on every retry: the error dialog itself may have changed it.
+  while (!(row >= state.windowTop && row <= state.windowBottom && column >= 1 && column <= screen::textColumns))
+    ReportFailure(failure::badArgument);
   state.cursorRow = row;
   state.cursorColumn = column;
 }
@@ -274,7 +301,7 @@ void FillBox(int x1, int y1, int x2, int y2, int16_t colour) {
 
 void DrawCircle(int cx, int cy, double radius, int16_t colour, double aspect) {
   device::BeginOperation();
-  RequireValid(colour >= 0 && colour <= 15 && radius >= 0 && aspect > 0 && radius < 32768 && radius / aspect < 32768);
+  RequireValid(colour >= 0 && colour <= 15 && radius >= 0 && aspect > 0 && radius < 32768);
   double horizontal = aspect < 1 ? radius : radius / aspect;
   double vertical = aspect < 1 ? radius * aspect : radius;
   Ellipse(cx, cy, static_cast<int64_t>(std::nearbyint(horizontal)), static_cast<int64_t>(std::nearbyint(vertical)),
@@ -326,7 +353,7 @@ void PutImage(int x, int y, std::span<const uint8_t> block) {
   int bytesPerPlane = (width + 7) / 8;
   std::size_t needed = 4 + std::size_t{4} * bytesPerPlane * height;
   // The whole rectangle must lie on the screen, and the block must hold all of its rows.
-  RequireValid(width > 0 && height > 0 && x >= 0 && y >= 0 && x + width <= screen::width && y + height <= screen::height &&
+  RequireValid(width > 0 && height > 0 && x >= 0 && y >= 0 && int64_t{x} + width <= screen::width && int64_t{y} + height <= screen::height &&
                needed <= block.size());
   const uint8_t* row = block.data() + 4;
   for (int py = 0; py < height; ++py, row += 4 * bytesPerPlane) {

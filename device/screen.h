@@ -52,7 +52,6 @@ struct ScreenState {
   int cursorRow = 1, cursorColumn = 1;
   int windowTop = 1, windowBottom = 25;
   int textColour = 7;
-  bool displayModeOn = false;
 };
 
 const ScreenState& Screen();

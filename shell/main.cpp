@@ -79,7 +79,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 }
 
 #ifndef MIRA_WEB
-// A headless back end over the script; a script file is checked whole before the start.
+// A headless back end over the script. A regular script file is checked whole before the
+// start; standard input and pipes are read line by line as the program runs.
 std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstream& file) {
   std::istream* in = &std::cin;
   if (*options.script != "-") {
@@ -88,6 +89,9 @@ std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstr
       std::fprintf(stderr, "mira: cannot read the script %s\n", options.script->c_str());
       return nullptr;
     }
+    in = &file;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*options.script, error)) return std::make_unique<device::HeadlessBackend>(*in, !options.noMouse);
     try {
       device::CheckScript(file);
     } catch (const device::BadScriptLine& bad) {
@@ -96,7 +100,6 @@ std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstr
     }
     file.clear();
     file.seekg(0);
-    in = &file;
   }
   return std::make_unique<device::HeadlessBackend>(*in, !options.noMouse);
 }

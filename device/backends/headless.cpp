@@ -41,8 +41,6 @@ double HeadlessBackend::SecondsSinceMidnight() {
 }
 
 void HeadlessBackend::RunDueCommands() {
-  if (running) return;
-  running = true;
   while (nowMicros >= dueMicros) {
     std::optional<ScriptCommand> command;
     try {
@@ -54,7 +52,6 @@ void HeadlessBackend::RunDueCommands() {
     if (!command || command->kind == ScriptCommand::Kind::end) throw ProgramExit{0};
     Execute(*command);
   }
-  running = false;
 }
 
 void HeadlessBackend::Execute(const ScriptCommand& command) {

@@ -31,7 +31,6 @@ class HeadlessBackend final : public Backend {
   int64_t nowMicros = 0;   // virtual time since the start
   int64_t dueMicros = 0;   // when the next command runs
   double clockOffset = 12 * 3600.0;  // time of day at virtual time 0
-  bool running = false;
 };
 
 }  // namespace device

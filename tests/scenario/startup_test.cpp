@@ -45,6 +45,14 @@ TEST(Startup, ABadScriptLineEndsWithStatus2NamingTheLine) {
   EXPECT_NE(bad.err.find("line 1"), std::string::npos) << bad.err;
 }
 
+TEST(Startup, AScriptFromAPipeIsReadAsTheProgramRuns) {
+  DataFolder folder;
+  const std::string command = "bash -c \"cd '" + folder.Path().string() + "' && '" MIRA_EXE "' --data-dir . --script "
+                              "<(printf 'wait 300\\nshot piped.png\\nend\\n')\"";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadShot(folder / "piped.png").width, 640);
+}
+
 TEST(Startup, OptionsVersionAndUnknown) {
   DataFolder folder;
   auto version = RunMira("end\n", folder.Path(), {"--version"});

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "device/backends/virtual_clock.h"
 #include "temporary_data_folder.h"
@@ -255,6 +258,26 @@ TEST_F(FilesTest, WriteProtectedFileFailsAtCloseWith70AndRetryAfterUnprotecting)
   EXPECT_EQ(reported, (std::vector<int16_t>{70}));
   EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
   EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
+}
+
+// A player's read-only mira.dat (mode a-w) is refused at open with 70, although a rename would
+// replace it. Root writes anything, so the open runs in a child that has become "nobody".
+TEST_F(FilesTest, AReadOnlyFileIsRefusedAtOpenWith70) {
+  WriteBytes("mira.dat", "old\r\n");
+  ::chmod(folder.c_str(), 0777);
+  ::chmod(PathOf("mira.dat").c_str(), 0444);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    InstallFailureHandler([](int16_t code) { ::_exit(code); });
+    OpenFile("mira.dat", FileMode::writeText);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), failure::writeProtected);
+  EXPECT_EQ(ReadBytes("mira.dat"), "old\r\n");
 }
 
 TEST_F(FilesTest, WriteProtectedFolderFailsAtOpenWith70) {

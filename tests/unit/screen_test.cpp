@@ -109,6 +109,16 @@ std::vector<uint8_t> SolidBlock(int width, int height, int colour) {
   return block;
 }
 
+TEST_F(ScreenTest, FarOffCoordinatesAreClippedNotWalked) {
+  DrawLine(-2000000000, 200, 2000000000, 200, 4);  // would be four billion steps unclipped
+  for (int x : {0, 320, 639}) EXPECT_EQ(Pixel(x, 200), 4) << x;
+  EXPECT_EQ(Pixel(320, 199), 0);
+  DrawBox(-2000000000, -2000000000, 2000000000, 100, 5);
+  EXPECT_EQ(Pixel(10, 100), 5);
+  EXPECT_EQ(CountColour(5), 640);  // only the bottom edge is on the screen
+  EXPECT_EQ(FailureCode([] { PutImage(2147483647 - 4, 0, SolidBlock(8, 8, 4)); }), failure::badArgument);
+}
+
 TEST_F(ScreenTest, PutImageReplacesItsRectangleAndEachPlaneIsOneBit) {
   FillBox(0, 0, 639, 399, 7);
   auto block = SolidBlock(48, 48, 0b1010);
