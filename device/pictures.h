@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 inline constexpr std::size_t digitSlotBytes = 680;  // one digit's slot in "NUM1TO9.PAT"
 inline constexpr std::size_t catSlotBytes = 1392;   // one pose's slot in "NYAN.PAT"
@@ -21,3 +22,7 @@ inline std::span<const uint8_t> DigitPicture(int digit) {
 inline std::span<const uint8_t> CatPicture(int pose) {
   return std::span<const uint8_t>(catPictures).subspan(catSlotBytes * (pose - 1));
 }
+
+// The palette indices of an image block (four bit planes per row, plane k carrying bit k), row
+// by row; false when the block is empty or holds fewer bytes than its header says.
+bool DecodeImageBlock(std::span<const uint8_t> block, int& width, int& height, std::vector<uint8_t>& indices);

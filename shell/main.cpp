@@ -15,6 +15,9 @@
 #include "device/data_folder.h"
 #include "device/failure.h"
 #include "device/files.h"
+#include "device/pictures.h"
+#include "device/screen.h"
+#include "shell/palette.h"
 #include "shell/shell.h"
 #ifdef MIRA_HAVE_DESKTOP
 #include "device/backends/desktop.h"
@@ -105,6 +108,21 @@ std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstr
 }
 #endif
 
+#ifdef MIRA_HAVE_DESKTOP
+// The window icon: the cat looking back, from the picture file of the data folder.
+void WindowIcon(device::DesktopOptions& desktop) {
+  std::ifstream file(device::DataDirectory() / "NYAN.PAT", std::ios::binary);
+  std::vector<uint8_t> bytes(catSlotBytes * 3);
+  file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  int width = 0, height = 0;
+  std::vector<uint8_t> indices;
+  if (!DecodeImageBlock(std::span<const uint8_t>(bytes).subspan(catSlotBytes * 2), width, height, indices) || width != height)
+    return;
+  desktop.iconSize = width;
+  for (uint8_t index : indices) desktop.icon.push_back(0xFF000000u | device::RgbOfPaletteCode(programPalette[index]));
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,9 +133,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::printf("ミラのすうじばこ Ver.2.1\n");
+    std::printf("%s %s\n", programTitle.data(), programVersion.data());
     return 0;
   }
+
+  std::optional<std::filesystem::path> given;
+  if (options->dataDir) given = *options->dataDir;
+  device::SetDataDirectory(device::DataFolderForThisRun(given));
 
   std::ifstream scriptFile;
   std::unique_ptr<device::Backend> backend;
@@ -128,17 +150,16 @@ int main(int argc, char** argv) {
     backend = MakeHeadless(*options, scriptFile);
   } else {
 #ifdef MIRA_HAVE_DESKTOP
-    backend = device::MakeDesktopBackend({options->fullscreen, options->mute, !options->noMouse});
+    device::DesktopOptions desktop{options->fullscreen, options->mute, !options->noMouse,
+                                   std::string(programTitle) + " " + std::string(programVersion), {}, 0};
+    WindowIcon(desktop);
+    backend = device::MakeDesktopBackend(desktop);
 #else
     std::fprintf(stderr, "mira: this build has no window; run it with --script FILE\n");
 #endif
   }
 #endif
   if (!backend) return 2;
-
-  std::optional<std::filesystem::path> given;
-  if (options->dataDir) given = *options->dataDir;
-  device::SetDataDirectory(device::DataFolderForThisRun(given));
 
   device::InstallBackend(backend.get());
   int status = 0;

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::string_view title = "ミラのすうじばこ";
-constexpr std::string_view version = "Ver.2.1";
 constexpr std::string_view makersNotice = "(C) 2026 Mira Team";  // 18 single-byte characters
 
 void DrawTitleBar() {
@@ -28,9 +26,9 @@ void DrawTitleBar() {
   ClearWorkArea(workAreaColour);
   SetTextColor(7);
   MoveTextCursor(1, 28);
-  PrintText(Sjis(title), false);
+  PrintText(Sjis(programTitle), false);
   PrintText(" ", false);
-  PrintText(version, true);
+  PrintText(programVersion, true);
   MoveTextCursor(1, 60);
   PrintText(makersNotice, true);
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// The title bar's title and version; the window and --version show them too.
+inline constexpr std::string_view programTitle = "ミラのすうじばこ";
+inline constexpr std::string_view programVersion = "Ver.2.1";
+
 // The background every screen passes to ClearWorkArea.
 inline int16_t workAreaColour = 11;
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/pictures.h"
 #include "device/png_file.h"
 #include "device/screen.h"
 #include "shell/palette.h"
@@ -210,15 +211,11 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
         for (int x = 0; x < cellWidth; ++x) put(left + x, top + y, 0x1E1E28);
       continue;
     }
-    const int planeBytes = (block.width + 7) / 8;
-    const uint8_t* data = bytes.data() + block.start + 4;
-    for (int y = 0; y < block.height; ++y)
-      for (int x = 0; x < block.width; ++x) {
-        int index = 0;
-        for (int plane = 0; plane < 4; ++plane)
-          if (data[(y * 4 + plane) * planeBytes + x / 8] & (0x80 >> (x % 8))) index |= 1 << plane;
-        put(left + x, top + y, PaletteRgb(index));
-      }
+    int width = 0, height = 0;
+    std::vector<uint8_t> indices;
+    DecodeImageBlock(std::span<const uint8_t>(bytes).subspan(block.start), width, height, indices);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) put(left + x, top + y, PaletteRgb(indices[std::size_t(y) * width + x]));
   }
   if (!png::Write(pngPath, int(sheetWidth), int(sheetHeight), rgb))
     throw ToolError(pngPath.string() + ": cannot write");
@@ -230,20 +227,15 @@ int Icon(const fs::path& patPath, int slotSize, int slot, int size, const fs::pa
   std::ifstream in(patPath, std::ios::binary);
   std::vector<uint8_t> bytes(std::size_t(slotSize) * slot, 0);
   in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  const uint8_t* block = bytes.data() + std::size_t(slotSize) * (slot - 1);
-  const int width = block[0] | block[1] << 8, height = block[2] | block[3] << 8;
-  if (width == 0 || height == 0 || BlockSize(width, height) > slotSize)
+  const auto slotBytes = std::span<const uint8_t>(bytes).subspan(std::size_t(slotSize) * (slot - 1), slotSize);
+  int width = 0, height = 0;
+  std::vector<uint8_t> indices;
+  if (!DecodeImageBlock(slotBytes, width, height, indices))
     throw ToolError(patPath.string() + ": slot " + std::to_string(slot) + " holds no picture");
-  const int planeBytes = (width + 7) / 8;
   std::vector<uint32_t> rgb(std::size_t(size) * size);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const int sx = x * width / size, sy = y * height / size;
-      int index = 0;
-      for (int plane = 0; plane < 4; ++plane)
-        if (block[4 + (sy * 4 + plane) * planeBytes + sx / 8] & (0x80 >> (sx % 8))) index |= 1 << plane;
-      rgb[std::size_t(y) * size + x] = PaletteRgb(index);
-    }
+    for (int x = 0; x < size; ++x)
+      rgb[std::size_t(y) * size + x] = PaletteRgb(indices[std::size_t(y * height / size) * width + x * width / size]);
   if (!png::Write(pngPath, size, size, rgb)) throw ToolError(pngPath.string() + ": cannot write");
   return 0;
 }

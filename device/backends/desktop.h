@@ -1,7 +1,10 @@
 // The desktop back end (SDL2): the game in a window.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "device/backend.h"
 
@@ -11,6 +14,9 @@ struct DesktopOptions {
   bool fullscreen = false;
   bool mute = false;
   bool hasMouse = true;  // false: run as if no mouse driver were installed
+  std::string title;     // the window's title, UTF-8
+  std::vector<uint32_t> icon;  // iconSize x iconSize pixels 0xAARRGGBB; empty: no icon
+  int iconSize = 0;
 };
 
 // Opens the window; nullptr (with a message on stderr) when no display can be opened.

@@ -97,7 +97,7 @@ class DesktopBackend final : public Backend {
  public:
   explicit DesktopBackend(const DesktopOptions& options) : hasMouse(options.hasMouse), fullscreen(options.fullscreen) {
     if (!sdl.up || !OnADisplay()) return;
-    window.reset(OpenGameWindow(fullscreen));
+    window.reset(OpenGameWindow(options));
     if (window) renderer.reset(OpenGameRenderer(window.get()));
     if (!renderer || !MakeTexture()) return;
     SDL_ShowCursor(SDL_DISABLE);  // the mouse driver starts with its cursor hidden
@@ -319,7 +319,7 @@ std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_APP_NAME, "ミラのすうじばこ");  // what sound mixers list the beep under
+  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());  // what sound mixers list the beep under
   // The window's class is the desktop entry's id, so that desktops match the two (and its icon).
   setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopEntryId, 0);

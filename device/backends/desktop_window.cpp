@@ -4,56 +4,20 @@
 #include <SDL2/SDL_opengl.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
+#include <vector>
 
 #include "device/screen.h"
 
 namespace device {
 namespace {
 
-constexpr char windowTitle[] = "ミラのすうじばこ Ver.2.1";
-
-// The icon: a cat's face, drawn at twice this size.
-constexpr int iconSize = 16;
-constexpr std::array<std::string_view, iconSize> iconGrid = {
-    "................",
-    ".o............o.",
-    ".oo..........oo.",
-    ".opo........opo.",
-    ".oppo......oppo.",
-    ".owwwoooooowwwo.",
-    "owwwwwwwwwwwwwwo",
-    "owwwwwwwwwwwwwwo",
-    "owwggwwwwwwggwwo",
-    "owwgowwwwwwgowwo",
-    "owwwwwwppwwwwwwo",
-    "owwwwwowwowwwwwo",
-    ".owwwwwoowwwwwo.",
-    "..owwwwwwwwwwo..",
-    "...oooooooooo...",
-    "................",
-};
-
-uint32_t IconColour(char c) {
-  switch (c) {
-    case 'o': return 0xFF333333;  // outline
-    case 'w': return 0xFFFFF4E0;  // fur
-    case 'p': return 0xFFF09090;  // ears and nose
-    case 'g': return 0xFF119900;  // eyes, in the title bar's green
-    default: return 0x00000000;   // transparent
-  }
-}
-
-void SetIcon(SDL_Window* window) {
-  constexpr int scale = 2, side = iconSize * scale;
-  std::array<uint32_t, side * side> pixels{};
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) pixels[y * side + x] = IconColour(iconGrid[y / scale][x / scale]);
-  SDL_Surface* icon =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32, side * 4, SDL_PIXELFORMAT_ARGB8888);
+void SetIcon(SDL_Window* window, const DesktopOptions& options) {
+  if (options.icon.empty()) return;
+  std::vector<uint32_t> pixels = options.icon;  // SDL wants writable pixels
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), options.iconSize, options.iconSize, 32,
+                                                         options.iconSize * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
   SDL_FreeSurface(icon);
@@ -85,14 +49,14 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SDL_Window* OpenGameWindow(bool fullscreen) {
+SDL_Window* OpenGameWindow(const DesktopOptions& options) {
   const int scale = FirstScale();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         screen::width * scale, screen::height * scale, flags);
   if (window == nullptr) return nullptr;
   SDL_SetWindowMinimumSize(window, screen::width, screen::height);
-  SetIcon(window);
+  SetIcon(window, options);
   return window;
 }
 

@@ -3,11 +3,13 @@
 
 #include <SDL2/SDL.h>
 
+#include "device/backends/desktop.h"
+
 namespace device {
 
-// A resizable window with the title and the cat icon, at the largest whole scale of the
+// A resizable window with the options' title and icon, at the largest whole scale of the
 // screen that fits comfortably on the desktop; nullptr when SDL cannot make one.
-SDL_Window* OpenGameWindow(bool fullscreen);
+SDL_Window* OpenGameWindow(const DesktopOptions& options);
 
 // The cheaper renderer for this machine: OpenGL unless the GL is only a software rasteriser
 // (as under Xvfb), then SDL's own software renderer. SDL_RENDER_DRIVER, when set, decides.
