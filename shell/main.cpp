@@ -50,9 +50,9 @@ const OptionSpec optionTable[] = {
 
 void PrintHelp() {
   std::printf("usage: mira [OPTION]...\nThe children's arithmetic game ミラのすうじばこ.\n\n");
-  for (const OptionSpec& spec : optionTable) {
-    std::string left = std::string(spec.name) + (spec.argument != nullptr ? std::string(" ") + spec.argument : "");
-    std::printf("  %-18s %s\n", left.c_str(), spec.help);
+  for (const OptionSpec& option : optionTable) {
+    std::string left = std::string(option.name) + (option.argument != nullptr ? std::string(" ") + option.argument : "");
+    std::printf("  %-18s %s\n", left.c_str(), option.help);
   }
   std::printf("\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
               "the STOP key is Pause/Break or F12. F11 toggles fullscreen, F10 saves a screenshot.\n");
@@ -62,8 +62,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const OptionSpec* match = nullptr;
-    for (const OptionSpec& spec : optionTable)
-      if (std::strcmp(argv[i], spec.name) == 0) match = &spec;
+    for (const OptionSpec& option : optionTable)
+      if (std::strcmp(argv[i], option.name) == 0) match = &option;
     if (match == nullptr) {
       std::fprintf(stderr, "mira: unknown option %s (see mira --help)\n", argv[i]);
       return std::nullopt;
