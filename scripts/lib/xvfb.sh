@@ -52,7 +52,7 @@ start_mira() {
   "$executable" "$@" 2>"$log" &
   mira_pid=$!
   mira_window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do  # up to 30 s: a loaded machine can be slow to map a window
     mira_window=$(xdotool search --onlyvisible --class mira 2>/dev/null | head -n 1)
     [ -n "$mira_window" ] && break
     kill -0 "$mira_pid" 2>/dev/null || break
