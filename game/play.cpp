@@ -15,7 +15,6 @@
 #include "device/pictures.h"
 #include "device/random.h"
 #include "device/screen.h"
-#include "device/text_services.h"
 #include "game/board.h"
 #include "game/cat_turn.h"
 #include "game/ranking.h"

@@ -8,7 +8,6 @@
 #include "device/mouse.h"
 #include "device/pictures.h"
 #include "device/screen.h"
-#include "device/text_services.h"
 #include "game/cat_turn.h"
 #include "game/datafile.h"
 #include "game/settings.h"

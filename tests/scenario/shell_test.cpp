@@ -1,7 +1,6 @@
 // The shell through the real program: credits, menu, STOP restarts, the error dialog, the end.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 
