@@ -81,7 +81,12 @@ std::string KeyCode(SDL_Keycode symbol) {
 bool OnADisplay() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if ((driver == "offscreen" || driver == "dummy") && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
-    SDL_SetError("there is no display (DISPLAY is not set)");
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') {
+      SDL_SetError("no X server answers at DISPLAY=%s (is the desktop session running?)", display);
+    } else {
+      SDL_SetError("there is no display (DISPLAY is not set)");
+    }
     return false;
   }
   return true;

@@ -7,9 +7,12 @@ cd "$root"
 
 scripts/web --build-only >/dev/null
 
+# 1.61 is the last playwright-core that runs on Debian 12's Node.js 18; it runs on newer ones too.
+playwright=1.61.1
 modules="$root/build-web/node"
-if [ ! -d "$modules/node_modules/playwright-core" ]; then
-  npm_config_cache="$modules/.npm-cache" npm install --prefix "$modules" --no-save --no-audit --no-fund --loglevel=error playwright-core@1.66.1 >/dev/null
+installed=$(node -p "require('$modules/node_modules/playwright-core/package.json').version" 2>/dev/null || true)
+if [ "$installed" != "$playwright" ]; then
+  npm_config_cache="$modules/.npm-cache" npm install --prefix "$modules" --no-save --no-audit --no-fund --loglevel=error "playwright-core@$playwright" >/dev/null
 fi
 
 scratch="$(mktemp -d)"
