@@ -4,6 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
+for tool in node npm /usr/bin/chromium; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (Debian packages nodejs, npm, chromium)" >&2; exit 77; }
+done
 
 scripts/web --build-only >/dev/null
 
