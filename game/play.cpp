@@ -9,7 +9,6 @@
 #include "device/beeper.h"
 #include "device/clock.h"
 #include "device/cp932.h"
-#include "device/input.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/pictures.h"
