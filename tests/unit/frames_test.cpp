@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "device/backends/virtual_clock.h"
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/mouse.h"
+#include "device/quiet_backend.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
 #include "shell/shell.h"
