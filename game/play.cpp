@@ -18,10 +18,9 @@
 #include "game/cat_turn.h"
 #include "game/ranking.h"
 #include "game/settings.h"
-#include "shell/frames.h"
-#include "shell/screen_steps.h"
-#include "shell/screens.h"
-#include "shell/shell.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/screen_steps.h"
+#include "screen_kit/work_area.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "device/screen.h"
 #include "device/stop_trap.h"
 #include "game/name_entry.h"
-#include "shell/shell.h"
+#include "screen_kit/palette.h"
 
 namespace {
 
