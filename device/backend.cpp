@@ -1,7 +1,7 @@
 // Which back end the machine runs on; without one, a quiet one on a virtual clock (unit tests).
 #include "device/backend.h"
 
-#include "device/backends/virtual_clock.h"
+#include "device/quiet_backend.h"
 
 namespace device {
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Never waits: the empty text when no key is waiting, else one key's code.
 std::string ReadKey();
@@ -9,3 +10,17 @@ std::string ReadKey();
 namespace device {
 void ClearKeyQueue();
 }
+
+// Key codes as ReadKey returns them.
+namespace key {
+inline constexpr char returnKey[] = "\r";
+inline constexpr char escape[] = "\x1b";
+inline constexpr char space[] = " ";
+inline constexpr std::string_view right{"\0\x4d", 2};
+inline constexpr std::string_view left{"\0\x4b", 2};
+inline constexpr std::string_view up{"\0\x48", 2};
+inline constexpr std::string_view down{"\0\x50", 2};
+inline constexpr std::string_view insert{"\0\x52", 2};
+inline constexpr std::string_view del{"\0\x53", 2};
+inline constexpr std::string_view home{"\0\x47", 2};
+}  // namespace key

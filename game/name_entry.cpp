@@ -7,9 +7,9 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "game/name_composer.h"
-#include "shell/frames.h"
-#include "shell/screen_steps.h"
-#include "shell/shell.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/screen_steps.h"
+#include "screen_kit/work_area.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "device/beeper.h"
 #include "device/clock.h"
 #include "device/cp932.h"
-#include "device/input.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/pictures.h"
@@ -19,10 +18,9 @@
 #include "game/cat_turn.h"
 #include "game/ranking.h"
 #include "game/settings.h"
-#include "shell/frames.h"
-#include "shell/screen_steps.h"
-#include "shell/screens.h"
-#include "shell/shell.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/screen_steps.h"
+#include "screen_kit/work_area.h"
 
 namespace {
 

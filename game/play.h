@@ -1,7 +1,10 @@
-// The play screen's score text; PlayGame itself is declared with the other screens.
+// The play screen, which the main menu starts, and its score text.
 #pragma once
 
 #include <string>
+
+// One game, from the empty well to the game-over box; back to the caller for the menu.
+void PlayGame();
 
 // The score as the score box shows it: five full-width figures, blanks in front. The box has
 // room for five figures, so a score above 99999 shows as 99999.

@@ -1,4 +1,6 @@
 // The how-to-play pages: three pages of explanation in a box, turned and closed with two buttons.
+#include "help/how_to_play.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -6,10 +8,9 @@
 #include "device/cp932.h"
 #include "device/mouse.h"
 #include "device/screen.h"
-#include "shell/frames.h"
-#include "shell/screen_steps.h"
-#include "shell/screens.h"
-#include "shell/shell.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/screen_steps.h"
+#include "screen_kit/work_area.h"
 
 namespace {
 

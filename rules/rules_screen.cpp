@@ -1,4 +1,6 @@
 // The rules screen: digit range, stop rule and the cat's speed, with a test of the cat; saved on leaving.
+#include "rules/rules_screen.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,10 +13,9 @@
 #include "game/cat_turn.h"
 #include "game/datafile.h"
 #include "game/settings.h"
-#include "shell/frames.h"
-#include "shell/screen_steps.h"
-#include "shell/screens.h"
-#include "shell/shell.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/screen_steps.h"
+#include "screen_kit/work_area.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "device/keyboard.h"
 #include "device/pictures.h"
 #include "device/screen.h"
-#include "shell/frames.h"
-#include "shell/screen_steps.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/screen_steps.h"
+#include "screen_kit/work_area.h"
 #include "shell/load_pictures.h"
-#include "shell/shell.h"
 
 namespace {
 

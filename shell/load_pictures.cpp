@@ -7,7 +7,7 @@
 #include "device/files.h"
 #include "device/pictures.h"
 #include "device/screen.h"
-#include "shell/shell.h"
+#include "screen_kit/work_area.h"
 
 namespace {
 

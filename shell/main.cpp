@@ -17,7 +17,7 @@
 #include "device/files.h"
 #include "device/pictures.h"
 #include "device/screen.h"
-#include "shell/palette.h"
+#include "screen_kit/palette.h"
 #include "shell/shell.h"
 #ifdef MIRA_HAVE_DESKTOP
 #include "device/backends/desktop.h"

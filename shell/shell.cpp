@@ -9,13 +9,16 @@
 #include "device/screen.h"
 #include "device/stop_trap.h"
 #include "game/datafile.h"
+#include "game/play.h"
 #include "game/settings.h"
+#include "help/how_to_play.h"
+#include "rules/rules_screen.h"
+#include "screen_kit/dialogs.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/palette.h"
+#include "screen_kit/work_area.h"
 #include "shell/credits.h"
-#include "shell/dialogs.h"
-#include "shell/frames.h"
 #include "shell/load_pictures.h"
-#include "shell/palette.h"
-#include "shell/screens.h"
 
 namespace {
 
@@ -47,23 +50,6 @@ void StartUp() {
 }
 
 }  // namespace
-
-void SetBoxItem(std::size_t index, std::string_view text) {
-  std::string item(text.substr(0, boxItemBytes));
-  item.resize(boxItemBytes, ' ');
-  BoxItems[index] = item;
-}
-
-void SetPalette() {
-  for (int16_t index = 0; index < 16; ++index) SetPaletteEntry(index, static_cast<int16_t>(programPalette[index]));
-}
-
-void ClearWorkArea(int16_t colour) {
-  SetTextWindow(2, 25);
-  ClearScreen(ClearKind::textWindow);
-  FillBox(0, 16, 639, 399, colour);
-  SetTextWindow(1, 25);
-}
 
 void RestartShell() {
   ArmStopTrap();

@@ -16,7 +16,7 @@
 #include "device/pictures.h"
 #include "device/png_file.h"
 #include "device/screen.h"
-#include "shell/palette.h"
+#include "screen_kit/palette.h"
 
 namespace {
 

@@ -1,6 +1,11 @@
 // The desktop back end (SDL2): the game in a window.
 #pragma once
 
+// Only a back end, main() and the tests and tools that drive a back end may see this header.
+#if !defined(MIRA_BACKEND_SIDE)
+#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <string>

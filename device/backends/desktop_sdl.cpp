@@ -16,6 +16,7 @@
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_window.h"
 #include "device/input.h"
+#include "device/keyboard.h"
 #include "device/png_file.h"
 #include "device/screen.h"
 

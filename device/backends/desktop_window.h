@@ -1,6 +1,11 @@
 // The desktop back end's window and renderer, set up for the 640x400 screen.
 #pragma once
 
+// Only a back end, main() and the tests and tools that drive a back end may see this header.
+#if !defined(MIRA_BACKEND_SIDE)
+#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#endif
+
 #include <SDL2/SDL.h>
 
 #include "device/backends/desktop.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "device/input.h"
+#include "device/keyboard.h"
 
 namespace device {
 namespace {

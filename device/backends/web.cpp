@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/input.h"
+#include "device/keyboard.h"
 #include "device/screen.h"
 
 // The page side. Everything lives in Module.miraPage; web/index.html provides the canvas #screen.

@@ -1,6 +1,11 @@
 // The web back end (emscripten): the game in a browser page's canvas.
 #pragma once
 
+// Only a back end, main() and the tests and tools that drive a back end may see this header.
+#if !defined(MIRA_BACKEND_SIDE)
+#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#endif
+
 #include <memory>
 
 #include "device/backend.h"

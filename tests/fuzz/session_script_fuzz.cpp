@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "device/backends/session_script.h"
-#include "device/input.h"
+#include "device/keyboard.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using fuzz::Require;

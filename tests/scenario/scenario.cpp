@@ -15,7 +15,7 @@
 
 #include "device/png_file.h"
 #include "device/screen.h"
-#include "shell/palette.h"
+#include "screen_kit/palette.h"
 
 namespace scenario {
 namespace fs = std::filesystem;

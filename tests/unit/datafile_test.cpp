@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "device/backends/virtual_clock.h"
 #include "device/cp932.h"
 #include "device/input.h"
+#include "device/quiet_backend.h"
 #include "device/stop_trap.h"
 #include "game/settings.h"
 #include "temporary_data_folder.h"

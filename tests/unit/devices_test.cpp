@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "device/backend.h"
-#include "device/backends/virtual_clock.h"
 #include "device/clock.h"
 #include "device/failure.h"
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
+#include "device/quiet_backend.h"
 #include "device/stop_trap.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The orderly end: everything cleared and released, whatever was armed, open or shown before.
-#include "shell/dialogs.h"
+#include "screen_kit/dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/backends/virtual_clock.h"
+#include "device/quiet_backend.h"
 #include "temporary_data_folder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Bevelled frames, their hit test, and the selection box driven by a scripted pointer.
-#include "shell/frames.h"
+#include "screen_kit/frames.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "device/backends/virtual_clock.h"
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/mouse.h"
+#include "device/quiet_backend.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
-#include "shell/shell.h"
 
 namespace {
 

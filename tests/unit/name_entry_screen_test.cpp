@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "device/backends/virtual_clock.h"
 #include "device/beeper.h"
 #include "device/cp932.h"
 #include "device/failure.h"
@@ -13,10 +12,11 @@
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/png_file.h"
+#include "device/quiet_backend.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
 #include "game/name_entry.h"
-#include "shell/shell.h"
+#include "screen_kit/palette.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Small steps the screens repeat: printing at a cell, waiting for the button, clock and figures.
-#include "shell/screen_steps.h"
+#include "screen_kit/screen_steps.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// Returns when the player chose to start over; the caller then runs RestartShell.
+// Returns when the player chose to start over; the caller then goes back to its restart point.
 void StopKeyDialog();
 // The failure handler: returns to retry the failed operation, or ends the program.
 void ErrorDialog(int16_t code);

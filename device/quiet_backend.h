@@ -1,4 +1,5 @@
-// A back end on a virtual clock from noon: no window, no sound, a mouse. Tests build on it.
+// The quiet back end: a virtual clock from noon, no window, no sound, a mouse. It runs when no
+// other back end is installed (unit tests), and test back ends build on it.
 #pragma once
 
 #include "device/backend.h"

@@ -1,7 +1,17 @@
-// Bevelled panels around text cells, their hit test, and the mouse selection box.
+// Bevelled panels around text cells, their hit test, and the mouse selection box with its items.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+// The texts of ChooseFromBox: index 0 the heading, 1 onwards the buttons; 24 bytes each.
+inline constexpr std::size_t boxItemBytes = 24;
+inline std::array<std::string, 5> BoxItems;
+// Stores a text as a box item: cut to 24 bytes, or filled with blanks to 24.
+void SetBoxItem(std::size_t index, std::string_view text);
 
 // Style 1 is the raised look; every other value the pressed look.
 void DrawFrame(int16_t row, int16_t column, int16_t rows, int16_t columns, int16_t style);

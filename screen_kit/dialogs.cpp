@@ -1,5 +1,5 @@
 // StopKeyDialog, ErrorDialog and ExitProgram, all shown with the selection box.
-#include "shell/dialogs.h"
+#include "screen_kit/dialogs.h"
 
 #include "device/cp932.h"
 #include "device/failure.h"
@@ -7,8 +7,8 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
-#include "shell/frames.h"
-#include "shell/shell.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/work_area.h"
 
 namespace {
 

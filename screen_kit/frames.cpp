@@ -1,11 +1,10 @@
-// DrawFrame, IsInsideFrame and ChooseFromBox: the panels and the mouse menu every screen uses.
-#include "shell/frames.h"
+// DrawFrame, IsInsideFrame, ChooseFromBox and its items: the panels and the mouse menu every screen uses.
+#include "screen_kit/frames.h"
 
 #include <string>
 
 #include "device/mouse.h"
 #include "device/screen.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -25,6 +24,12 @@ bool LeftButtonDown(int16_t& y, int16_t& x) {
 }
 
 }  // namespace
+
+void SetBoxItem(std::size_t index, std::string_view text) {
+  std::string item(text.substr(0, boxItemBytes));
+  item.resize(boxItemBytes, ' ');
+  BoxItems[index] = item;
+}
 
 void DrawFrame(int16_t row, int16_t column, int16_t rows, int16_t columns, int16_t style) {
   const bool raised = style == 1;
