@@ -64,6 +64,7 @@ Finished RunCapturing(const std::vector<std::string>& arguments) {
     ::setenv(insideMarker, "1", 1);
     for (const char* name : {"GTEST_OUTPUT", "GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"}) ::unsetenv(name);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
@@ -72,6 +73,10 @@ Finished RunCapturing(const std::vector<std::string>& arguments) {
     ::_exit(127);
   }
   ::close(ends[1]);
+  if (child < 0) {
+    ::close(ends[0]);
+    return {-1, std::string("fork: ") + std::strerror(errno)};
+  }
   Finished finished{-1, ""};
   std::array<char, 4096> buffer;
   for (ssize_t got; (got = ::read(ends[0], buffer.data(), buffer.size())) != 0;) {
@@ -81,7 +86,7 @@ Finished RunCapturing(const std::vector<std::string>& arguments) {
   }
   ::close(ends[0]);
   int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) finished.status = WEXITSTATUS(status);
+  if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) finished.status = WEXITSTATUS(status);
   return finished;
 }
 
