@@ -171,6 +171,13 @@ int16_t SyncFolder(const std::filesystem::path& folder) {
   return code;
 }
 
+// A write-protected target is refused, although the rename would replace it: at the opening, and
+// again at the commit, since it may have been protected in between.
+int16_t RefuseProtectedTarget() {
+  if (::access(channel.target.c_str(), F_OK) == 0 && ::access(channel.target.c_str(), W_OK) != 0) return LastErrorCode();
+  return 0;
+}
+
 // The whole content into the temporary file, on disk, then renamed over the target. Until the
 // rename the old file is untouched; after a failure the temporary file is gone again.
 int16_t CommitWrite() {
@@ -182,6 +189,7 @@ int16_t CommitWrite() {
     channel.fd = -1;
     if (closed != 0) code = LastErrorCode();
   }
+  if (code == 0) code = RefuseProtectedTarget();
   if (code == 0 && ::rename(channel.temporary.c_str(), channel.target.c_str()) != 0) code = LastErrorCode();
   if (code != 0) {
     DiscardTemporary();
@@ -202,11 +210,8 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   switch (mode) {
     case FileMode::readText: code = ReadWholeFile(channel.target, channel.text); break;
     case FileMode::writeText:
-      // A write-protected file is refused, although the rename would replace it.
-      if (::access(channel.target.c_str(), F_OK) == 0 && ::access(channel.target.c_str(), W_OK) != 0) {
-        code = LastErrorCode();
-        break;
-      }
+      code = RefuseProtectedTarget();
+      if (code != 0) break;
       RemoveStaleTemporaries();
       code = CreateTemporary();
       break;

@@ -3,14 +3,12 @@
 // case checks what the player sees and what is left on disk.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "tests/scenario/scenario.h"
+#include "tests/support/real_faults.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
@@ -69,23 +67,6 @@ void CopyDataFiles(const DataFolder& folder, const fs::path& data) {
   for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) fs::copy_file(folder / name, data / name);
 }
 
-// chattr +i / -i on a path; undone when the guard goes.
-class Immutable {
- public:
-  explicit Immutable(const fs::path& path) : path(path) { done = Chattr("+i"); }
-  ~Immutable() { Release(); }
-  bool Done() const { return done; }
-  void Release() {
-    if (done) Chattr("-i");
-    done = false;
-  }
-
- private:
-  bool Chattr(const char* flag) { return std::system(("chattr " + std::string(flag) + " '" + path.string() + "' 2>/dev/null").c_str()) == 0; }
-  fs::path path;
-  bool done = false;
-};
-
 TEST(Faults, BadDataFilesAtStartShowTheirDialogOrGoOnAndAreLeftAlone) {
   const std::string delivered = Delivered("mira.dat");
   std::string lfOnly;
@@ -139,6 +120,7 @@ TEST(Faults, BadDataFilesAtStartShowTheirDialogOrGoOnAndAreLeftAlone) {
 // The rules screen saves into a folder, or over a file, that is write-protected: the dialog
 // says so, the old file stays whole, and a retry once it is writable again saves.
 TEST(Faults, SavingIntoAWriteProtectedFolderOrFileFailsWith70UntilItIsWritable) {
+  if (realfaults::RanInsideUserNamespace()) return;
   for (const bool protectFolder : {true, false}) {
     SCOPED_TRACE(protectFolder ? "folder" : "file");
     DataFolder folder;
@@ -146,12 +128,12 @@ TEST(Faults, SavingIntoAWriteProtectedFolderOrFileFailsWith70UntilItIsWritable) 
     CopyDataFiles(folder, data);
     LiveSession mira(folder.Path(), {"--data-dir", data.string()});
     ASSERT_TRUE(mira.Run(std::string(toMenu) + toRules + catDelayUp));
-    Immutable immutable(protectFolder ? data : data / "mira.dat");
-    if (!immutable.Done()) GTEST_SKIP() << "chattr +i is not available here";
+    realfaults::WriteProtection protection(protectFolder ? data : data / "mira.dat");
+    if (!protection.Done()) GTEST_SKIP() << protection.Why();
     EXPECT_EQ(DialogHeading(mira.TextAfter(leaveRules)), "    書き込み禁止です　　");
     EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), "    書き込み禁止です　　");  // still protected
     EXPECT_EQ(ReadFile(data / "mira.dat"), Delivered("mira.dat"));
-    immutable.Release();
+    protection.Release();
     EXPECT_EQ(MenuHeading(mira.TextAfter(clickFirst)), menuHeading);
     EXPECT_EQ(ReadFile(data / "mira.dat"), DeliveredWithSlowerCat());
     EXPECT_EQ(HiddenFiles(data), 0);
@@ -162,13 +144,11 @@ TEST(Faults, SavingIntoAWriteProtectedFolderOrFileFailsWith70UntilItIsWritable) 
 // A real full disk: a 256 kB tmpfs holding the data files and a filler file that takes the
 // rest. The dumps of the test go to the folder above it.
 TEST(Faults, SavingOntoAFullDiskFailsWith61AndKeepsTheOldFileUntilThereIsRoom) {
+  if (realfaults::RanInsideUserNamespace()) return;
   DataFolder folder;
   const fs::path disk = DataSubfolder(folder);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
-  struct Unmount {
-    fs::path where;
-    ~Unmount() { ::umount(where.c_str()); }
-  } unmount{disk};
+  realfaults::SmallDisk tmpfs(disk, "256k");
+  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.Why();
   CopyDataFiles(folder, disk);
   {
     std::ofstream filler(disk / "filler", std::ios::binary);

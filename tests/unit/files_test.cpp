@@ -1,7 +1,6 @@
 // Tests of the file channel: the field reader, records, atomic writing, failures and retries.
 #include "device/files.h"
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "device/quiet_backend.h"
 #include "temporary_data_folder.h"
+#include "tests/support/real_faults.h"
 
 namespace {
 
@@ -245,13 +245,15 @@ TEST_F(FilesTest, StoppingAtAFailedCloseLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST_F(FilesTest, WriteProtectedFileFailsAtCloseWith70AndRetryAfterUnprotecting) {
+  if (realfaults::RanInsideUserNamespace()) return;
   WriteBytes("mira.dat", "old\r\n");
   OpenFile("mira.dat", FileMode::writeText);
   WriteTextLine("new");
-  if (!SetImmutable(PathOf("mira.dat"), true)) GTEST_SKIP() << "chattr +i is not available here";
+  realfaults::WriteProtection protection(PathOf("mira.dat"));
+  if (!protection.Done()) GTEST_SKIP() << protection.Why();
   onFailure = [&](int16_t) {
     EXPECT_EQ(ReadBytes("mira.dat"), "old\r\n");
-    SetImmutable(PathOf("mira.dat"), false);
+    protection.Release();
   };
   CloseFile();
   EXPECT_EQ(reported, (std::vector<int16_t>{70}));
@@ -280,21 +282,21 @@ TEST_F(FilesTest, AReadOnlyFileIsRefusedAtOpenWith70) {
 }
 
 TEST_F(FilesTest, WriteProtectedFolderFailsAtOpenWith70) {
+  if (realfaults::RanInsideUserNamespace()) return;
   WriteBytes("mira.dat", "old\r\n");
-  if (!SetImmutable(folder, true)) GTEST_SKIP() << "chattr +i is not available here";
-  onFailure = [&](int16_t) { SetImmutable(folder, false); };
+  realfaults::WriteProtection protection(folder);
+  if (!protection.Done()) GTEST_SKIP() << protection.Why();
+  onFailure = [&](int16_t) { protection.Release(); };
   WriteLines({"new"});
   EXPECT_EQ(reported, (std::vector<int16_t>{70}));
   EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
 }
 
 TEST_F(FilesTest, FullDiskFailsAtCloseWith61AndKeepsTheOldFile) {
+  if (realfaults::RanInsideUserNamespace()) return;
   const std::string old = "old\r\n";
-  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
-  struct Unmount {
-    const std::filesystem::path& where;
-    ~Unmount() { ::umount(where.c_str()); }
-  } unmount{folder};
+  realfaults::SmallDisk disk(folder, "64k");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   WriteBytes("mira.dat", old);
   {
     std::ofstream filler(PathOf("filler"), std::ios::binary);

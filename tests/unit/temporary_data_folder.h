@@ -1,11 +1,6 @@
 // Test fixture: a fresh data folder per test, a recording failure handler, clean-up afterwards.
 #pragma once
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,8 +50,6 @@ class TemporaryDataFolder : public ::testing::Test {
     RemoveFailureHandler();
     onFailure = nullptr;
     device::SetDataDirectory(previousFolder);
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) SetImmutable(entry.path(), false);
-    SetImmutable(folder, false);
     std::filesystem::remove_all(folder);
   }
 
@@ -76,21 +69,6 @@ class TemporaryDataFolder : public ::testing::Test {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
     return names;
-  }
-
-  // chattr +i / -i: write protection that root cannot ignore. False where the file system
-  // or the privileges do not allow it.
-  static bool SetImmutable(const std::filesystem::path& path, bool immutable) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-      flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
   }
 
   std::filesystem::path folder;
