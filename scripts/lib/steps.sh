@@ -8,7 +8,7 @@ declare -A step_result=()
 # record_step NAME RESULT SECONDS NOTE
 record_step() {
   step_result[$1]=$2
-  step_rows+=("$(printf '%-40s %-8s %6ss  %s' "$1" "$2" "$3" "$4")")
+  step_rows+=("$(printf '%-48s %-8s %6ss  %s' "$1" "$2" "$3" "$4")")
   [ "$2" != failed ] || step_failed=1
 }
 
@@ -73,7 +73,7 @@ skip_reason() {
 print_summary() {
   echo
   echo "== Summary"
-  printf '%-40s %-8s %7s  %s\n' step result time note
+  printf '%-48s %-8s %7s  %s\n' step result time note
   printf '%s\n' "${step_rows[@]}"
   if [ ${#skipped_reasons[@]} -gt 0 ]; then
     echo
