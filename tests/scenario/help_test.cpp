@@ -10,7 +10,8 @@ using namespace scenario;
 
 namespace {
 
-constexpr const char* toHelp = "wait 300\nkey space\nwait 500\nclick 300 194\nwait 100\n";
+const std::string openHelp = ClickMenu(MenuItem::howToPlay) + Wait(100);
+const std::string toHelp = PassCredits() + openHelp;
 constexpr const char* nextPage = "click 236 360\n";
 
 struct Line {
@@ -200,7 +201,7 @@ TEST(HowToPlay, TheCloseButtonWorksOnEveryPage) {
   const char* closePoints[3] = {"16 352", "152 376", "84 360"};
   for (int page = 1; page <= 3; ++page) {
     const std::string n = std::to_string(page);
-    script += page == 1 ? std::string(toHelp) : "click 300 194\nwait 100\n";
+    script += page == 1 ? toHelp : openHelp;
     script += "text open" + n + ".txt\n";
     for (int turn = 1; turn < page; ++turn) script += nextPage;
     script += std::string("move ") + closePoints[page - 1] + "\npress\nwait 50\nshot pressed" + n + ".png\ntext pressed" + n +
@@ -216,7 +217,7 @@ TEST(HowToPlay, TheCloseButtonWorksOnEveryPage) {
     EXPECT_EQ(FaceOf(ReadShot(folder / ("pressed" + n + ".png")), 8), PaletteRgb(13));
     ExpectPage(ReadTextRows(folder / ("pressed" + n + ".txt")), page);
     auto menu = ReadTextRows(folder / ("menu" + n + ".txt"));
-    EXPECT_EQ(TextAt(menu, 7, 29, 24), " 　【メ　ニ　ュ　ー】　 ");
+    EXPECT_EQ(MenuHeading(menu), menuHeading);
     EXPECT_EQ(TextAt(menu, 3, 1, 80), std::string(80, ' '));  // the page is gone
   }
 }
