@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 #include <cstdio>
 #include <fstream>
@@ -142,6 +143,10 @@ std::string ReadFile(const fs::path& file) {
   content << in.rdbuf();
   return content.str();
 }
+
+fs::path GoldenFile(const std::string& name) { return fs::path(MIRA_SOURCE_DIR) / "tests" / "scenario" / "golden" / name; }
+
+bool UpdatingGoldens() { return std::getenv("MIRA_UPDATE_GOLDENS") != nullptr; }
 
 uint32_t PaletteRgb(int index) { return device::RgbOfPaletteCode(programPalette[index]); }
 

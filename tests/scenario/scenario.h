@@ -104,6 +104,12 @@ std::string TextAt(const std::vector<std::string>& rows, int row, int column, in
 
 std::string ReadFile(const std::filesystem::path& file);
 
+// Golden files (tests/scenario/golden/): what the program showed once, reviewed and stored.
+// tests/scenario/update_goldens.sh re-makes them by running the tests with MIRA_UPDATE_GOLDENS
+// set; a plain run only reads them.
+std::filesystem::path GoldenFile(const std::string& name);
+bool UpdatingGoldens();
+
 // The RGB of a palette index of the program's palette.
 uint32_t PaletteRgb(int index);
 
