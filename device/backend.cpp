@@ -16,4 +16,9 @@ void InstallBackend(Backend* backend) { installed = backend != nullptr ? backend
 
 Backend& CurrentBackend() { return *installed; }
 
+void ResetBackend() {
+  quietBackend = VirtualClockBackend{};
+  installed = &quietBackend;
+}
+
 }  // namespace device

@@ -31,5 +31,7 @@ class Backend {
 
 void InstallBackend(Backend* backend);
 Backend& CurrentBackend();
+// The quiet back end installed again, its virtual clock back at noon of the start.
+void ResetBackend();
 
 }  // namespace device

@@ -15,3 +15,5 @@ void Beep() {
 }
 
 int64_t device::BeepCount() { return beeps; }
+
+void device::ResetBeepCount() { beeps = 0; }

@@ -8,4 +8,5 @@ void Beep();
 
 namespace device {
 int64_t BeepCount();  // beeps since the program started
+void ResetBeepCount();
 }

@@ -16,6 +16,11 @@ namespace device {
 
 int64_t ProgramMicros() { return programMicros; }
 
+void ResetClock() {
+  owedMicros = 0;
+  programMicros = 0;
+}
+
 void OweTime(int64_t micros) {
   programMicros += micros;
   owedMicros += micros;

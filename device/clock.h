@@ -21,5 +21,7 @@ void OweTime(int64_t micros);
 // All the time the program's polls and idle steps have taken since the start. Reading it asks
 // nothing of the back end, so input callbacks may use it.
 int64_t ProgramMicros();
+// No time owed and none passed: the clock as at start-up.
+void ResetClock();
 
 }  // namespace device

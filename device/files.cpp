@@ -350,4 +350,11 @@ void InjectFileFaults(FileOperation operation, int16_t code, int count) {
 
 void ClearFileFaults() { injectedFaults = {}; }
 
+void ResetFiles() {
+  AbandonOpenFile();
+  ClearFileFaults();
+  dataDirectory = ".";
+  temporaryCounter = 0;
+}
+
 }  // namespace device

@@ -50,4 +50,8 @@ enum class FileOperation { open, read, write, close };
 void InjectFileFaults(FileOperation operation, int16_t code, int count);
 void ClearFileFaults();
 
+// The channel free (an open file abandoned), no faults injected, the working directory as the
+// data folder: as at start-up.
+void ResetFiles();
+
 }  // namespace device

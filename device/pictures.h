@@ -23,6 +23,14 @@ inline std::span<const uint8_t> CatPicture(int pose) {
   return std::span<const uint8_t>(catPictures).subspan(catSlotBytes * (pose - 1));
 }
 
+namespace device {
+// Both tables zero again, as before the loaders ran.
+inline void ResetPictureTables() {
+  digitPictures.fill(0);
+  catPictures.fill(0);
+}
+}  // namespace device
+
 // The palette indices of an image block (four bit planes per row, plane k carrying bit k), row
 // by row; false when the block is empty or holds fewer bytes than its header says.
 bool DecodeImageBlock(std::span<const uint8_t> block, int& width, int& height, std::vector<uint8_t>& indices);

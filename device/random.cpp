@@ -26,4 +26,5 @@ void Randomize(double value) {
 namespace device {
 uint32_t RandomSeed() { return seed; }
 void SetRandomSeed(uint32_t newSeed) { seed = newSeed & seedMask; }
+void ResetRandom() { seed = initialRandomSeed; }
 }  // namespace device

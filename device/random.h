@@ -13,4 +13,5 @@ namespace device {
 inline constexpr uint32_t initialRandomSeed = 327680;
 uint32_t RandomSeed();
 void SetRandomSeed(uint32_t seed);
+void ResetRandom();  // the initial seed again
 }  // namespace device

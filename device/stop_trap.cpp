@@ -51,6 +51,11 @@ void QuitWished() { quitPending = true; }
 
 namespace device {
 
+void ResetStopTrap() {
+  DisarmStopTrap();
+  quitPending = false;
+}
+
 void BeginOperation() {
   CurrentBackend().TakeEvents();
   if (quitPending) {

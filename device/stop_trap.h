@@ -12,3 +12,8 @@ struct QuitRequested {};
 void ArmStopTrap();      // a press remembered while suspended is delivered at the next operation
 void SuspendStopTrap();  // presses from now on are remembered (one at most), not delivered
 void DisarmStopTrap();   // presses are ignored and a remembered press is forgotten
+
+namespace device {
+// Disarmed, with no press and no wish to quit waiting: as at start-up.
+void ResetStopTrap();
+}

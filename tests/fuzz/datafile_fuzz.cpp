@@ -40,16 +40,16 @@ std::string AfterSaving(const std::string& name) {
 // Loads and tells whether the load completed; a failed load must report one code from its
 // table and leave the channel free.
 bool Load() {
-  fuzz::reported.clear();
+  FailureRecorder::reported.clear();
   try {
     LoadDataFile();
-  } catch (const fuzz::Stopped&) {
-    Require(fuzz::reported.size() == 1, "one failure, one report");
-    const int16_t code = fuzz::reported[0];
+  } catch (const FailureStopped&) {
+    Require(FailureRecorder::reported.size() == 1, "one failure, one report");
+    const int16_t code = FailureRecorder::reported[0];
     Require(code == failure::inputPastEnd || code == failure::overflow, "a load failed with a code other than 62 or 6");
     return false;
   }
-  Require(fuzz::reported.empty(), "a load that completed reported a failure");
+  Require(FailureRecorder::reported.empty(), "a load that completed reported a failure");
   return true;
 }
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // Saved and loaded again, everything comes back.
   SaveDataFile();
-  Require(fuzz::reported.empty(), "saving failed");
+  Require(FailureRecorder::reported.empty(), "saving failed");
   GameSettings = Settings{};
   Require(Load(), "the saved file does not load");
   Require(SameRecords(settings, GameSettings), "the settings changed through a save and a load");

@@ -23,9 +23,9 @@ bool TakeSubsequence(std::string_view text, std::size_t& from, std::string_view 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::WriteScratchFile("t.txt", data, size);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  fuzz::reported.clear();
+  FailureRecorder::reported.clear();
   OpenFile("t.txt", FileMode::readText);
-  Require(fuzz::reported.empty(), "opening an existing file failed");
+  Require(FailureRecorder::reported.empty(), "opening an existing file failed");
 
   const bool hasQuote = text.find('"') != std::string_view::npos;
   const bool hasLf = text.find('\n') != std::string_view::npos;
@@ -45,16 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Require(field.empty() || field.front() != ' ' || hasLf, "an unquoted field keeps a leading blank");
       }
     }
-  } catch (const fuzz::Stopped& stopped) {
+  } catch (const FailureStopped& stopped) {
     Require(stopped.code == failure::inputPastEnd, "reading past the end did not fail with 62");
   }
   // A retry repeats the failed read: it fails the same way and does not move on.
-  fuzz::reported.clear();
+  FailureRecorder::reported.clear();
   try {
     ReadField();
-  } catch (const fuzz::Stopped&) {
+  } catch (const FailureStopped&) {
   }
-  Require(fuzz::reported.size() == 1 && fuzz::reported[0] == failure::inputPastEnd, "the read after the end did not fail with 62");
+  Require(FailureRecorder::reported.size() == 1 && FailureRecorder::reported[0] == failure::inputPastEnd, "the read after the end did not fail with 62");
   CloseFile();
   fuzz::RequireChannelFree("t.txt");
   return 0;

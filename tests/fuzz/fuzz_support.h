@@ -1,5 +1,5 @@
-// Shared pieces of the fuzz targets: a scratch data folder, a failure handler that records and
-// leaves, and a property check that stops the fuzzer with a message.
+// Shared pieces of the fuzz targets: a scratch data folder with the tests' failure recorder, and
+// a property check that stops the fuzzer with a message.
 #pragma once
 
 #include <unistd.h>
@@ -14,20 +14,9 @@
 
 #include "device/failure.h"
 #include "device/files.h"
+#include "tests/support/failure_recorder.h"
 
 namespace fuzz {
-
-// Thrown by the handler: the failing operation is left as "stop the program" would leave it.
-struct Stopped {
-  int16_t code;
-};
-
-inline std::vector<int16_t> reported;
-
-inline void RecordAndStop(int16_t code) {
-  reported.push_back(code);
-  throw Stopped{code};
-}
 
 // A property that must hold; a violation is a finding (libFuzzer keeps the input).
 inline void Require(bool holds, const char* what) {
@@ -58,14 +47,14 @@ inline bool IsKnownCode(int16_t code) {
 }
 
 // A data folder of its own for the whole run (in memory where /dev/shm exists), with the
-// recording handler installed. Removed at exit.
+// failure recorder installed. Removed at exit.
 inline const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
     std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::filesystem::path made = base / ("mira-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(made);
     device::SetDataDirectory(made);
-    InstallFailureHandler(RecordAndStop);
+    FailureRecorder::Install();
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(device::DataDirectory(), ignored);
@@ -82,13 +71,13 @@ inline void WriteScratchFile(const char* name, const uint8_t* data, std::size_t 
 
 // The channel is free again: a new opening does not fail with 55.
 inline void RequireChannelFree(const char* name) {
-  reported.clear();
+  FailureRecorder::reported.clear();
   try {
     OpenFile(name, FileMode::readText);
     CloseFile();
-  } catch (const Stopped&) {
+  } catch (const FailureStopped&) {
   }
-  Require(reported.empty(), "the file channel was left in use");
+  Require(FailureRecorder::reported.empty(), "the file channel was left in use");
 }
 
 }  // namespace fuzz

@@ -50,11 +50,11 @@ inline void FillBackground() { FillBox(0, 0, screen::width - 1, screen::height -
 // Puts the block at (x, y) on a screen of the background colour (FillBackground), checks what
 // happened, and leaves the screen of the background colour again.
 inline void PutAndCheck(int x, int y, std::span<const uint8_t> block) {
-  reported.clear();
+  FailureRecorder::reported.clear();
   bool drawn = true;
   try {
     PutImage(x, y, block);
-  } catch (const Stopped&) {
+  } catch (const FailureStopped&) {
     drawn = false;
   }
   const int width = block.size() >= 2 ? Word(block.data()) : 0;
@@ -62,7 +62,7 @@ inline void PutAndCheck(int x, int y, std::span<const uint8_t> block) {
   const std::size_t needed = 4 + std::size_t{4} * ((static_cast<std::size_t>(width) + 7) / 8) * static_cast<std::size_t>(height);
   const bool onScreen = width > 0 && height > 0 && x >= 0 && y >= 0 && x + width <= screen::width && y + height <= screen::height;
   Require(drawn == (onScreen && needed <= block.size()), "PutImage drew what it must refuse, or refused what fits");
-  Require(drawn || (reported.size() == 1 && reported[0] == failure::badArgument), "a refused block did not fail with 5");
+  Require(drawn || (FailureRecorder::reported.size() == 1 && FailureRecorder::reported[0] == failure::badArgument), "a refused block did not fail with 5");
   CheckPixels(block, drawn, x, y, width, height);
   if (drawn) FillBox(x, y, x + width - 1, y + height - 1, background);
 }

@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::WriteScratchFile("NYAN.PAT", data, size);
   digitPictures.fill(unwritten);
   catPictures.fill(unwritten);
-  fuzz::reported.clear();
+  FailureRecorder::reported.clear();
   LoadDigitPictures();
   LoadCatPictures();
-  Require(fuzz::reported.empty(), "loading a picture file that is there failed");
+  Require(FailureRecorder::reported.empty(), "loading a picture file that is there failed");
   CheckTable(digitPictures, 9 * digitSlotBytes, data, size);
   CheckTable(catPictures, 3 * catSlotBytes, data, size);
   fuzz::RequireChannelFree("NYAN.PAT");

@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   while (input.remaining_bytes() > 0) {
     const TextState before = TakeTextState();
     const int operation = input.ConsumeIntegralInRange(0, 7);
-    fuzz::reported.clear();
+    FailureRecorder::reported.clear();
     try {
       switch (operation) {
         case 0:
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         case 6: PrintFormatted("#####", input.ConsumeIntegral<int32_t>()); break;
         case 7: ResetScreen(input.ConsumeIntegralInRange<int16_t>(0, 26)); break;
       }
-    } catch (const fuzz::Stopped& stopped) {
+    } catch (const FailureStopped& stopped) {
       Require(stopped.code == failure::badArgument, "a refused argument did not fail with 5");
       const device::ScreenState& after = device::Screen();
       Require(SameRows(before.text, after.text, 1, screen::textRows) && after.cursorRow == before.cursorRow &&

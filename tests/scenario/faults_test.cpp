@@ -15,25 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* toMenu = "wait 300\nkey space\nwait 500\n";
-constexpr const char* toRules = "click 300 162\nwait 100\n";
-constexpr const char* toGame = "click 300 130\nwait 1500\n";
-constexpr const char* catDelayUp = "click 448 280\nwait 100\n";     // the rules screen's cat delay +100
-constexpr const char* leaveRules = "click 472 360\nwait 100\n";     // きめたよ, which saves
-constexpr const char* clickFirst = "click 300 184\nwait 300\n";     // 再試行
-constexpr const char* clickSecond = "click 300 216\nwait 300\n";    // プログラムの停止, もとにもどします
-constexpr const char* stopKey = "key stop\nwait 300\n";
-
-const std::string genericHeading = "　エラーが発生しました　";
-const std::string stopHeading = " ≡　　ＳＴＯＰ！　　≡ ";
-const std::string menuHeading = " 　【メ　ニ　ュ　ー】　 ";
-const std::string creditsPrompt = "何か，キーを押して下さい。";
+const std::string toMenu = PassCredits();
+const std::string toRules = ClickMenu(MenuItem::rules) + Wait(100);
+const std::string toGame = ClickMenu(MenuItem::play) + Wait(1500);
+constexpr const char* catDelayUp = "click 448 280\nwait 100\n";  // the rules screen's cat delay +100
+const std::string leaveRules = LeaveRules();                     // きめたよ, which saves
+const std::string clickFirst = ClickBox(BoxButton::first) + Wait(300);    // 再試行
+const std::string clickSecond = ClickBox(BoxButton::second) + Wait(300);  // プログラムの停止, もとにもどします
+const std::string stopKey = Key("stop") + Wait(300);
 
 enum class Seen { dialog, credits, menu };
-
-std::string DialogHeading(const std::vector<std::string>& rows) { return TextAt(rows, 10, 30, 24); }
-std::string MenuHeading(const std::vector<std::string>& rows) { return TextAt(rows, 7, 29, 24); }
-std::string CreditsPrompt(const std::vector<std::string>& rows) { return TextAt(rows, 19, 30, 26); }
 
 std::string Delivered(const char* name) { return ReadFile(fs::path(MIRA_SOURCE_DIR) / "data" / name); }
 
@@ -98,8 +89,8 @@ TEST(Faults, BadDataFilesAtStartShowTheirDialogOrGoOnAndAreLeftAlone) {
     // A dialog: retry brings it back, stopping ends the program. The menu: a game shows the
     // loaded names in its ranking panel, whatever bytes they are.
     const std::string script = c.heading.empty()
-                                   ? std::string(toMenu) + "text seen.txt\n" + toGame + "text again.txt\nend\n"
-                                   : std::string(toMenu) + "text seen.txt\n" + clickFirst + "text again.txt\n" + clickSecond + "text never.txt\n";
+                                   ? toMenu + "text seen.txt\n" + toGame + "text again.txt\nend\n"
+                                   : toMenu + "text seen.txt\n" + clickFirst + "text again.txt\n" + clickSecond + "text never.txt\n";
     auto result = RunMira(script, folder.Path());
     EXPECT_EQ(result.status, 0) << result.err;
     auto seen = ReadTextRows(folder / "seen.txt");
@@ -187,7 +178,7 @@ TEST(Faults, StopWhileALoadOrASaveIsHeldAtAStepGoesBackToTheCreditsWithTheFileWh
   // The load at start-up: at its opening (the file missing), at each of its 14 reads (the file
   // holding only the fields before), at its closing (a fault injected while the dialog waits).
   fs::remove(folder / "mira.dat");
-  EXPECT_EQ(DialogHeading(mira.TextAfter("wait 300\nkey space\nwait 300\n")), "ファイルが見つかりません");
+  EXPECT_EQ(DialogHeading(mira.TextAfter("wait 300\nkey space\nwait 300\n")), notFoundHeading);
   expectStopToCredits("open");
   std::size_t lineStart = 0;
   for (int read = 1; read <= 14; ++read) {
@@ -199,21 +190,21 @@ TEST(Faults, StopWhileALoadOrASaveIsHeldAtAStepGoesBackToTheCreditsWithTheFileWh
     lineStart = delivered.find('\n', lineStart) + 1;
   }
   fs::remove(folder / "mira.dat");
-  EXPECT_EQ(DialogHeading(mira.TextAfter("key space\nwait 300\n")), "ファイルが見つかりません");
+  EXPECT_EQ(DialogHeading(mira.TextAfter("key space\nwait 300\n")), notFoundHeading);
   WriteFile(folder / "mira.dat", delivered);
-  EXPECT_EQ(DialogHeading(mira.TextAfter(std::string("fail close 72\n") + clickFirst)), "　 ディスクが異常です　 ");
+  EXPECT_EQ(DialogHeading(mira.TextAfter("fail close 72\n" + clickFirst)), diskMediaHeading);
   expectStopToCredits("close");
 
   // The save on leaving the rules screen: at its opening, its first line, its closing.
   const struct {
     const char* fault;
-    const char* heading;
-  } saves[] = {{"fail open 70\n", "    書き込み禁止です　　"},
-               {"fail write 61\n", " ディスクがいっぱいです "},
-               {"fail close 72\n", "　 ディスクが異常です　 "}};
+    std::string heading;
+  } saves[] = {{"fail open 70\n", writeProtectedHeading},
+               {"fail write 61\n", diskFullHeading},
+               {"fail close 72\n", diskMediaHeading}};
   ASSERT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
   for (const auto& save : saves) {
-    EXPECT_EQ(DialogHeading(mira.TextAfter(std::string(toRules) + catDelayUp + save.fault + leaveRules)), save.heading);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(toRules + catDelayUp + save.fault + leaveRules)), save.heading);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), delivered);
     expectStopToCredits(save.fault);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), delivered);
@@ -259,7 +250,7 @@ TEST(Faults, CutMissingAndHugePictureFilesFailWhereTheirBlockIsPut) {
     const char* file;
     std::string bytes;  // none: the file is missing
     bool missing;
-    const char* script;  // ends with the dump that is checked
+    std::string script;  // ends with the dump that is checked
     Seen seen;
   };
   const std::string hugeCat = cat + std::string(10u << 20, '\xFF');
@@ -270,10 +261,9 @@ TEST(Faults, CutMissingAndHugePictureFilesFailWhereTheirBlockIsPut) {
       {"cat cut inside pose 2 (turning)", "NYAN.PAT", cat.substr(0, 1394), false, "wait 3000\ntext seen.txt\n", Seen::dialog},
       {"cat 10 MB long", "NYAN.PAT", hugeCat, false, "wait 3000\ntext seen.txt\n", Seen::credits},
       // The digits fail only when a game draws its first block.
-      {"digits missing (menu)", "NUM1TO9.PAT", "", true, "wait 300\nkey space\nwait 500\ntext seen.txt\n", Seen::menu},
-      {"digits missing (game)", "NUM1TO9.PAT", "", true, "wait 300\nkey space\nwait 500\nclick 300 130\nwait 1500\ntext seen.txt\n", Seen::dialog},
-      {"digits cut to 3 bytes", "NUM1TO9.PAT", digits.substr(0, 3), false,
-       "wait 300\nkey space\nwait 500\nclick 300 130\nwait 1500\ntext seen.txt\n", Seen::dialog},
+      {"digits missing (menu)", "NUM1TO9.PAT", "", true, toMenu + "text seen.txt\n", Seen::menu},
+      {"digits missing (game)", "NUM1TO9.PAT", "", true, toMenu + toGame + "text seen.txt\n", Seen::dialog},
+      {"digits cut to 3 bytes", "NUM1TO9.PAT", digits.substr(0, 3), false, toMenu + toGame + "text seen.txt\n", Seen::dialog},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,7 +273,7 @@ TEST(Faults, CutMissingAndHugePictureFilesFailWhereTheirBlockIsPut) {
     } else {
       WriteFile(folder / c.file, c.bytes);
     }
-    auto result = RunMira(std::string(c.script) + "end\n", folder.Path());
+    auto result = RunMira(c.script + "end\n", folder.Path());
     EXPECT_EQ(result.status, 0) << result.err;
     auto seen = ReadTextRows(folder / "seen.txt");
     switch (c.seen) {

@@ -1,120 +1,80 @@
-// The how-to-play pages through the real program: the three pages, page turning, the buttons'
-// hit areas and closing from any page.
+// The how-to-play pages through the real program: the three pages against their golden files,
+// page turning, the buttons' hit areas and closing from any page.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iomanip>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/scenario/scenario.h"
 
 using namespace scenario;
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* toHelp = "wait 300\nkey space\nwait 500\nclick 300 194\nwait 100\n";
+const std::string openHelp = ClickMenu(MenuItem::howToPlay) + Wait(100);
+const std::string toHelp = PassCredits() + openHelp;
 constexpr const char* nextPage = "click 236 360\n";
 
-struct Line {
-  int colour, column;  // column 0: a blank row
-  const char* text;
-};
-using Page = std::vector<Line>;  // rows 3 to 20
+// The pages as stored: golden/how_to_play_page<n>.txt, the text dump of page n, and
+// golden/how_to_play_page<n>_colours.txt, the glyph colours of its rows 3 to 20.
+std::string PageDumpName(int number) { return "how_to_play_page" + std::to_string(number) + ".txt"; }
+std::string PageColoursName(int number) { return "how_to_play_page" + std::to_string(number) + "_colours.txt"; }
 
-const Page pages[3] = {
-    {{1, 28, "《やりかたのせつめい》 ﾍﾟｰｼﾞ１"},
-     {1, 0, ""},
-     {1, 18, "おちてくるブロックをじょうずにうごかして"},
-     {1, 18, "１０でわりきれるかず（１０のばいすう）を"},
-     {1, 18, "つくるゲームです。"},
-     {0, 18, "１０でわりきれるかずがつくれたら，"},
-     {0, 18, "ブロックはきえて，てんがふえます。"},
-     {0, 0, ""},
-     {0, 18, "ブロックがつみかさなって，うえのほうで"},
-     {0, 18, "ぶつかったら，ゲームオーバー（おわり）"},
-     {0, 18, "です。"},
-     {0, 0, ""},
-     {0, 18, "とくてんの１ばんから５ばんまでのひとは"},
-     {0, 18, "なまえをいれることができます。"},
-     {0, 0, ""},
-     {0, 18, "また，ルールをかえてあそぶこともできます。"},
-     {0, 0, ""},
-     {4, 16, "※つぎのページにルールのかえかたがあります。"}},
-    {{1, 28, "《やりかたのせつめい》 ﾍﾟｰｼﾞ２"},
-     {1, 0, ""},
-     {1, 28, "ルールのかえかた"},
-     {0, 0, ""},
-     {1, 12, "●おちてくるかず（「１から５まで」と「１から９まで」）"},
-     {0, 14, "はじめにしたのだんにでてくるかずと，おちてくるかずの"},
-     {0, 14, "はんいをきめます。"},
-     {0, 0, ""},
-     {1, 12, "●とめかた"},
-     {0, 14, "スペースキーをおして，おちてくるブロックをとめるか"},
-     {0, 14, "どうかをきめます。"},
-     {0, 0, ""},
-     {1, 12, "●ネコのうごくはやさ"},
-     {0, 14, "１０でわりきれるかず（１０のばいすう）ができると，"},
-     {0, 14, "ネコがふりむいてくれます。そのときのふりむくうごきの"},
-     {0, 14, "はやさをきめます。（かずがおおきいとおそくなります。）"},
-     {0, 0, ""},
-     {4, 14, "※つぎに，あそびかたをせつめいします。"}},
-    {{1, 28, "《やりかたのせつめい》 ﾍﾟｰｼﾞ３"},
-     {1, 0, ""},
-     {1, 28, "あそびかた"},
-     {0, 0, ""},
-     {0, 12, "●ブロックは，なにもしないと，どんどんおちて"},
-     {0, 14, "きます。"},
-     {0, 14, "やじるしキーの「←」と「→」をつかって，"},
-     {0, 14, "みぎ，ひだりにうごかしてください。"},
-     {0, 0, ""},
-     {0, 12, "●スペースキーをおしてとめるようなルールにして"},
-     {0, 14, "いるときは，ブロックがしたまでおちないうちに"},
-     {0, 14, "スペースキーをおすとブロックがとまります。"},
-     {0, 14, "もういちどおすと，うごきだします。"},
-     {0, 0, ""},
-     {0, 12, "●リターンキーをおすと，ブロックがいちどにしたへ"},
-     {0, 14, "おちます。"},
-     {1, 0, ""},
-     {4, 14, "※せつめいは，これでおわりです。"}},
-};
-
-// Text columns of a UTF-8 text: half-width katakana one, other non-ASCII characters two.
-int ColumnsOf(const std::string& text) {
-  int columns = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    auto byte = static_cast<unsigned char>(text[pos]);
-    std::size_t length = byte < 0x80 ? 1 : byte >= 0xE0 ? 3 : 2;
-    bool halfWidth = length == 3 && byte == 0xEF &&
-                     ((static_cast<unsigned char>(text[pos + 1]) == 0xBD && static_cast<unsigned char>(text[pos + 2]) >= 0xA1) ||
-                      static_cast<unsigned char>(text[pos + 1]) == 0xBE);
-    columns += length == 1 || halfWidth ? 1 : 2;
-    pos += length;
-  }
-  return columns;
-}
-
-// Every row of the page, whole: its text at its column and nothing else anywhere on the row.
-void ExpectPage(const std::vector<std::string>& rows, int number) {
-  const Page& page = pages[number - 1];
-  for (int i = 0; i < 18; ++i) {
-    const Line& line = page[i];
-    std::string expected = line.column == 0 ? "" : std::string(line.column - 1, ' ') + line.text;
-    expected += std::string(80 - ColumnsOf(expected), ' ');
-    EXPECT_EQ(rows[3 + i], expected) << "page " << number << ", row " << 3 + i;
-  }
-}
-
-// The glyph colours of each row are its text colour (0 black, 1 blue, 4 red) on the white box.
-void ExpectPageColours(const Shot& shot, int number) {
-  const uint32_t textRgb[5] = {0x000000, 0x0000FF, 0, 0, 0xFF0000};
-  const Page& page = pages[number - 1];
-  for (int i = 0; i < 18; ++i) {
-    std::set<uint32_t> colours;
-    for (int y = 16 * (2 + i); y < 16 * (3 + i); ++y)
+// The glyph colours of rows 3 to 20 of a shot: every colour on the white box but its white.
+using RowColours = std::vector<std::set<uint32_t>>;  // by row, 0 to 20
+RowColours ColoursOfRows(const Shot& shot) {
+  RowColours colours(21);
+  for (int row = 3; row <= 20; ++row)
+    for (int y = 16 * (row - 1); y < 16 * row; ++y)
       for (int x = 32; x < 624; ++x)
-        if (shot.At(x, y) != PaletteRgb(7)) colours.insert(shot.At(x, y));
-    std::set<uint32_t> expected;
-    if (page[i].column != 0) expected.insert(textRgb[page[i].colour]);
-    EXPECT_EQ(colours, expected) << "page " << number << ", row " << 3 + i;
+        if (shot.At(x, y) != PaletteRgb(7)) colours[row].insert(shot.At(x, y));
+  return colours;
+}
+
+RowColours GoldenColours(int number) {
+  RowColours colours(21);
+  std::istringstream in(ReadFile(GoldenFile(PageColoursName(number))));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int row = 0;
+    fields >> row;
+    for (std::string hex; fields >> hex;) colours.at(row).insert(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
   }
+  return colours;
+}
+
+// Stores page n as the program showed it (tests/scenario/update_goldens.sh).
+void StorePage(int number, const fs::path& dump, const Shot& shot) {
+  fs::copy_file(dump, GoldenFile(PageDumpName(number)), fs::copy_options::overwrite_existing);
+  std::ofstream out(GoldenFile(PageColoursName(number)));
+  out << "# The glyph colours of rows 3 to 20 of how-to-play page " << number << ": the row, then each colour as RGB.\n";
+  const RowColours colours = ColoursOfRows(shot);
+  for (int row = 3; row <= 20; ++row) {
+    out << row;
+    for (uint32_t rgb : colours[row]) out << ' ' << std::hex << std::setw(6) << std::setfill('0') << rgb << std::dec;
+    out << '\n';
+  }
+}
+
+// Rows 3 to 20 of the page, whole, as stored.
+void ExpectPage(const std::vector<std::string>& rows, int number) {
+  const std::vector<std::string> golden = ReadTextRows(GoldenFile(PageDumpName(number)));
+  ASSERT_EQ(golden.size(), 26u) << PageDumpName(number);
+  ASSERT_GE(rows.size(), 21u) << "page " << number;
+  for (int row = 3; row <= 20; ++row) EXPECT_EQ(rows[row], golden[row]) << "page " << number << ", row " << row;
+}
+
+// The glyph colours of each row (black, blue or red on the white box), as stored.
+void ExpectPageColours(const Shot& shot, int number) {
+  ASSERT_TRUE(fs::exists(GoldenFile(PageColoursName(number)))) << PageColoursName(number);
+  const RowColours seen = ColoursOfRows(shot), golden = GoldenColours(number);
+  for (int row = 3; row <= 20; ++row) EXPECT_EQ(seen[row], golden[row]) << "page " << number << ", row " << row;
 }
 
 // A face pixel of a button, next to its bevel: colour 13 pressed, 12 raised.
@@ -155,8 +115,10 @@ TEST(HowToPlay, PagesTurnOneTwoThreeOneAndCoverThePageBefore) {
   const int shown[3] = {2, 3, 1};
   for (int press = 1; press <= 3; ++press) {
     SCOPED_TRACE("press " + std::to_string(press));
-    ExpectPage(ReadTextRows(folder / ("turn" + std::to_string(press) + ".txt")), shown[press - 1]);
+    const fs::path dump = folder / ("turn" + std::to_string(press) + ".txt");
     Shot shot = ReadShot(folder / ("turn" + std::to_string(press) + ".png"));
+    if (UpdatingGoldens()) StorePage(shown[press - 1], dump, shot);
+    ExpectPage(ReadTextRows(dump), shown[press - 1]);
     ExpectPageColours(shot, shown[press - 1]);
     EXPECT_EQ(FaceOf(shot, 160), PaletteRgb(12));  // raised again after the release
   }
@@ -200,7 +162,7 @@ TEST(HowToPlay, TheCloseButtonWorksOnEveryPage) {
   const char* closePoints[3] = {"16 352", "152 376", "84 360"};
   for (int page = 1; page <= 3; ++page) {
     const std::string n = std::to_string(page);
-    script += page == 1 ? std::string(toHelp) : "click 300 194\nwait 100\n";
+    script += page == 1 ? toHelp : openHelp;
     script += "text open" + n + ".txt\n";
     for (int turn = 1; turn < page; ++turn) script += nextPage;
     script += std::string("move ") + closePoints[page - 1] + "\npress\nwait 50\nshot pressed" + n + ".png\ntext pressed" + n +
@@ -216,7 +178,7 @@ TEST(HowToPlay, TheCloseButtonWorksOnEveryPage) {
     EXPECT_EQ(FaceOf(ReadShot(folder / ("pressed" + n + ".png")), 8), PaletteRgb(13));
     ExpectPage(ReadTextRows(folder / ("pressed" + n + ".txt")), page);
     auto menu = ReadTextRows(folder / ("menu" + n + ".txt"));
-    EXPECT_EQ(TextAt(menu, 7, 29, 24), " 　【メ　ニ　ュ　ー】　 ");
+    EXPECT_EQ(MenuHeading(menu), menuHeading);
     EXPECT_EQ(TextAt(menu, 3, 1, 80), std::string(80, ' '));  // the page is gone
   }
 }

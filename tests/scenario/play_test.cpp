@@ -51,8 +51,7 @@ uint32_t ColourOfCell(int16_t cell) { return PaletteRgb(cell == emptyCell ? 14 :
 
 int Beeps(const DataFolder& folder, const std::string& name) { return std::atoi(ReadFile(folder / name).c_str()); }
 
-// Passes the credits screen with a key the game ignores, should it still be waiting.
-constexpr const char* toMenu = "wait 300\nkey up\nwait 500\n";
+const std::string toMenu = PassCredits("up");
 
 // Starts a game from the menu with the press and release inside the first 1/32 s of the given
 // time, the resolution at which Randomize sees the clock.
@@ -108,13 +107,13 @@ TEST(PlayScreen, FallMoveClearGameOverAndRankingEntry) {
   std::string moves;
   for (int column = first.column; column != plan.target; column += plan.target > first.column ? 1 : -1)
     moves += plan.target > first.column ? "key right\n" : "key left\n";
-  const std::string script = std::string(toMenu) + "beeps menu.txt\n" + StartGameAt(plan.clock) +
+  const std::string script = toMenu + "beeps menu.txt\n" + StartGameAt(plan.clock) +
                              "wait 100\ntext start.txt\n"
                              "key space\n"  // holds nothing under stopRule 3
                              "wait 2400\nbeeps fell.txt\nshot fell.png\n" +
                              moves + "key return\nwait 300\nshot cleared.png\ntext cleared.txt\n"
-                             "key esc\nwait 200\nshot over.png\ntext over.txt\n"
-                             "click 320 215\nwait 200\n"                     // back to the menu, after the name
+                             "key esc\nwait 200\nshot over.png\ntext over.txt\n" +
+                             ClickBox(BoxButton::second) + "wait 200\n"     // back to the menu, after the name
                              "click 272 152\nclick 208 120\nclick 576 88\n"  // み, ら, " できたよ "
                              "wait 300\ntext menu.txt\nend\n";
   auto result = RunMira(script, folder.Path());
@@ -173,13 +172,13 @@ TEST(PlayScreen, ThreePausesAGameUnderStopRule2) {
   DataFolder folder;
   WritePictures(folder);
   WriteDataFile(folder, 100, 5, 2, {{"あ", 5000}, {"い", 4000}, {"う", 3000}, {"え", 2000}, {"お", 1000}});
-  std::string script = std::string(toMenu) + StartGameAt("12:00:00") + "wait 100\ntext guide.txt\n";
+  std::string script = toMenu + StartGameAt("12:00:00") + "wait 100\ntext guide.txt\n";
   for (int pause = 1; pause <= 4; ++pause) {
     const std::string n = std::to_string(pause);
     script += "beeps before" + n + ".txt\nkey space\nwait 1500\nbeeps after" + n + ".txt\n";
     if (pause < 4) script += "key space\nwait 1500\n";
   }
-  script += "key esc\nwait 200\nclick 320 183\nwait 200\n"  // once more
+  script += "key esc\nwait 200\n" + ClickBox(BoxButton::first) + "wait 200\n"  // once more
             "beeps again.txt\nkey space\nwait 1500\nbeeps againAfter.txt\n"
             "key space\nwait 1500\nbeeps againResumed.txt\nend\n";
   auto result = RunMira(script, folder.Path());

@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* toRules = "wait 300\nkey space\nwait 500\nclick 300 162\nwait 100\n";
-constexpr const char* leave = "click 472 360\nwait 100\n";  // きめたよ
+const std::string openRules = ClickMenu(MenuItem::rules) + Wait(100);
+const std::string toRules = PassCredits() + openRules;
+const std::string leave = LeaveRules();
 
 // The buttons' frames in pixels, corners included.
 struct FramePixels {
@@ -73,7 +74,7 @@ TEST(RulesScreen, EntryShowsTheCurrentChoicesAndReplacesValuesNotOffered) {
     SCOPED_TRACE("highestDigit " + std::to_string(c.highestDigit) + ", stopRule " + std::to_string(c.stopRule));
     DataFolder folder;
     WriteFile(folder / "mira.dat", DataFileWith(1000, c.highestDigit, c.stopRule, 7));
-    auto result = RunMira(std::string(toRules) + "shot entry.png\ntext entry.txt\n" + leave + "text menu.txt\n", folder.Path());
+    auto result = RunMira(toRules + "shot entry.png\ntext entry.txt\n" + leave + "text menu.txt\n", folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     Shot shot = ReadShot(folder / "entry.png");
     ASSERT_EQ(shot.width, 640);
@@ -83,13 +84,13 @@ TEST(RulesScreen, EntryShowsTheCurrentChoicesAndReplacesValuesNotOffered) {
     EXPECT_EQ(TextAt(ReadTextRows(folder / "entry.txt"), 20, 39, 10), "　　　１０");
     // Leaving stores the replaced values; the spare setting passes through untouched.
     EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1000, c.storedDigit, c.storedStop, 7));
-    EXPECT_EQ(TextAt(ReadTextRows(folder / "menu.txt"), 7, 29, 24), " 　【メ　ニ　ュ　ー】　 ");
+    EXPECT_EQ(MenuHeading(ReadTextRows(folder / "menu.txt")), menuHeading);
   }
 }
 
 TEST(RulesScreen, LooksAsDrawn) {
   DataFolder folder;
-  auto result = RunMira(std::string(toRules) + "shot rules.png\ntext rules.txt\nend\n", folder.Path());
+  auto result = RunMira(toRules + "shot rules.png\ntext rules.txt\nend\n", folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   Shot shot = ReadShot(folder / "rules.png");
   ASSERT_EQ(shot.width, 640);
@@ -163,7 +164,7 @@ TEST(RulesScreen, CatDelayStepsLimitsAndEditedValues) {
     SCOPED_TRACE("catDelay " + std::to_string(c.fileDelay));
     DataFolder folder;
     WriteFile(folder / "mira.dat", DataFileWith(c.fileDelay, 5, 1));
-    auto result = RunMira(std::string(toRules) + "text entry.txt\nbeeps entry.beeps\n" + ClickOn(c.button) +
+    auto result = RunMira(toRules + "text entry.txt\nbeeps entry.beeps\n" + ClickOn(c.button) +
                               "text after.txt\nbeeps after.beeps\n" + leave,
                           folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
@@ -177,7 +178,7 @@ TEST(RulesScreen, CatDelayStepsLimitsAndEditedValues) {
 
 TEST(RulesScreen, PushButtonsActAfterTheReleaseAndChoicesOnTheLevel) {
   DataFolder folder;
-  auto result = RunMira(std::string(toRules) +
+  auto result = RunMira(toRules +
                             // ▲ held, then the cursor leaves it before the release.
                             "move 448 280\npress\nwait 50\ntext held.txt\nshot held.png\n"
                             "move 150 250\nwait 50\ntext moved.txt\n"
@@ -215,7 +216,7 @@ TEST(RulesScreen, TheSquaresBelowThePanelOnlyBeep) {
       {571, 350, true}, {572, 350, false}, {76, 336, false},  {76, 368, false},
   };
   DataFolder folder;
-  std::string script = std::string(toRules) + "shot before.png\ntext before.txt\n";
+  std::string script = toRules + "shot before.png\ntext before.txt\n";
   for (std::size_t i = 0; i < std::size(presses); ++i)
     script += "click " + std::to_string(presses[i].x) + " " + std::to_string(presses[i].y) + "\nbeeps " +
               std::to_string(i) + ".beeps\n";
@@ -251,7 +252,7 @@ TEST(RulesScreen, TestShowsTheCatTurnAtTheGamesPaceAndEndsAtRest) {
   DataFolder folder;
   WriteTestCat(folder / "NYAN.PAT");
   // At catDelay 1000 each picture stays 1000 idle steps of 0.1 ms: 100 ms.
-  std::string script = std::string(toRules) + "shot rest.png\nmove 512 312\npress\nwait 30\nrelease\nwait 50\n";
+  std::string script = toRules + "shot rest.png\nmove 512 312\npress\nwait 30\nrelease\nwait 50\n";
   for (int picture = 1; picture <= 7; ++picture) script += "shot turn" + std::to_string(picture) + ".png\nwait 100\n";
   for (int step = 0; step < 10; ++step) script += ClickOn(4);
   script += "beeps zero.beeps\ntext zero.txt\nmove 512 312\npress\nwait 30\nrelease\nwait 1\nshot instant.png\n" +
@@ -275,11 +276,11 @@ TEST(RulesScreen, TestShowsTheCatTurnAtTheGamesPaceAndEndsAtRest) {
 
 TEST(RulesScreen, TheSavedRulesOutliveARestartAndTheGameFollowsThem) {
   DataFolder folder;
-  auto result = RunMira(std::string(toRules) + ClickOn(2) + ClickOn(7) + leave +
+  auto result = RunMira(toRules + ClickOn(2) + ClickOn(7) + leave +
                             // The STOP key, then back to the start, which reads mira.dat again.
-                            "key stop\nwait 100\nclick 300 216\nwait 300\nkey space\nwait 500\nclick 300 162\nwait 100\n"
-                            "shot reentered.png\n" +
-                            leave + "click 300 130\nwait 100\ntext game.txt\nend\n",
+                            Key("stop") + Wait(100) + ClickBox(BoxButton::second) + Wait(300) + Key("space") + Wait(500) +
+                            openRules + "shot reentered.png\n" + leave + ClickMenu(MenuItem::play) + Wait(100) +
+                            "text game.txt\nend\n",
                         folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1000, 9, 3));
@@ -301,7 +302,7 @@ TEST(RulesScreen, LeavingWithoutChangesStillWritesTheFile) {
   DataFolder folder;
   // Settings without blanks read the same, but a save writes them in its own form.
   WriteFile(folder / "mira.dat", "1000\r\n5\r\n1\r\n0\r\n" + DeliveredRanking());
-  auto result = RunMira(std::string(toRules) + leave + "end\n", folder.Path());
+  auto result = RunMira(toRules + leave + "end\n", folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1000, 5, 1));
 }
@@ -309,21 +310,21 @@ TEST(RulesScreen, LeavingWithoutChangesStillWritesTheFile) {
 TEST(RulesScreen, AFailedSaveShowsTheErrorDialogAndTheRetryCompletesIt) {
   const struct {
     const char* fault;
-    const char* heading;
+    std::string heading;
   } cases[] = {
-      {"fail write 61\n", " ディスクがいっぱいです "},
-      {"fail open 70\n", "    書き込み禁止です　　"},
+      {"fail write 61\n", diskFullHeading},
+      {"fail open 70\n", writeProtectedHeading},
   };
   const std::string oldContent = ReadFile(fs::path(MIRA_SOURCE_DIR) / "data" / "mira.dat");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
     DataFolder folder;
     LiveSession session(folder.Path());
-    auto dialog = session.TextAfter(std::string(toRules) + ClickOn(3) + c.fault + leave);
-    EXPECT_EQ(TextAt(dialog, 10, 30, 24), c.heading);
+    auto dialog = session.TextAfter(toRules + ClickOn(3) + c.fault + leave);
+    EXPECT_EQ(DialogHeading(dialog), c.heading);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), oldContent);  // the old file, whole
-    auto menu = session.TextAfter("click 300 180\nwait 100\n");  // 再試行
-    EXPECT_EQ(TextAt(menu, 7, 29, 24), " 　【メ　ニ　ュ　ー】　 ");
+    auto menu = session.TextAfter(ClickBox(BoxButton::first) + Wait(100));  // 再試行
+    EXPECT_EQ(MenuHeading(menu), menuHeading);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1100, 5, 1));  // the new file, whole
     EXPECT_EQ(session.End(), 0);
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 #include <cstdio>
 #include <fstream>
@@ -143,6 +144,29 @@ std::string ReadFile(const fs::path& file) {
   return content.str();
 }
 
+fs::path GoldenFile(const std::string& name) { return fs::path(MIRA_SOURCE_DIR) / "tests" / "scenario" / "golden" / name; }
+
+bool UpdatingGoldens() { return std::getenv("MIRA_UPDATE_GOLDENS") != nullptr; }
+
 uint32_t PaletteRgb(int index) { return device::RgbOfPaletteCode(programPalette[index]); }
+
+std::string Wait(int millis) { return "wait " + std::to_string(millis) + "\n"; }
+
+std::string Key(std::string_view name) { return "key " + std::string(name) + "\n"; }
+
+std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+
+std::string PassCredits(std::string_view key) { return Wait(300) + Key(key) + Wait(500); }
+
+std::string ClickMenu(MenuItem item) { return Click(300, 130 + 32 * (static_cast<int>(item) - 1)); }
+
+std::string ClickBox(BoxButton button) { return Click(300, 184 + 32 * (static_cast<int>(button) - 1)); }
+
+std::string LeaveRules() { return Click(472, 360) + Wait(100); }
+
+std::string TitleText(const std::vector<std::string>& rows) { return TextAt(rows, 1, 28, 24); }
+std::string MenuHeading(const std::vector<std::string>& rows) { return TextAt(rows, 7, 29, 24); }
+std::string DialogHeading(const std::vector<std::string>& rows) { return TextAt(rows, 10, 30, 24); }
+std::string CreditsPrompt(const std::vector<std::string>& rows) { return TextAt(rows, 19, 30, 26); }
 
 }  // namespace scenario

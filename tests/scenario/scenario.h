@@ -1,13 +1,48 @@
-// Running the real program on a session script, and reading what it leaves behind.
+// Running the real program on a session script, the named steps scripts are made of, and
+// reading what it leaves behind.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scenario {
+
+// Script lines.
+std::string Wait(int millis);
+std::string Key(std::string_view name);
+std::string Click(int x, int y);
+
+// Named steps: the credits screen up (300 ms from the start) and passed with a key, then the
+// menu up (500 ms later). Play passes it with a key the game ignores, should it still wait.
+std::string PassCredits(std::string_view key = "space");
+// A click on a menu button (bands y 120 + 32 (i - 1) .. + 31).
+enum class MenuItem { play = 1, rules = 2, howToPlay = 3, end = 4 };
+std::string ClickMenu(MenuItem item);
+// A click on a button of the two-button boxes at row 10: the error, STOP and game-over dialogs
+// (bands y 168..199 and 200..231).
+enum class BoxButton { first = 1, second = 2 };
+std::string ClickBox(BoxButton button);
+// The rules screen's きめたよ, which saves and goes back to the menu.
+std::string LeaveRules();
+
+// Texts the screens show, as text dumps give them, and where they stand.
+inline const std::string titleText = "ミラのすうじばこ Ver.2.1";
+inline const std::string menuHeading = " 　【メ　ニ　ュ　ー】　 ";
+inline const std::string creditsPrompt = "何か，キーを押して下さい。";
+inline const std::string stopHeading = " ≡　　ＳＴＯＰ！　　≡ ";
+inline const std::string genericHeading = "　エラーが発生しました　";
+inline const std::string notFoundHeading = "ファイルが見つかりません";
+inline const std::string writeProtectedHeading = "    書き込み禁止です　　";
+inline const std::string diskFullHeading = " ディスクがいっぱいです ";
+inline const std::string diskMediaHeading = "　 ディスクが異常です　 ";
+std::string TitleText(const std::vector<std::string>& rows);      // row 1, column 28
+std::string MenuHeading(const std::vector<std::string>& rows);    // row 7, column 29
+std::string DialogHeading(const std::vector<std::string>& rows);  // row 10, column 30
+std::string CreditsPrompt(const std::vector<std::string>& rows);  // row 19, column 30
 
 // A fresh data folder holding copies of the delivered files; removed afterwards.
 class DataFolder {
@@ -68,6 +103,12 @@ std::vector<std::string> ReadTextRows(const std::filesystem::path& file);
 std::string TextAt(const std::vector<std::string>& rows, int row, int column, int columns);
 
 std::string ReadFile(const std::filesystem::path& file);
+
+// Golden files (tests/scenario/golden/): what the program showed once, reviewed and stored.
+// tests/scenario/update_goldens.sh re-makes them by running the tests with MIRA_UPDATE_GOLDENS
+// set; a plain run only reads them.
+std::filesystem::path GoldenFile(const std::string& name);
+bool UpdatingGoldens();
 
 // The RGB of a palette index of the program's palette.
 uint32_t PaletteRgb(int index);

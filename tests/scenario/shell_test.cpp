@@ -54,16 +54,7 @@ bool AnyPixelIn(const Shot& shot, int x0, int y0, int x1, int y1, uint32_t rgb) 
   return false;
 }
 
-const std::string menuHeading = " 　【メ　ニ　ュ　ー】　 ";
 const std::string menuEnd = "　　 お　し　ま　い　　 ";
-const std::string stopHeading = " ≡　　ＳＴＯＰ！　　≡ ";
-const std::string creditsPrompt = "何か，キーを押して下さい。";
-
-// The menu's buttons: click bands y 120 + 32 (i - 1) .. + 31. The two-button dialogs at row 10:
-// y 168..199 and 200..231.
-constexpr const char* clickMenuEnd = "click 300 226\n";
-constexpr const char* clickFirstOfTwo = "click 300 184\n";
-constexpr const char* clickSecondOfTwo = "click 300 216\n";
 
 TEST(Shell, CreditsTurnTheCatUntilAKeyThenTheMenuEndsTheProgram) {
   DataFolder folder;
@@ -75,7 +66,7 @@ TEST(Shell, CreditsTurnTheCatUntilAKeyThenTheMenuEndsTheProgram) {
                             "wait 750\nshot at1050.png\nwait 1045\nshot at2095.png\nwait 10\nshot at2105.png\n"
                             "wait 445\nshot at2550.png\nwait 100\nshot at2650.png\n"
                             "key space\nwait 500\nshot menu.png\ntext menu.txt\n" +
-                            clickMenuEnd + "wait 500\ntext never.txt\n",
+                            ClickMenu(MenuItem::end) + "wait 500\ntext never.txt\n",
                         folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_FALSE(fs::exists(folder / "never.txt"));  // the program ended itself at "the end"
@@ -84,7 +75,7 @@ TEST(Shell, CreditsTurnTheCatUntilAKeyThenTheMenuEndsTheProgram) {
   EXPECT_EQ(TextAt(credits, 13, 38, 24), "ミラ復刻プロジェクト制作");
   EXPECT_EQ(TextAt(credits, 15, 45, 18), "Remade in C++20 on");
   EXPECT_EQ(TextAt(credits, 16, 46, 17), "GNU/Linux in 2026");
-  EXPECT_EQ(TextAt(credits, 19, 30, 26), creditsPrompt);
+  EXPECT_EQ(CreditsPrompt(credits), creditsPrompt);
   EXPECT_EQ(TextAt(credits, 1, 1, 80), std::string(80, ' '));  // no title bar before the first menu
 
   Shot shot = ReadShot(folder / "credits.png");
@@ -116,10 +107,10 @@ TEST(Shell, CreditsTurnTheCatUntilAKeyThenTheMenuEndsTheProgram) {
   }
 
   auto menu = ReadTextRows(folder / "menu.txt");
-  EXPECT_EQ(TextAt(menu, 1, 28, 24), "ミラのすうじばこ Ver.2.1");
-  EXPECT_EQ(TextAt(menu, 7, 29, 24), menuHeading);
+  EXPECT_EQ(TitleText(menu), titleText);
+  EXPECT_EQ(MenuHeading(menu), menuHeading);
   EXPECT_EQ(TextAt(menu, 15, 29, 24), menuEnd);
-  EXPECT_EQ(TextAt(menu, 19, 30, 26), std::string(26, ' '));
+  EXPECT_EQ(CreditsPrompt(menu), std::string(26, ' '));
   Shot menuShot = ReadShot(folder / "menu.png");
   EXPECT_EQ(menuShot.At(208, 88), PaletteRgb(3));  // the box on (208,88)-(432,256)
   EXPECT_EQ(menuShot.At(432, 256), PaletteRgb(3));
@@ -132,10 +123,11 @@ TEST(Shell, CreditsTurnTheCatUntilAKeyThenTheMenuEndsTheProgram) {
 TEST(Shell, StopDuringCreditsAndMenuGoesBackToTheCreditsAndAPressInTheDialogIsKept) {
   DataFolder folder;
   EnsureCatPictures(folder);
-  auto result = RunMira(std::string("wait 300\nkey stop\nwait 300\ntext stop1.txt\n") + clickSecondOfTwo +
+  const std::string stopDialogLeft = ClickBox(BoxButton::second);  // もとにもどします
+  auto result = RunMira(std::string("wait 300\nkey stop\nwait 300\ntext stop1.txt\n") + stopDialogLeft +
                             "wait 300\ntext credits1.txt\nkey space\nwait 500\ntext menu1.txt\n"
                             "key stop\nwait 300\ntext stop2.txt\nkey stop\n" +
-                            clickSecondOfTwo + "wait 300\ntext stop3.txt\nshot stop3.png\n" + clickSecondOfTwo +
+                            stopDialogLeft + "wait 300\ntext stop3.txt\nshot stop3.png\n" + stopDialogLeft +
                             "wait 300\ntext credits2.txt\nkey space\nwait 500\ntext menu2.txt\nend\n",
                         folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
@@ -149,7 +141,7 @@ TEST(Shell, StopDuringCreditsAndMenuGoesBackToTheCreditsAndAPressInTheDialogIsKe
       {"credits1.txt", 19, 30, 26, creditsPrompt}, {"menu1.txt", 7, 29, 24, menuHeading},
       {"stop2.txt", 10, 30, 24, stopHeading},   {"stop3.txt", 10, 30, 24, stopHeading},
       {"credits2.txt", 19, 30, 26, creditsPrompt}, {"menu2.txt", 7, 29, 24, menuHeading},
-      {"menu2.txt", 1, 28, 24, "ミラのすうじばこ Ver.2.1"},
+      {"menu2.txt", 1, 28, 24, titleText},
   };
   for (const Expected& e : screens)
     EXPECT_EQ(TextAt(ReadTextRows(folder / e.dump), e.row, e.column, e.columns), e.text) << e.dump;
@@ -167,7 +159,7 @@ TEST(Shell, MissingDataFileShowsNotFoundAndARetryAfterPuttingItBackGoesOn) {
   LiveSession mira(folder.Path());
   ASSERT_TRUE(mira.Run("wait 300\nkey space\nwait 300\ntext error1.txt\nshot error1.png\n"));
   auto error = ReadTextRows(folder / "error1.txt");
-  EXPECT_EQ(TextAt(error, 10, 30, 24), "ファイルが見つかりません");
+  EXPECT_EQ(DialogHeading(error), notFoundHeading);
   EXPECT_EQ(TextAt(error, 12, 30, 24), "　　　 再　試　行       ");
   EXPECT_EQ(TextAt(error, 14, 30, 24), "　　プログラムの停止    ");
   Shot shot = ReadShot(folder / "error1.png");
@@ -175,13 +167,13 @@ TEST(Shell, MissingDataFileShowsNotFoundAndARetryAfterPuttingItBackGoesOn) {
   EXPECT_EQ(shot.At(216, 136), PaletteRgb(3));  // its box at row 10, column 30
 
   // Without the file a retry fails again; with it back the start-up goes on to the menu.
-  ASSERT_TRUE(mira.Run(std::string(clickFirstOfTwo) + "wait 300\ntext error2.txt\n"));
-  EXPECT_EQ(TextAt(ReadTextRows(folder / "error2.txt"), 10, 30, 24), "ファイルが見つかりません");
+  ASSERT_TRUE(mira.Run(ClickBox(BoxButton::first) + "wait 300\ntext error2.txt\n"));
+  EXPECT_EQ(DialogHeading(ReadTextRows(folder / "error2.txt")), notFoundHeading);
   fs::copy_file(keep, folder / "mira.dat");
-  ASSERT_TRUE(mira.Run(std::string(clickFirstOfTwo) + "wait 500\ntext menu.txt\nshot menu.png\n"));
+  ASSERT_TRUE(mira.Run(ClickBox(BoxButton::first) + "wait 500\ntext menu.txt\nshot menu.png\n"));
   auto menu = ReadTextRows(folder / "menu.txt");
-  EXPECT_EQ(TextAt(menu, 7, 29, 24), menuHeading);
-  EXPECT_EQ(TextAt(menu, 1, 28, 24), "ミラのすうじばこ Ver.2.1");
+  EXPECT_EQ(MenuHeading(menu), menuHeading);
+  EXPECT_EQ(TitleText(menu), titleText);
   EXPECT_EQ(ReadShot(folder / "menu.png").At(5, 100), PaletteRgb(11));
   EXPECT_EQ(mira.End(), 0);
 }
@@ -204,10 +196,10 @@ TEST(Shell, OtherFailuresShowTheGenericHeadingAndStoppingEndsTheProgram) {
       EnsureCatPictures(folder);
     }
     auto result = RunMira(std::string("wait 300\n") + c.beforeTheKey + "key space\nwait 300\ntext error.txt\n" +
-                              clickSecondOfTwo + "wait 300\ntext never.txt\n",
+                              ClickBox(BoxButton::second) + "wait 300\ntext never.txt\n",
                           folder.Path());
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(TextAt(ReadTextRows(folder / "error.txt"), 10, 30, 24), "　エラーが発生しました　");
+    EXPECT_EQ(DialogHeading(ReadTextRows(folder / "error.txt")), genericHeading);
     EXPECT_FALSE(fs::exists(folder / "never.txt"));
   }
 }

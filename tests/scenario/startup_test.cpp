@@ -7,12 +7,9 @@ using namespace scenario;
 
 namespace {
 
-// Passes the credits screen with a key and waits for the menu.
-constexpr const char* toMenu = "wait 200\nkey space\nwait 500\n";
-
 TEST(Startup, TitleBarAndWorkArea) {
   DataFolder folder;
-  auto result = RunMira(std::string(toMenu) + "shot menu.png\ntext menu.txt\nend\n", folder.Path());
+  auto result = RunMira(PassCredits() + "shot menu.png\ntext menu.txt\nend\n", folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   Shot shot = ReadShot(folder / "menu.png");
   ASSERT_EQ(shot.width, 640);
@@ -22,7 +19,7 @@ TEST(Startup, TitleBarAndWorkArea) {
   EXPECT_EQ(shot.At(630, 390), PaletteRgb(11));
   auto rows = ReadTextRows(folder / "menu.txt");
   ASSERT_EQ(rows.size(), 26u);
-  EXPECT_EQ(TextAt(rows, 1, 28, 24), "ミラのすうじばこ Ver.2.1");
+  EXPECT_EQ(TitleText(rows), titleText);
   EXPECT_EQ(TextAt(rows, 1, 60, 18), "(C) 2026 Mira Team");
   for (std::size_t row = 1; row < rows.size(); ++row) EXPECT_EQ(TextAt(rows, int(row), 1, 80), rows[row]) << row;
 }
@@ -57,7 +54,7 @@ TEST(Startup, OptionsVersionAndUnknown) {
   DataFolder folder;
   auto version = RunMira("end\n", folder.Path(), {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "ミラのすうじばこ Ver.2.1\n");
+  EXPECT_EQ(version.out, titleText + "\n");
   auto unknown = RunMira("end\n", folder.Path(), {"--colour"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("--colour"), std::string::npos);

@@ -12,7 +12,6 @@
 
 #include "device/cp932.h"
 #include "device/input.h"
-#include "device/quiet_backend.h"
 #include "device/stop_trap.h"
 #include "game/settings.h"
 #include "temporary_data_folder.h"
@@ -75,9 +74,8 @@ class DataFileTest : public TemporaryDataFolder {
 
   // Runs the operation with the STOP key pressed just before its step-th device operation;
   // true when the STOP key interrupted it.
-  static bool StoppedAt(int step, void (*operation)()) {
-    StopBeforeOperation backend(step);
-    device::InstallBackend(&backend);
+  bool StoppedAt(int step, void (*operation)()) {
+    backend.StopBeforeOperation(step);
     ArmStopTrap();
     bool stopped = false;
     try {
@@ -85,26 +83,13 @@ class DataFileTest : public TemporaryDataFolder {
     } catch (const StopKeyPressed&) {
       stopped = true;
     }
+    backend.StopBeforeOperation(0);
     DisarmStopTrap();
-    device::InstallBackend(nullptr);
     return stopped;
   }
 
   Settings savedSettings;
   std::array<RankingEntry, workingSlot + 1> savedRanking;
-
- private:
-  // Presses the STOP key as the step-th device operation begins.
-  class StopBeforeOperation final : public device::VirtualClockBackend {
-   public:
-    explicit StopBeforeOperation(int step) : left(step) {}
-    void TakeEvents() override {
-      if (--left == 0) device::input::StopKeyHit();
-    }
-
-   private:
-    int left;
-  };
 };
 
 TEST_F(DataFileTest, SaveWritesFourteenLinesInIntegerAndScoreForms) {

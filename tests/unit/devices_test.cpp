@@ -1,7 +1,6 @@
 // The keyboard queue, the STOP trap, the clock's costs and the mouse module over a test back end.
 #include <gtest/gtest.h>
 
-#include "device/backend.h"
 #include "device/clock.h"
 #include "device/failure.h"
 #include "device/input.h"
@@ -9,34 +8,15 @@
 #include "device/mouse.h"
 #include "device/quiet_backend.h"
 #include "device/stop_trap.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 
-// A back end whose clock the test reads and whose mouse can be taken away.
-class TestBackend final : public device::VirtualClockBackend {
- public:
-  bool mouse = true;
-  TestBackend() { startOfDay = 23 * 3600 + 59 * 60 + 58; }
-  bool HasMouse() override { return mouse; }
-};
-
-struct FailureSeen {
-  int16_t code;
-};
-
-class DevicesTest : public ::testing::Test {
+class DevicesTest : public MachineTest {
  protected:
-  TestBackend backend;
   void SetUp() override {
-    device::InstallBackend(&backend);
-    device::ClearKeyQueue();
-    device::ResetMouseModule();
-    DisarmStopTrap();
-  }
-  void TearDown() override {
-    DisarmStopTrap();
-    RemoveFailureHandler();
-    device::InstallBackend(nullptr);
+    MachineTest::SetUp();
+    backend.startOfDay = 23 * 3600 + 59 * 60 + 58;
   }
 };
 
@@ -145,7 +125,6 @@ TEST_F(DevicesTest, AQuickClickBetweenTwoPollsIsStillSeen) {
 TEST_F(DevicesTest, WithoutADriverEveryMouseOperationFailsWith68) {
   backend.mouse = false;
   EXPECT_FALSE(MouseAvailable());
-  InstallFailureHandler([](int16_t code) { throw FailureSeen{code}; });
   for (auto operation : std::initializer_list<void (*)()>{
            [] { MouseShowCursor(); }, [] { MouseReset(); }, [] { MouseSetPosition(1, 1); },
            [] {
@@ -156,8 +135,8 @@ TEST_F(DevicesTest, WithoutADriverEveryMouseOperationFailsWith68) {
     try {
       operation();
       ADD_FAILURE() << "no failure";
-    } catch (const FailureSeen& seen) {
-      EXPECT_EQ(seen.code, failure::deviceUnavailable);
+    } catch (const FailureStopped& stopped) {
+      EXPECT_EQ(stopped.code, failure::deviceUnavailable);
     }
   }
 }

@@ -17,8 +17,6 @@ namespace {
 using ExitProgramTest = TemporaryDataFolder;
 
 TEST_F(ExitProgramTest, ClearsTheScreenInWhiteAndLeavesNoFileHandlerTrapOrCursor) {
-  device::ResetScreenState();
-  device::ResetMouseModule();
   ResetScreen(2);
   FillBox(0, 0, 639, 399, 5);
   SetTextColor(3);

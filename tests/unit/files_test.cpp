@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "device/quiet_backend.h"
 #include "temporary_data_folder.h"
 #include "tests/support/real_faults.h"
 
@@ -151,19 +150,9 @@ TEST_F(FilesTest, MissingRecordFileIsCreatedEmptyAndReadsZeros) {
   EXPECT_EQ(std::filesystem::file_size(PathOf("new.pat")), 0u);
 }
 
-// Remembers the files the back end was told about.
-class WrittenFilesBackend final : public device::VirtualClockBackend {
- public:
-  void FileWritten(const std::string& path) override { written.push_back(path); }
-
-  std::vector<std::string> written;
-};
-
 TEST_F(FilesTest, WritingReplacesTheOldFileOnlyAtClose) {
   WriteBytes("mira.dat", "old content\r\n");
   ::chmod(PathOf("mira.dat").c_str(), 0640);
-  WrittenFilesBackend backend;
-  device::InstallBackend(&backend);
 
   OpenFile("mira.dat", FileMode::writeText);
   WriteTextLine(" 1000 ");
@@ -171,7 +160,6 @@ TEST_F(FilesTest, WritingReplacesTheOldFileOnlyAtClose) {
   EXPECT_EQ(ReadBytes("mira.dat"), "old content\r\n");
   EXPECT_TRUE(backend.written.empty());
   CloseFile();
-  device::InstallBackend(nullptr);
 
   EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n\r\n");
   EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));

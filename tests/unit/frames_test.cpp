@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "device/mouse.h"
 #include "device/quiet_backend.h"
 #include "device/screen.h"
-#include "device/stop_trap.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ struct Look {
   int outline, face, light, dark;
 };
 
-class DrawFrameTest : public ::testing::TestWithParam<Look> {
+class DrawFrameTest : public MachineTest, public ::testing::WithParamInterface<Look> {
  protected:
   static constexpr int background = 9;
   void SetUp() override {
-    device::ResetScreenState();
+    MachineTest::SetUp();
     FillBox(0, 0, 639, 399, background);
   }
 };
@@ -96,53 +97,15 @@ TEST(IsInsideFrame, AllFourBoundsAreStrict) {
     EXPECT_EQ(IsInsideFrame(c.y, c.x, 9, 29, 1, 24), c.inside) << "y " << c.y << " x " << c.x;
 }
 
-// Thrown when the box is still waiting long after the scripted pointer has done everything.
-struct StillWaiting {};
-
-// A back end whose pointer acts at chosen numbers of mouse polls (each poll costs one
-// pollCostMicros of the virtual clock) and which notes the screen when the left button rises.
-class ScriptedPointer final : public device::VirtualClockBackend {
- public:
-  enum class Action { move, pressLeft, releaseLeft, pressRight, releaseRight };
-  struct Step {
-    int afterPolls;
-    Action action;
-    int x = 0, y = 0;
-  };
-
-  std::vector<Step> steps;
-  bool leftReleased = false;
-  std::array<int, 5> facesAtRelease{};  // buttons 1-4 of the menu box when the left button rose
-
-  void TakeEvents() override {
-    const int64_t polls = nowMicros / device::pollCostMicros;
-    if (polls > lastPoll() + 20000) throw StillWaiting{};
-    while (next < steps.size() && steps[next].afterPolls <= polls) Deliver(steps[next++]);
-  }
-
- private:
-  int lastPoll() const { return steps.empty() ? 0 : steps.back().afterPolls; }
-  void Deliver(const Step& step) {
-    using device::input::MouseButton;
-    switch (step.action) {
-      case Action::move: device::input::PointerMoved(step.x, step.y); break;
-      case Action::pressLeft: device::input::PointerButton(MouseButton::left, true); break;
-      case Action::pressRight: device::input::PointerButton(MouseButton::right, true); break;
-      case Action::releaseRight: device::input::PointerButton(MouseButton::right, false); break;
-      case Action::releaseLeft:
-        device::input::PointerButton(MouseButton::left, false);
-        leftReleased = true;
-        // The face's top-left pixel of each button of the box at row 7, column 29.
-        for (int i = 1; i <= 4; ++i) facesAtRelease[i] = Pixel(220, 16 * (7 + 2 * i) - 20);
-        break;
-    }
-  }
-
-  std::size_t next = 0;
+// The pointer's steps, at chosen numbers of mouse polls (each poll costs one pollCostMicros of
+// program time).
+enum class Action { move, pressLeft, releaseLeft, pressRight, releaseRight };
+struct Step {
+  int afterPolls;
+  Action action;
+  int x = 0, y = 0;
 };
-
-using Action = ScriptedPointer::Action;
-using Steps = std::vector<ScriptedPointer::Step>;
+using Steps = std::vector<Step>;
 
 // Move, press, and release 10 polls later, from poll `at` on.
 Steps Click(int at, int x, int y) { return {{at, Action::move, x, y}, {at, Action::pressLeft}, {at + 10, Action::releaseLeft}}; }
@@ -155,18 +118,41 @@ Steps operator+(Steps first, const Steps& then) {
   return first;
 }
 
-class ChooseFromBoxTest : public ::testing::Test {
+class ChooseFromBoxTest : public MachineTest {
  protected:
-  ScriptedPointer pointer;
+  bool leftReleased = false;
+  std::array<int, 5> facesAtRelease{};  // buttons 1-4 of the menu box when the left button rose
+
   void SetUp() override {
-    device::ResetScreenState();
-    device::ResetMouseModule();
-    DisarmStopTrap();
-    device::InstallBackend(&pointer);
+    MachineTest::SetUp();
+    leftReleased = false;
+    facesAtRelease = {};
     const char* items[] = {"HEADING", "ONE", "TWO", "THREE", "FOUR"};
     for (std::size_t i = 0; i < 5; ++i) SetBoxItem(i, items[i]);
   }
-  void TearDown() override { device::InstallBackend(nullptr); }
+
+  // Scripts the pointer; the screen is noted when the left button rises.
+  void Script(const Steps& steps) {
+    using device::input::MouseButton;
+    for (const Step& step : steps) {
+      std::function<void()> action;
+      switch (step.action) {
+        case Action::move: action = [step] { device::input::PointerMoved(step.x, step.y); }; break;
+        case Action::pressLeft: action = [] { device::input::PointerButton(MouseButton::left, true); }; break;
+        case Action::pressRight: action = [] { device::input::PointerButton(MouseButton::right, true); }; break;
+        case Action::releaseRight: action = [] { device::input::PointerButton(MouseButton::right, false); }; break;
+        case Action::releaseLeft:
+          action = [this] {
+            device::input::PointerButton(MouseButton::left, false);
+            leftReleased = true;
+            // The face's top-left pixel of each button of the box at row 7, column 29.
+            for (int i = 1; i <= 4; ++i) facesAtRelease[i] = Pixel(220, 16 * (7 + 2 * i) - 20);
+          };
+          break;
+      }
+      backend.At(step.afterPolls * device::pollCostMicros, std::move(action));
+    }
+  }
 
   // The main menu's box: four buttons at row 7, column 29; click bands y 120+32(i-1)..+31,
   // x 216..416.
@@ -200,26 +186,25 @@ TEST_F(ChooseFromBoxTest, TheButtonIsTheBandOfTheCursorsYAndOnlyLeftPressesInThe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    pointer = ScriptedPointer{};
     SetUp();
-    pointer.steps = c.steps;
+    Script(c.steps);
     int16_t choice = 0;
     ASSERT_NO_THROW(choice = Choose());
     EXPECT_EQ(choice, c.choice);
     // The choice comes back only after the release, with the chosen button already pressed.
-    EXPECT_TRUE(pointer.leftReleased);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(pointer.facesAtRelease[i], i == c.choice ? 13 : 12) << "button " << i;
+    EXPECT_TRUE(leftReleased);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(facesAtRelease[i], i == c.choice ? 13 : 12) << "button " << i;
     EXPECT_FALSE(device::PointerVisible());
   }
 }
 
 TEST_F(ChooseFromBoxTest, PressesOutsideTheAreaNeverEndTheWait) {
-  pointer.steps = Click(5, 300, 248) + Click(50, 420, 200) + RightClick(100, 300, 152);
+  Script(Click(5, 300, 248) + Click(50, 420, 200) + RightClick(100, 300, 152));
   EXPECT_THROW(Choose(), StillWaiting);
 }
 
 TEST_F(ChooseFromBoxTest, DrawsTheHeadingAndButtonsInTheirColours) {
-  pointer.steps = Click(5, 300, 130);
+  Script(Click(5, 300, 130));
   Choose();
   const auto& text = device::Screen().text;
   auto cell = [&](int row, int column) { return text[(row - 1) * screen::textColumns + column - 1]; };

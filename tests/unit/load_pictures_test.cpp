@@ -16,7 +16,6 @@ class LoadPicturesTest : public TemporaryDataFolder {
  protected:
   void SetUp() override {
     TemporaryDataFolder::SetUp();
-    device::ResetScreenState();
     ResetScreen(1);
     digitPictures.fill(0xEE);
     catPictures.fill(0xEE);

@@ -7,44 +7,19 @@
 
 #include "device/beeper.h"
 #include "device/cp932.h"
-#include "device/failure.h"
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/png_file.h"
 #include "device/quiet_backend.h"
 #include "device/screen.h"
-#include "device/stop_trap.h"
 #include "game/name_entry.h"
 #include "screen_kit/palette.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 
 using device::input::MouseButton;
-
-// Runs each scripted action once the program's time reaches it; asks to quit when the script
-// has long run out, so a screen that never returns ends the test instead of hanging it.
-class ScriptedBackend final : public device::VirtualClockBackend {
- public:
-  struct Step {
-    int64_t atMicros;
-    std::function<void()> action;
-  };
-  std::vector<Step> steps;
-  std::size_t next = 0;
-
-  void TakeEvents() override {
-    while (next < steps.size() && steps[next].atMicros <= nowMicros) steps[next++].action();
-    if (next == steps.size() && !quitSent && nowMicros > LastStepMicros() + 500'000) {
-      quitSent = true;
-      device::input::QuitWished();
-    }
-  }
-
- private:
-  bool quitSent = false;
-  int64_t LastStepMicros() const { return steps.empty() ? 0 : steps.back().atMicros; }
-};
 
 struct Snapshot {
   std::vector<uint8_t> pixels;
@@ -53,46 +28,32 @@ struct Snapshot {
   int64_t beeps;
 };
 
-struct FailureSeen {
-  int16_t code;
-};
-
 // Centres of the keys and buttons.
 constexpr int KeyX(int column) { return 144 + 32 * column; }
 constexpr int KeyY(int row) { return 120 + 32 * row; }
 constexpr int buttonX = 576, finishY = 88, deleteY = 152, startOverY = 200;
 
-class NameEntryScreenTest : public ::testing::Test {
+class NameEntryScreenTest : public MachineTest {
  protected:
-  ScriptedBackend backend;
   int64_t atMillis = 20;
   std::vector<Snapshot> shots;
   int64_t beepsBefore = 0;
   int resetsBefore = 0;
 
   void SetUp() override {
-    device::InstallBackend(&backend);
-    device::ResetScreenState();
-    device::ResetMouseModule();
-    device::ClearKeyQueue();
+    MachineTest::SetUp();
     ASSERT_TRUE(MouseAvailable());  // as at start-up; its driver call counts as a reset
     resetsBefore = device::MouseStats().calls[0];
-    DisarmStopTrap();
-    InstallFailureHandler([](int16_t code) { throw FailureSeen{code}; });
     ResetScreen(1);
     ClearScreen(ClearKind::all);
     SetPalette();
     beepsBefore = device::BeepCount();
   }
-  void TearDown() override {
-    RemoveFailureHandler();
-    device::InstallBackend(nullptr);
-  }
 
   // Scripting: each step comes afterMillis after the one before.
   void Then(int64_t afterMillis, std::function<void()> action) {
     atMillis += afterMillis;
-    backend.steps.push_back({atMillis * 1000, std::move(action)});
+    backend.At(atMillis * 1000, std::move(action));
   }
   void Move(int x, int y) {
     Then(10, [x, y] { device::input::PointerMoved(x, y); });

@@ -6,14 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "tests/support/machine_test.h"
+
 namespace {
 
-class RandomTest : public ::testing::Test {
- protected:
-  void SetUp() override { saved = device::RandomSeed(); }
-  void TearDown() override { device::SetRandomSeed(saved); }
-  uint32_t saved = 0;
-};
+using RandomTest = MachineTest;
 
 TEST_F(RandomTest, FirstSeedsFromTheStartSeed) {
   // Worked out separately with arbitrary-precision arithmetic from 327680.

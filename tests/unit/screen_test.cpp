@@ -7,21 +7,16 @@
 
 #include "device/cp932.h"
 #include "device/failure.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 
-struct FailureSeen {
-  int16_t code;
-};
-
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public MachineTest {
  protected:
   void SetUp() override {
-    device::ResetScreenState();
+    MachineTest::SetUp();
     ResetScreen(1);
-    InstallFailureHandler([](int16_t code) { throw FailureSeen{code}; });
   }
-  void TearDown() override { RemoveFailureHandler(); }
 
   static int Pixel(int x, int y) { return device::Screen().pixels[y * screen::width + x]; }
   static int CountColour(int colour) {
@@ -38,8 +33,8 @@ class ScreenTest : public ::testing::Test {
   static int16_t FailureCode(auto&& operation) {
     try {
       operation();
-    } catch (const FailureSeen& seen) {
-      return seen.code;
+    } catch (const FailureStopped& stopped) {
+      return stopped.code;
     }
     return 0;
   }

@@ -1,55 +1,30 @@
-// Test fixture: a fresh data folder per test, a recording failure handler, clean-up afterwards.
+// Test fixture: a machine as at start-up with a fresh data folder per test, removed afterwards.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "device/failure.h"
 #include "device/files.h"
+#include "tests/support/machine_test.h"
 
-// Thrown by the test's failure handler to leave the failing operation, as "stop" would.
-struct FailureStopped {
-  int16_t code;
-};
-
-class TemporaryDataFolder : public ::testing::Test {
+class TemporaryDataFolder : public MachineTest {
  protected:
-  // Every reported code, in order.
-  static inline std::vector<int16_t> reported;
-  // What the handler does after recording: return (retry) or throw. Unset: throw FailureStopped.
-  static inline std::function<void(int16_t)> onFailure;
-
-  static void RecordingHandler(int16_t code) {
-    reported.push_back(code);
-    if (!onFailure) throw FailureStopped{code};
-    onFailure(code);
-  }
-
   void SetUp() override {
+    MachineTest::SetUp();
     char pattern[] = "/tmp/mira-test-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder = pattern;
-    previousFolder = device::DataDirectory();
     device::SetDataDirectory(folder);
-    reported.clear();
-    onFailure = nullptr;
-    InstallFailureHandler(RecordingHandler);
   }
 
   void TearDown() override {
-    device::AbandonOpenFile();
-    device::ClearFileFaults();
-    RemoveFailureHandler();
-    onFailure = nullptr;
-    device::SetDataDirectory(previousFolder);
+    MachineTest::TearDown();  // abandons an open file while its folder is still there
     std::filesystem::remove_all(folder);
   }
 
@@ -72,7 +47,4 @@ class TemporaryDataFolder : public ::testing::Test {
   }
 
   std::filesystem::path folder;
-
- private:
-  std::filesystem::path previousFolder;
 };

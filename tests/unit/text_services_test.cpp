@@ -10,6 +10,7 @@
 
 #include "device/cp932.h"
 #include "device/failure.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 
@@ -145,27 +146,17 @@ TEST(RoundToInt16, NearestWithTiesToEven) {
   for (const auto& c : cases) EXPECT_EQ(RoundToInt16(c.value), c.rounded) << c.value;
 }
 
-// Records the failure codes reported; a retry is let through once, then the loop is stopped.
-class RoundToInt16Failure : public ::testing::Test {
- protected:
-  struct StopRetrying {};
-  static inline std::vector<int16_t> reported;
-  static void Handler(int16_t code) {
-    reported.push_back(code);
-    if (reported.size() == 2) throw StopRetrying{};
-  }
-  void SetUp() override {
-    reported.clear();
-    InstallFailureHandler(Handler);
-  }
-  void TearDown() override { RemoveFailureHandler(); }
-};
+using RoundToInt16Failure = MachineTest;
 
 TEST_F(RoundToInt16Failure, OutsideTheRangeReportsOverflowAndTriesAgain) {
+  // A retry is let through once, then the loop is stopped.
+  onFailure = [](int16_t code) {
+    if (reported.size() == 2) throw FailureStopped{code};
+  };
   for (double value :
        {32768.0, 32767.5, -32769.0, -32768.6, 1e10, std::numeric_limits<double>::quiet_NaN()}) {
     reported.clear();
-    EXPECT_THROW(RoundToInt16(value), StopRetrying) << value;
+    EXPECT_THROW(RoundToInt16(value), FailureStopped) << value;
     EXPECT_EQ(reported, (std::vector<int16_t>{failure::overflow, failure::overflow})) << value;
   }
 }

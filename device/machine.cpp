@@ -1,0 +1,33 @@
+// Resetting the whole machine: each module's own reset, in one place.
+#include "device/machine.h"
+
+#include "device/backend.h"
+#include "device/beeper.h"
+#include "device/clock.h"
+#include "device/failure.h"
+#include "device/files.h"
+#include "device/keyboard.h"
+#include "device/mouse.h"
+#include "device/pictures.h"
+#include "device/random.h"
+#include "device/screen.h"
+#include "device/stop_trap.h"
+
+namespace device {
+
+void ResetMachine() {
+  // The file channel first: abandoning a write removes its temporary file in the old data folder.
+  ResetFiles();
+  ResetScreenState();
+  ClearKeyQueue();
+  ResetStopTrap();
+  ResetMouseModule();
+  ResetRandom();
+  ResetPictureTables();
+  ResetClock();
+  ResetBeepCount();
+  RemoveFailureHandler();
+  ResetBackend();
+}
+
+}  // namespace device
