@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -16,15 +17,15 @@ struct Ends {
 };
 
 // The line walked from end to end over an unbounded grid (Bresenham, every octant, the
-// first end first); what falls on the screen is kept as 1, the rest of the screen is 0.
-std::vector<uint8_t> WalkedLine(const Ends& e) {
-  std::vector<uint8_t> pixels(screen::width * screen::height);
+// first end first): the pixel indices of what falls on the screen.
+std::vector<int> WalkedLine(const Ends& e) {
+  std::vector<int> pixels;
   int64_t x = e.x1, y = e.y1;
   const int64_t dx = std::abs(int64_t{e.x2} - e.x1), dy = -std::abs(int64_t{e.y2} - e.y1);
   const int sx = e.x1 < e.x2 ? 1 : -1, sy = e.y1 < e.y2 ? 1 : -1;
   int64_t error = dx + dy;
   for (;;) {
-    if (x >= 0 && x < screen::width && y >= 0 && y < screen::height) pixels[y * screen::width + x] = 1;
+    if (x >= 0 && x < screen::width && y >= 0 && y < screen::height) pixels.push_back(int(y * screen::width + x));
     if (x == e.x2 && y == e.y2) return pixels;
     const int64_t twice = 2 * error;
     if (twice >= dy) {
@@ -78,17 +79,22 @@ std::vector<Ends> FarOffLines() {
 TEST(LineClipping, FarOffEndsDrawExactlyThePixelsOfTheWalkedLine) {
   device::ResetScreenState();
   ResetScreen(1);
+  std::vector<uint8_t> expected(screen::width * screen::height);  // the walked line in colour 1
+  const auto& drawn = device::Screen().pixels;
   int crossing = 0, wrong = 0;
   for (const Ends& e : FarOffLines()) {
-    FillBox(0, 0, screen::width - 1, screen::height - 1, 0);
+    const std::vector<int> walked = WalkedLine(e);
+    for (int i : walked) expected[i] = 1;
     DrawLine(e.x1, e.y1, e.x2, e.y2, 1);
-    const std::vector<uint8_t> walked = WalkedLine(e);
-    const auto& drawn = device::Screen().pixels;
-    crossing += std::count(walked.begin(), walked.end(), 1) > 0;
-    if (std::equal(walked.begin(), walked.end(), drawn.begin()) || ++wrong > 10) continue;
-    const auto first = std::mismatch(walked.begin(), walked.end(), drawn.begin()).first - walked.begin();
-    ADD_FAILURE() << "line " << e.x1 << "," << e.y1 << " - " << e.x2 << "," << e.y2 << ": first wrong pixel at "
-                  << first % screen::width << "," << first / screen::width;
+    // The whole screen for every line, so a pixel drawn anywhere else is seen too.
+    if (std::memcmp(expected.data(), drawn.data(), expected.size()) != 0 && ++wrong <= 10) {
+      const auto first = std::mismatch(expected.begin(), expected.end(), drawn.begin()).first - expected.begin();
+      ADD_FAILURE() << "line " << e.x1 << "," << e.y1 << " - " << e.x2 << "," << e.y2 << ": first wrong pixel at "
+                    << first % screen::width << "," << first / screen::width;
+    }
+    crossing += !walked.empty();
+    for (int i : walked) expected[i] = 0;
+    DrawLine(e.x1, e.y1, e.x2, e.y2, 0);  // a blank screen again for the next line
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(crossing, 2000);  // most of the cases cross the screen
