@@ -82,47 +82,55 @@ void HorizontalSpan(int x1, int x2, int y, uint8_t colour) {
   for (int x = x1; x <= x2; ++x) state.pixels[y * screen::width + x] = colour;
 }
 
-// Cuts a line to the screen (with a pixel of margin) when it is far longer than the screen, so
-// that far-off coordinates never mean billions of steps; shorter lines are drawn as given.
-bool ClipLongLine(int& x1, int& y1, int& x2, int& y2) {
-  constexpr int64_t longest = 4096;
-  if (std::abs(int64_t{x2} - x1) <= longest && std::abs(int64_t{y2} - y1) <= longest) return true;
-  double t0 = 0, t1 = 1;
-  const double dx = double(x2) - x1, dy = double(y2) - y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {double(x1) + 1, double(screen::width) - x1, double(y1) + 1, double(screen::height) - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-  }
-  if (t0 > t1) return false;
-  const double sx = x1, sy = y1;
-  x1 = static_cast<int>(std::lround(sx + t0 * dx)), y1 = static_cast<int>(std::lround(sy + t0 * dy));
-  x2 = static_cast<int>(std::lround(sx + t1 * dx)), y2 = static_cast<int>(std::lround(sy + t1 * dy));
-  return true;
+// Wide enough for twice the product of two distances between ints (each below 2^32).
+__extension__ using Wide = __int128;
+
+Wide FloorDivide(Wide n, Wide d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }  // d > 0
+Wide CeilDivide(Wide n, Wide d) { return -FloorDivide(-n, d); }
+
+// The steps k of a walk from c, one pixel a step in direction s, that lie on 0..size-1.
+std::pair<Wide, Wide> StepsOnScreen(int64_t c, int s, int size) {
+  const Wide first = s > 0 ? -c : c - (size - 1);
+  return {first, first + size - 1};
 }
 
+// Bresenham's line from (x1, y1) to (x2, y2) in every octant, drawn only where it is on the
+// screen. Each step moves the major axis by one, and after k steps the minor axis has moved
+// floor((2 minor k + major) / (2 major)); so the on-screen steps are found by integer division and
+// the walk starts at the first of them with the error it would have had there. A far-off end
+// thus costs no steps off the screen, and the pixels are those of the whole walk.
 void Line(int x1, int y1, int x2, int y2, uint8_t colour) {
-  if (!ClipLongLine(x1, y1, x2, y2)) return;
-  int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
-  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int64_t error = dx + dy;
-  for (;;) {
-    SetPixel(x1, y1, colour);
-    if (x1 == x2 && y1 == y2) return;
-    int64_t twice = 2 * error;
+  const int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  const bool xMajor = dx >= -dy;
+  const int64_t major = xMajor ? dx : -dy, minor = xMajor ? -dy : dx;
+  const auto onWidth = StepsOnScreen(x1, sx, screen::width), onHeight = StepsOnScreen(y1, sy, screen::height);
+  auto [first, last] = xMajor ? onWidth : onHeight;
+  const auto [minorFirst, minorLast] = xMajor ? onHeight : onWidth;
+  if (minor == 0) {
+    if (minorFirst > 0 || minorLast < 0) return;
+  } else {
+    first = std::max(first, CeilDivide(Wide{2} * major * minorFirst - major, 2 * minor));
+    last = std::min(last, FloorDivide(Wide{2} * major * minorLast + major - 1, 2 * minor));
+  }
+  first = std::max<Wide>(first, 0);
+  last = std::min<Wide>(last, major);
+  if (first > last) return;
+  const Wide minorSteps = minor == 0 ? 0 : FloorDivide(Wide{2} * minor * first + major, 2 * major);
+  const Wide xSteps = xMajor ? first : minorSteps, ySteps = xMajor ? minorSteps : first;
+  int x = static_cast<int>(x1 + sx * xSteps), y = static_cast<int>(y1 + sy * ySteps);
+  auto error = static_cast<int64_t>(dx * (ySteps + 1) + dy * (xSteps + 1));
+  for (auto steps = static_cast<int64_t>(last - first);; --steps) {
+    SetPixel(x, y, colour);
+    if (steps == 0) return;
+    const int64_t twice = 2 * error;
     if (twice >= dy) {
       error += dy;
-      x1 += sx;
+      x += sx;
     }
     if (twice <= dx) {
       error += dx;
-      y1 += sy;
+      y += sy;
     }
   }
 }

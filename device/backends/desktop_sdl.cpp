@@ -9,10 +9,10 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "device/backends/desktop.h"
+#include "device/backends/desktop_keys.h"
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_window.h"
 #include "device/input.h"
@@ -54,29 +54,6 @@ void Trace(const char* what) {
   std::fprintf(stderr, "mira-trace %s %lld\n", what, static_cast<long long>(micros.count()));
 }
 
-// The ReadKey code of a key; empty for the keys the machine does not have. Printable keys give
-// their ASCII byte from the key symbol, not from text input, so an input method never takes
-// the space key or the letters from the game.
-std::string KeyCode(SDL_Keycode symbol) {
-  auto special = [](int code) { return std::string{'\0', static_cast<char>(code)}; };
-  switch (symbol) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return key::returnKey;
-    case SDLK_ESCAPE: return key::escape;
-    case SDLK_RIGHT: return std::string(key::right);
-    case SDLK_LEFT: return std::string(key::left);
-    case SDLK_UP: return std::string(key::up);
-    case SDLK_DOWN: return std::string(key::down);
-    case SDLK_INSERT: return std::string(key::insert);
-    case SDLK_DELETE: return std::string(key::del);
-    case SDLK_HOME: return std::string(key::home);
-    default: break;
-  }
-  if (symbol >= SDLK_F1 && symbol <= SDLK_F9) return special(59 + (symbol - SDLK_F1));
-  if (symbol >= SDLK_SPACE && symbol <= SDLK_z) return std::string(1, static_cast<char>(symbol));
-  return {};  // F10 takes a screenshot
-}
-
 // Without a display SDL falls back to a window nobody sees; only a driver asked for by name
 // (SDL_VIDEODRIVER) may be one of those.
 bool OnADisplay() {
@@ -107,7 +84,7 @@ class DesktopBackend final : public Backend {
     if (window) renderer.reset(OpenGameRenderer(window.get()));
     if (!renderer || !MakeTexture()) return;
     SDL_ShowCursor(SDL_DISABLE);  // the mouse driver starts with its cursor hidden
-    SDL_StopTextInput();          // keys come from key symbols (see KeyCode)
+    SDL_StopTextInput();          // keys come from key symbols (see KeyMeaning)
     beeper = std::make_unique<DesktopBeeper>(options.mute);
     ready = true;
   }
@@ -245,27 +222,22 @@ class DesktopBackend final : public Backend {
   }
 
   bool HandleKey(const SDL_KeyboardEvent& event) {
-    const SDL_Keycode symbol = event.keysym.sym;
-    const bool alt = (event.keysym.mod & KMOD_ALT) != 0, first = event.repeat == 0;
-    if ((alt && (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER)) || symbol == SDLK_F11) {
-      if (first) ToggleFullscreen();
-      return false;
-    }
-    if (symbol == SDLK_F10) {
-      if (first) SaveScreenshot();
-      return false;
-    }
-    if (alt && symbol == SDLK_F4) {
-      input::QuitWished();
-      return true;
-    }
-    if (symbol == SDLK_F12 || symbol == SDLK_PAUSE) {  // the machine's STOP key
-      if (!first) return false;
-      input::StopKeyHit();
-    } else {
-      std::string code = KeyCode(symbol);
-      if (code.empty()) return false;
-      input::KeyTyped(code);
+    const DesktopKey meaning = KeyMeaning(event.keysym.sym, (event.keysym.mod & KMOD_ALT) != 0);
+    const bool first = event.repeat == 0;  // the window's keys and STOP act once per press
+    switch (meaning.kind) {
+      case DesktopKey::Kind::none: return false;
+      case DesktopKey::Kind::fullscreen:
+        if (first) ToggleFullscreen();
+        return false;
+      case DesktopKey::Kind::screenshot:
+        if (first) SaveScreenshot();
+        return false;
+      case DesktopKey::Kind::quit: input::QuitWished(); return true;
+      case DesktopKey::Kind::stop:
+        if (!first) return false;
+        input::StopKeyHit();
+        break;
+      case DesktopKey::Kind::typed: input::KeyTyped(meaning.code); break;
     }
     Trace("input");
     return true;

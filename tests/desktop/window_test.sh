@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real X server: whole-factor scale, title bar colour, keys, mouse, STOP key,
-# F10 screenshot, fullscreen, and closing the window or SIGTERM ending it with status 0.
+# F10 screenshot, fullscreen, closing the window or SIGTERM ending it with status 0, and a game
+# played with Space, the arrows and Esc.
 # Arguments: the mira executable and the source folder. Exit 77 skips (tools missing).
 set -uo pipefail
 mira=$1
@@ -63,6 +64,35 @@ pass_opening_screen() {
     xdotool key Return
     seen=$(wait_for_colours 3 "$green $face" "${menu[@]}")
     [ "$seen" = "$green $face" ] && break
+  done
+  echo "$seen"
+}
+
+# The falling block of a game: "row R column C" of the one digit in rows 0-5 of the well, or
+# what was seen instead. A cell's left edge is black in every digit picture, colour 14 when empty.
+block_cell() {
+  local points=() cells=() cell_colours=() r c i
+  for r in 0 1 2 3 4 5; do
+    for c in 1 2 3 4 5 6; do
+      points+=("$((96 + 32 * c)),$((64 + 32 * r + 16))")
+      cells+=("row $r column $c")
+    done
+  done
+  read -r -a cell_colours <<<"$(colours "${points[@]}")"
+  local blocks=""
+  for i in "${!cell_colours[@]}"; do
+    [ "${cell_colours[$i]}" = "$black" ] && blocks+="${blocks:+ and }${cells[$i]}"
+  done
+  echo "${blocks:-no block}"
+}
+# wait_for_block SECONDS PATTERN: polls block_cell until it matches the glob; prints the last seen.
+wait_for_block() {
+  local seconds=$1 pattern=$2 seen=""
+  for _ in $(seq $((seconds * 4))); do
+    seen=$(block_cell)
+    # shellcheck disable=SC2053  # a glob on purpose
+    [[ $seen == $pattern ]] && break
+    sleep 0.25
   done
   echo "$seen"
 }
@@ -157,9 +187,36 @@ beeps=$(od -An -v -td2 -w2 "$work/sound.raw" | awk '
   END { if (top < 1000 || top > 16000) odd = 1; list = " 1920n"; for (l in lengths) list = list " " l; print (count >= 2 ? "many" : count) list, (odd ? "odd" : "square") }')
 check "beeps of 40 ms of a 2000 Hz square wave" "many 1920n square" "$beeps"
 
+# The keys of a game reach it: Space holds the falling block until the next Space, the arrows
+# move it a column aside, Esc ends the game with the game-over box.
+start_mira "$mira" "$work/mira3.log" --data-dir "$work/data" || exit 1
+xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
+pass_opening_screen >/dev/null
+xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
+xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
+wait_for_block 5 "row ? column ?" >/dev/null
+xdotool key space
+sleep 0.5
+block=$(wait_for_block 1 "row ? column ?")
+check "a game shows its falling block" "a block" "$([[ $block == row\ ?\ column\ ? ]] && echo "a block" || echo "$block")"
+sleep 2.5
+check "Space holds the falling block where it was" "$block" "$(block_cell)"
+xdotool key space
+column=${block##* }
+if [ "$column" -gt 1 ]; then moves="Left:$((column - 1)) Right:$column"; else moves="Right:2 Left:1"; fi
+for move in $moves; do
+  xdotool key "${move%:*}"
+  check "${move%:*} moves the block to column ${move#*:}" "column ${move#*:}" \
+    "$(wait_for_block 2 "row ? column ${move#*:}" | sed 's/^row . //')"
+done
+xdotool key Escape
+check "Esc ends the game with the game-over box" "$green $face" "$(wait_for_colours 3 "$green $face" "${stop_dialog[@]}")"
+kill -TERM "$mira_pid"
+wait_for_exit 10 >/dev/null
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; the game's stderr:"
-  cat "$work/mira.log" "$work/mira2.log" 2>/dev/null
+  cat "$work/mira.log" "$work/mira2.log" "$work/mira3.log" 2>/dev/null
   exit 1
 fi
 echo "all desktop window checks passed"

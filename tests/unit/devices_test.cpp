@@ -32,6 +32,17 @@ TEST_F(DevicesTest, ReadKeyGivesOneKeyPerCallAndNeverWaits) {
   EXPECT_EQ(backend.nowMicros, 5 * device::pollCostMicros);  // every poll takes its fixed time
 }
 
+TEST_F(DevicesTest, TheKeyBufferHoldsSixteenKeysAndDropsMoreUntilOneIsRead) {
+  const std::string keys = "abcdefghijklmnopqrstu";
+  for (std::size_t i = 0; i < 17; ++i) device::input::KeyTyped(keys.substr(i, 1));  // 17th: "q"
+  EXPECT_EQ(ReadKey(), "a");
+  device::input::KeyTyped("r");  // the read made room for one
+  device::input::KeyTyped("s");  // full again: dropped
+  std::string read;
+  for (std::string keyCode = ReadKey(); !keyCode.empty(); keyCode = ReadKey()) read += keyCode;
+  EXPECT_EQ(read, "bcdefghijklmnopr");
+}
+
 TEST_F(DevicesTest, StopTrapDeliversArmedPressesAndRemembersSuspendedOnes) {
   device::input::StopKeyHit();  // disarmed: lost
   ArmStopTrap();

@@ -203,15 +203,18 @@ TEST_F(ScreenTest, MoveTextCursorOutsideTheWindowFailsWithCode5) {
   EXPECT_EQ(FailureCode([] { MoveTextCursor(25, 80); }), 0);
 }
 
-TEST_F(ScreenTest, PrintFormattedRightAlignsInFiveCells) {
+TEST_F(ScreenTest, PrintFormattedRightAlignsInFiveCellsAndMarksAWiderNumberWithPercent) {
   const struct {
     int number;
     const char* shown;
-  } cases[] = {{7, "    7"}, {32767, "32767"}, {-12, "  -12"}, {0, "    0"}};
+  } cases[] = {{7, "    7   "},       {32767, "32767   "},  {-12, "  -12   "},   {0, "    0   "},
+               {99999, "99999   "},   {-9999, "-9999   "},  {100000, "%100000 "}, {-10000, "%-10000 "},
+               {-123456, "%-123456"}};
   for (const auto& c : cases) {
+    ClearScreen(ClearKind::all);
     MoveTextCursor(10, 1);
     PrintFormatted("#####", c.number);
-    EXPECT_EQ(Row(10).substr(0, 5), c.shown) << c.number;
+    EXPECT_EQ(Row(10).substr(0, 8), c.shown) << c.number;
     EXPECT_EQ(device::Screen().cursorRow, 11);
   }
 }

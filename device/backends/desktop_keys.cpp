@@ -1,0 +1,65 @@
+// The desktop keyboard's table: SDL key symbols to the machine's keys, its STOP key and the window's keys.
+#include "device/backends/desktop_keys.h"
+
+#include <string_view>
+
+#include "device/input.h"
+
+namespace device {
+namespace {
+
+using Kind = DesktopKey::Kind;
+
+struct KeyRow {
+  SDL_Keycode symbol;
+  Kind kind;
+  std::string_view code = {};
+};
+
+// Function keys f1 to f9 give 0 and 59 to 67, as on the machine; F10 and F11 are the window's.
+constexpr KeyRow keyTable[] = {
+    {SDLK_RETURN, Kind::typed, key::returnKey},
+    {SDLK_KP_ENTER, Kind::typed, key::returnKey},
+    {SDLK_ESCAPE, Kind::typed, key::escape},
+    {SDLK_RIGHT, Kind::typed, key::right},
+    {SDLK_LEFT, Kind::typed, key::left},
+    {SDLK_UP, Kind::typed, key::up},
+    {SDLK_DOWN, Kind::typed, key::down},
+    {SDLK_INSERT, Kind::typed, key::insert},
+    {SDLK_DELETE, Kind::typed, key::del},
+    {SDLK_HOME, Kind::typed, key::home},
+    {SDLK_F1, Kind::typed, {"\0\x3b", 2}},
+    {SDLK_F2, Kind::typed, {"\0\x3c", 2}},
+    {SDLK_F3, Kind::typed, {"\0\x3d", 2}},
+    {SDLK_F4, Kind::typed, {"\0\x3e", 2}},
+    {SDLK_F5, Kind::typed, {"\0\x3f", 2}},
+    {SDLK_F6, Kind::typed, {"\0\x40", 2}},
+    {SDLK_F7, Kind::typed, {"\0\x41", 2}},
+    {SDLK_F8, Kind::typed, {"\0\x42", 2}},
+    {SDLK_F9, Kind::typed, {"\0\x43", 2}},
+    {SDLK_F10, Kind::screenshot},
+    {SDLK_F11, Kind::fullscreen},
+    {SDLK_F12, Kind::stop},
+    {SDLK_PAUSE, Kind::stop},
+};
+
+// With Alt held: Alt+Enter is fullscreen and Alt+F4 quits, as elsewhere on a desktop.
+constexpr KeyRow altTable[] = {
+    {SDLK_RETURN, Kind::fullscreen},
+    {SDLK_KP_ENTER, Kind::fullscreen},
+    {SDLK_F4, Kind::quit},
+};
+
+}  // namespace
+
+DesktopKey KeyMeaning(SDL_Keycode symbol, bool alt) {
+  if (alt)
+    for (const KeyRow& row : altTable)
+      if (row.symbol == symbol) return {row.kind, {}};
+  for (const KeyRow& row : keyTable)
+    if (row.symbol == symbol) return {row.kind, std::string(row.code)};
+  if (symbol >= SDLK_SPACE && symbol <= SDLK_z) return {Kind::typed, std::string(1, static_cast<char>(symbol))};
+  return {};
+}
+
+}  // namespace device

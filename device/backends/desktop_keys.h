@@ -1,0 +1,27 @@
+// What each key of a desktop keyboard is to the game: a machine key, its STOP key or a window key.
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <string>
+
+namespace device {
+
+struct DesktopKey {
+  enum class Kind {
+    none,        // a key the machine lacks: ignored
+    typed,       // a key the machine has: code is what ReadKey returns for it
+    stop,        // the machine's STOP key
+    fullscreen,  // the window's own keys
+    screenshot,
+    quit,
+  };
+  Kind kind = Kind::none;
+  std::string code;
+};
+
+// The meaning of a key pressed with or without Alt. Printable keys give the ASCII byte of their
+// key symbol (unshifted), so an input method never takes the space key or the letters from the game.
+DesktopKey KeyMeaning(SDL_Keycode symbol, bool alt);
+
+}  // namespace device
