@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "device/input.h"
+#include "device/keyboard.h"
 
 namespace device {
 namespace {

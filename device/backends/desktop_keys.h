@@ -1,6 +1,11 @@
 // What each key of a desktop keyboard is to the game: a machine key, its STOP key or a window key.
 #pragma once
 
+// Only a back end, main() and the tests and tools that drive a back end may see this header.
+#if !defined(MIRA_BACKEND_SIDE)
+#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#endif
+
 #include <SDL2/SDL_keycode.h>
 
 #include <string>
