@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// Relative: the tool is built before the library, without the project's include path.
+#include "../device/cp932.h"
+
 namespace {
 
 using Bitmap = std::vector<uint8_t>;  // 16 bytes (8 wide) or 32 bytes (16 wide)
@@ -101,10 +104,6 @@ void WriteBytes(std::ostream& out, const Bitmap& bytes) {
   }
 }
 
-bool IsSingleByteCharacter(int byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
-bool IsLead(int byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-bool IsTrail(int byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,17 +124,17 @@ int main(int argc, char** argv) {
   };
   std::vector<Entry> narrow, wide;
   for (int byte = 0; byte < 0x100; ++byte) {
-    if (!IsSingleByteCharacter(byte)) continue;
+    if (!cp932::IsSingleByteCharacter(static_cast<uint8_t>(byte))) continue;
     auto unicode = UnicodeOf(toUtf32, static_cast<uint16_t>(byte));
     if (!unicode) continue;
     auto it = font.find(*unicode);
     Bitmap glyph = (it != font.end() && it->second.size() == 16) ? it->second : Bitmap{};
     narrow.push_back({static_cast<uint16_t>(byte), *unicode, glyph});
   }
-  for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!IsLead(lead)) continue;
-    for (int trail = 0x40; trail <= 0xFC; ++trail) {
-      if (!IsTrail(trail)) continue;
+  for (int lead = 0; lead < 0x100; ++lead) {
+    if (!cp932::IsLeadByte(static_cast<uint8_t>(lead))) continue;
+    for (int trail = 0; trail < 0x100; ++trail) {
+      if (!cp932::IsTrailByte(static_cast<uint8_t>(trail))) continue;
       auto code = static_cast<uint16_t>(lead << 8 | trail);
       auto unicode = UnicodeOf(toUtf32, code);
       if (!unicode) continue;
