@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/data_files.h"
 #include "device/pictures.h"
 #include "device/png_file.h"
 #include "device/screen.h"
@@ -27,7 +28,7 @@ uint32_t PaletteRgb(int index) { return device::RgbOfPaletteCode(programPalette[
 // One picture file: where its grids come from and what its slots hold.
 struct PictureFile {
   const char* source;
-  const char* output;
+  std::string_view output;
   int slots;
   int slotSize;
   int maxWidth, maxHeight;  // the largest picture the game has room for
@@ -35,8 +36,8 @@ struct PictureFile {
 };
 
 constexpr std::array<PictureFile, 2> pictureFiles = {{
-    {"digits.txt", "NUM1TO9.PAT", 9, 680, 32, 32, false},
-    {"cats.txt", "NYAN.PAT", 3, 1392, screen::width, screen::height, true},
+    {"digits.txt", digitPictureFileName, 9, 680, 32, 32, false},
+    {"cats.txt", catPictureFileName, 3, 1392, screen::width, screen::height, true},
 }};
 
 struct Picture {
