@@ -6,8 +6,6 @@
 namespace cp932 {
 namespace {
 
-bool IsTrailByte(uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
-
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out.push_back(static_cast<char>(ch));
@@ -41,8 +39,6 @@ char32_t NextUtf8(std::string_view text, std::size_t& pos) {
 
 }  // namespace
 
-bool IsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 Unit DecodeAt(std::string_view text, std::size_t pos) {
   auto byte = static_cast<uint8_t>(text[pos]);
   if (IsLeadByte(byte)) {
@@ -52,8 +48,7 @@ Unit DecodeAt(std::string_view text, std::size_t pos) {
     }
     return {byte, 1, 1, false};
   }
-  bool printable = (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF);
-  return {byte, 1, 1, printable};
+  return {byte, 1, 1, IsSingleByteCharacter(byte)};
 }
 
 std::string FromUtf8(std::string_view utf8) {

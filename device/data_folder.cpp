@@ -1,16 +1,15 @@
 // Choosing the data folder and filling a new per-user folder from the delivered files.
 #include "device/data_folder.h"
 
-#include <array>
 #include <cstdlib>
 #include <system_error>
+
+#include "device/data_files.h"
 
 namespace device {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<const char*, 3> deliveredFiles = {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"};
 
 std::optional<fs::path> UserFolder(const DataFolderSources& sources) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
@@ -37,18 +36,18 @@ void CopyIfMissing(const fs::path& from, const fs::path& to) {
 fs::path ChooseDataFolder(const DataFolderSources& sources) {
   if (sources.givenFolder) return *sources.givenFolder;
   std::error_code error;
-  if (fs::is_regular_file(sources.workingDirectory / "mira.dat", error)) return sources.workingDirectory;
+  if (fs::is_regular_file(sources.workingDirectory / dataFileName, error)) return sources.workingDirectory;
   std::optional<fs::path> user = UserFolder(sources);
   if (!user) return sources.deliveredFolder;
   fs::create_directories(*user, error);
   if (!fs::is_directory(*user, error)) return sources.deliveredFolder;
-  for (const char* name : deliveredFiles) CopyIfMissing(sources.deliveredFolder / name, *user / name);
+  for (std::string_view name : deliveredDataFiles) CopyIfMissing(sources.deliveredFolder / name, *user / name);
   return *user;
 }
 
 fs::path DeliveredDataFolder() {
   std::error_code error;
-  if (fs::is_regular_file(fs::path(MIRA_INSTALLED_DATA_DIR) / "mira.dat", error)) return MIRA_INSTALLED_DATA_DIR;
+  if (fs::is_regular_file(fs::path(MIRA_INSTALLED_DATA_DIR) / dataFileName, error)) return MIRA_INSTALLED_DATA_DIR;
   return MIRA_SOURCE_DATA_DIR;
 }
 

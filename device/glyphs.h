@@ -1,4 +1,4 @@
-// The generated glyph-and-conversion table (built from Debian's unifont by tools/make_glyph_table).
+// Glyphs and conversions of CP932 codes, looked up in the table tools/make_glyph_table generates from unifont.
 #pragma once
 
 #include <cstdint>

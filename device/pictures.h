@@ -31,6 +31,19 @@ inline void ResetPictureTables() {
 }
 }  // namespace device
 
-// The palette indices of an image block (four bit planes per row, plane k carrying bit k), row
-// by row; false when the block is empty or holds fewer bytes than its header says.
+// An image block: its width and height (little-endian words), then per row four bit planes of
+// (width + 7) / 8 bytes each, plane k carrying bit k of the palette index, leftmost pixel in the
+// high bit.
+struct ImageBlockSize {
+  int width = 0, height = 0;
+};
+// The size the block's header gives; 0 x 0 when the block is shorter than its header.
+ImageBlockSize ImageBlockSizeOf(std::span<const uint8_t> block);
+// The bytes a block of that size takes, header included.
+std::size_t ImageBlockBytes(ImageBlockSize size);
+// The palette indices of row y (from 0) of a block that holds that row, into out[0..width).
+void DecodeImageRow(std::span<const uint8_t> block, int width, int y, uint8_t* out);
+
+// The palette indices of an image block, row by row; false when the block is empty or holds
+// fewer bytes than its header says.
 bool DecodeImageBlock(std::span<const uint8_t> block, int& width, int& height, std::vector<uint8_t>& indices);

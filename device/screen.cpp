@@ -11,6 +11,7 @@
 #include "device/failure.h"
 #include "device/glyphs.h"
 #include "device/operation.h"
+#include "device/pictures.h"
 
 namespace {
 
@@ -356,23 +357,11 @@ void PaintArea(int x, int y, int16_t paintColour, int16_t borderColour) {
 
 void PutImage(int x, int y, std::span<const uint8_t> block) {
   device::BeginOperation();
-  int width = block.size() >= 4 ? block[0] | block[1] << 8 : 0;
-  int height = block.size() >= 4 ? block[2] | block[3] << 8 : 0;
-  int bytesPerPlane = (width + 7) / 8;
-  std::size_t needed = 4 + std::size_t{4} * bytesPerPlane * height;
+  const auto [width, height] = ImageBlockSizeOf(block);
   // The whole rectangle must lie on the screen, and the block must hold all of its rows.
   RequireValid(width > 0 && height > 0 && x >= 0 && y >= 0 && int64_t{x} + width <= screen::width && int64_t{y} + height <= screen::height &&
-               needed <= block.size());
-  const uint8_t* row = block.data() + 4;
-  for (int py = 0; py < height; ++py, row += 4 * bytesPerPlane) {
-    uint8_t* out = state.pixels.data() + (y + py) * screen::width + x;
-    for (int px = 0; px < width; ++px) {
-      int byte = px / 8, bit = 7 - px % 8;
-      uint8_t colour = 0;
-      for (int plane = 0; plane < 4; ++plane) colour |= ((row[plane * bytesPerPlane + byte] >> bit) & 1) << plane;
-      out[px] = colour;
-    }
-  }
+               ImageBlockBytes({width, height}) <= block.size());
+  for (int py = 0; py < height; ++py) DecodeImageRow(block, width, py, state.pixels.data() + (y + py) * screen::width + x);
   Changed();
 }
 

@@ -3,13 +3,12 @@
 
 #include <string>
 
+#include "device/data_files.h"
 #include "device/files.h"
 #include "device/text_services.h"
 #include "game/settings.h"
 
 namespace {
-
-constexpr const char* dataFileName = "mira.dat";
 
 int16_t ReadNumberField() { return RoundToInt16(TextToNumber(ReadField())); }
 

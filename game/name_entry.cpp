@@ -82,10 +82,8 @@ std::string NameEntry() {
   std::string& name = composer.enteredName;
   int16_t y = 0, x = 0;
   bool left = false, right = false;
-  auto waitForRelease = [&] {
-    do MouseGetState(y, x, left, right);
-    while (left);
-  };
+  // Waiting for the button to come up leaves the reading as it was; the keys and buttons lie
+  // apart, so the reading that acted on one matches no other.
   auto onButton = [&](int top) { return left && top <= y && y <= top + 16 && 528 <= x && x <= 624; };
 
   for (;;) {
@@ -97,33 +95,33 @@ std::string NameEntry() {
         KeyEffect effect = PressKey(composer, *key);
         if (effect != KeyEffect::none) Beep();
         if (effect == KeyEffect::changed) ShowName(name);
-        waitForRelease();
+        WaitForLeftButtonUp();
         RedrawKey(*key, raised);
       }
     }
     if (onButton(80)) {
       RedrawButton(finishRow, pressed);
-      waitForRelease();
+      WaitForLeftButtonUp();
       if (!name.empty()) break;
       RedrawButton(finishRow, raised);
-      waitForRelease();
+      WaitForLeftButtonUp();
     }
     if (onButton(144) && !name.empty()) {
       RedrawButton(deleteRow, pressed);
-      waitForRelease();
+      WaitForLeftButtonUp();
       Beep();
       DeleteLastCharacter(composer);
       ShowName(name);
       RedrawButton(deleteRow, raised);
-      waitForRelease();
+      WaitForLeftButtonUp();
     }
     if (onButton(192)) {
       RedrawButton(startOverRow, pressed);
-      waitForRelease();
+      WaitForLeftButtonUp();
       name.clear();
       PrintAt(nameRow, nameColumn, nameBlanks);  // in whatever text colour is current
       RedrawButton(startOverRow, raised);
-      waitForRelease();
+      WaitForLeftButtonUp();
     }
   }
   MouseHideCursor();

@@ -5,6 +5,7 @@
 
 #include "device/mouse.h"
 #include "device/screen.h"
+#include "screen_kit/screen_steps.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ void ChooseFromBox(int16_t count, int16_t& choice, int16_t row, int16_t column) 
     if (top + 32 * (i - 1) <= y && y < top + 32 * i) choice = i;
   DrawFrame(static_cast<int16_t>(row + 2 * choice), column, 1, 24, -1);
   MouseShowCursor();
-  while (LeftButtonDown(y, x)) {
-  }
+  WaitForLeftButtonUp();
   MouseHideCursor();
   MouseReset();
 }

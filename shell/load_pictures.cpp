@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "device/data_files.h"
 #include "device/files.h"
 #include "device/pictures.h"
 #include "device/screen.h"
@@ -35,9 +36,9 @@ void LoadPictureFile(std::string_view name, std::span<uint8_t> table, int slots,
 }  // namespace
 
 void LoadDigitPictures() {
-  LoadPictureFile("NUM1TO9.PAT", digitPictures, 9, digitSlotBytes / recordBytes);
+  LoadPictureFile(digitPictureFileName, digitPictures, 9, digitSlotBytes / recordBytes);
 }
 
 void LoadCatPictures() {
-  LoadPictureFile("NYAN.PAT", catPictures, 3, catSlotBytes / recordBytes);
+  LoadPictureFile(catPictureFileName, catPictures, 3, catSlotBytes / recordBytes);
 }

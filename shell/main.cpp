@@ -12,6 +12,7 @@
 #else
 #include "device/backends/headless.h"
 #endif
+#include "device/data_files.h"
 #include "device/data_folder.h"
 #include "device/failure.h"
 #include "device/files.h"
@@ -111,7 +112,7 @@ std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstr
 #ifdef MIRA_HAVE_DESKTOP
 // The window icon: the cat looking back, from the picture file of the data folder.
 void WindowIcon(device::DesktopOptions& desktop) {
-  std::ifstream file(device::DataDirectory() / "NYAN.PAT", std::ios::binary);
+  std::ifstream file(device::DataDirectory() / catPictureFileName, std::ios::binary);
   std::vector<uint8_t> bytes(catSlotBytes * 3);
   file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
   int width = 0, height = 0;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/data_files.h"
 #include "device/pictures.h"
 #include "device/png_file.h"
 #include "device/screen.h"
@@ -27,7 +28,7 @@ uint32_t PaletteRgb(int index) { return device::RgbOfPaletteCode(programPalette[
 // One picture file: where its grids come from and what its slots hold.
 struct PictureFile {
   const char* source;
-  const char* output;
+  std::string_view output;
   int slots;
   int slotSize;
   int maxWidth, maxHeight;  // the largest picture the game has room for
@@ -35,8 +36,8 @@ struct PictureFile {
 };
 
 constexpr std::array<PictureFile, 2> pictureFiles = {{
-    {"digits.txt", "NUM1TO9.PAT", 9, 680, 32, 32, false},
-    {"cats.txt", "NYAN.PAT", 3, 1392, screen::width, screen::height, true},
+    {"digits.txt", digitPictureFileName, 9, 680, 32, 32, false},
+    {"cats.txt", catPictureFileName, 3, 1392, screen::width, screen::height, true},
 }};
 
 struct Picture {
@@ -47,10 +48,6 @@ struct Picture {
 struct ToolError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-int BlockSize(uint64_t width, uint64_t height) {
-  return int(std::min<uint64_t>(4 + 4 * height * ((width + 7) / 8), INT32_MAX));
-}
 
 bool ParseNumber(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -105,9 +102,9 @@ std::vector<Picture> ReadSource(const fs::path& path, const PictureFile& file) {
     if (width < 1 || height < 1 || width > file.maxWidth || height > file.maxHeight)
       fail("size " + std::to_string(width) + "x" + std::to_string(height) + " outside 1x1 to " +
            std::to_string(file.maxWidth) + "x" + std::to_string(file.maxHeight));
-    if (BlockSize(width, height) > file.slotSize)
+    if (const std::size_t blockBytes = ImageBlockBytes({width, height}); blockBytes > std::size_t(file.slotSize))
       fail("a " + std::to_string(width) + "x" + std::to_string(height) + " block takes " +
-           std::to_string(BlockSize(width, height)) + " bytes, the slot " + std::to_string(file.slotSize));
+           std::to_string(blockBytes) + " bytes, the slot " + std::to_string(file.slotSize));
     if (file.oneSize && !pictures.empty() && (width != pictures[0].width || height != pictures[0].height))
       fail("all pictures must share the size of picture 1");
     current = &pictures.emplace_back(Picture{width, height, {}});
@@ -176,13 +173,10 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
   std::vector<Block> blocks;
   int cellWidth = 8, cellHeight = 8;
   for (std::size_t start = 0; start < bytes.size(); start += slotSize) {
-    Block block{start, 0, 0, false};
-    if (start + 4 <= bytes.size()) {
-      block.width = bytes[start] | bytes[start + 1] << 8;
-      block.height = bytes[start + 2] | bytes[start + 3] << 8;
-      const std::size_t size = BlockSize(block.width, block.height);
-      block.drawn = block.width > 0 && block.height > 0 && int(size) <= slotSize && start + size <= bytes.size();
-    }
+    const auto [width, height] = ImageBlockSizeOf(std::span<const uint8_t>(bytes).subspan(start));
+    const std::size_t blockBytes = ImageBlockBytes({width, height});
+    const Block block{start, width, height,
+                      width > 0 && height > 0 && blockBytes <= std::size_t(slotSize) && start + blockBytes <= bytes.size()};
     if (block.drawn) {
       cellWidth = std::max(cellWidth, block.width);
       cellHeight = std::max(cellHeight, block.height);

@@ -59,93 +59,134 @@ std::optional<int64_t> FileOperationNumber(std::string_view name) {
   return std::nullopt;
 }
 
+using Kind = ScriptCommand::Kind;
+using Commands = std::vector<ScriptCommand>;
+
+// One line being parsed: its words (the verb first), and how a bad line is reported.
+struct Line {
+  std::string_view text;  // without its comment
+  int number;
+  std::vector<std::string_view> words;
+
+  ScriptCommand Command(Kind kind) const { return ScriptCommand{kind, number, 0, 0, 0, {}}; }
+  BadScriptLine Bad(const char* why) const {
+    std::ostringstream message;
+    message << "script line " << number << ": " << why << ": " << text;
+    return BadScriptLine(message.str());
+  }
+  std::pair<int64_t, int64_t> Point() const {
+    if (words.size() != 3) throw Bad("needs X and Y");
+    auto x = Number(words[1], 0, 639), y = Number(words[2], 0, 399);
+    if (!x || !y) throw Bad("X must be 0-639 and Y 0-399");
+    return {*x, *y};
+  }
+};
+
+Commands ParseClock(const Line& line) {
+  std::optional<int64_t> seconds = line.words.size() == 2 ? ClockTime(line.words[1]) : std::nullopt;
+  if (!seconds) throw line.Bad("needs a time HH:MM:SS");
+  ScriptCommand c = line.Command(Kind::clock);
+  c.a = *seconds;
+  return {c};
+}
+
+Commands ParseWait(const Line& line) {
+  std::optional<int64_t> ms = line.words.size() == 2 ? Number(line.words[1], 0, int64_t{1} << 40) : std::nullopt;
+  if (!ms) throw line.Bad("needs a time in milliseconds");
+  ScriptCommand c = line.Command(Kind::wait);
+  c.a = *ms;
+  return {c};
+}
+
+Commands ParseKey(const Line& line) {
+  const auto& words = line.words;
+  std::optional<std::string> code = words.size() == 2 ? KeyCode(words[1]) : std::nullopt;
+  if (words.size() == 2 && words[1] == "stop") code = std::string{};
+  if (!code) throw line.Bad("unknown key");
+  ScriptCommand c = line.Command(Kind::key);
+  c.argument = *code;  // empty: the STOP key
+  return {c};
+}
+
+Commands ParseMove(const Line& line) {
+  auto [x, y] = line.Point();
+  ScriptCommand c = line.Command(Kind::move);
+  c.a = x, c.b = y;
+  return {c};
+}
+
+// press and release.
+template <Kind kind>
+Commands ParseButton(const Line& line) {
+  auto button = Button(line.words);
+  if (!button) throw line.Bad("the button is left or right");
+  ScriptCommand c = line.Command(kind);
+  c.a = *button;
+  return {c};
+}
+
+Commands ParseClick(const Line& line) {
+  auto [x, y] = line.Point();
+  ScriptCommand move = line.Command(Kind::move), press = line.Command(Kind::press),
+                release = line.Command(Kind::release), wait = line.Command(Kind::wait);
+  move.a = x, move.b = y, wait.a = 30;
+  return {move, press, wait, release, wait};
+}
+
+// shot, text and beeps.
+template <Kind kind>
+Commands ParseFileCommand(const Line& line) {
+  if (line.words.size() != 2) throw line.Bad("needs one file name");
+  ScriptCommand c = line.Command(kind);
+  c.argument = std::string(line.words[1]);
+  return {c};
+}
+
+Commands ParseFail(const Line& line) {
+  const auto& words = line.words;
+  if (words.size() != 3 && words.size() != 4) throw line.Bad("needs OP CODE [N]");
+  auto operation = FileOperationNumber(words[1]);
+  auto code = Number(words[2], 1, 32767);
+  auto count = words.size() == 4 ? Number(words[3], 1, 1000000) : std::optional<int64_t>(1);
+  if (!operation || !code || !count) throw line.Bad("OP is open, read, write or close; CODE and N are positive");
+  ScriptCommand c = line.Command(Kind::fail);
+  c.a = *operation, c.b = *code, c.c = *count;
+  return {c};
+}
+
+Commands ParseEnd(const Line& line) {
+  if (line.words.size() != 1) throw line.Bad("takes nothing");
+  return {line.Command(Kind::end)};
+}
+
+// Every command: its verb and the parser of its line.
+constexpr struct {
+  std::string_view verb;
+  Commands (*parse)(const Line&);
+} commandParsers[] = {
+    {"clock", ParseClock},
+    {"wait", ParseWait},
+    {"key", ParseKey},
+    {"move", ParseMove},
+    {"press", ParseButton<Kind::press>},
+    {"release", ParseButton<Kind::release>},
+    {"click", ParseClick},
+    {"shot", ParseFileCommand<Kind::shot>},
+    {"text", ParseFileCommand<Kind::text>},
+    {"beeps", ParseFileCommand<Kind::beeps>},
+    {"fail", ParseFail},
+    {"end", ParseEnd},
+};
+
 }  // namespace
 
 std::vector<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumber) {
   if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-  auto words = Words(line);
-  if (words.empty()) return {};
-  auto bad = [&](const char* why) {
-    std::ostringstream message;
-    message << "script line " << lineNumber << ": " << why << ": " << line;
-    return BadScriptLine(message.str());
-  };
-  using Kind = ScriptCommand::Kind;
-  std::string_view verb = words[0];
-  auto command = [&](Kind kind) { return ScriptCommand{kind, lineNumber, 0, 0, 0, {}}; };
-  auto fileCommand = [&](Kind kind) {
-    if (words.size() != 2) throw bad("needs one file name");
-    ScriptCommand c = command(kind);
-    c.argument = std::string(words[1]);
-    return std::vector<ScriptCommand>{c};
-  };
-  auto point = [&]() -> std::pair<int64_t, int64_t> {
-    if (words.size() != 3) throw bad("needs X and Y");
-    auto x = Number(words[1], 0, 639), y = Number(words[2], 0, 399);
-    if (!x || !y) throw bad("X must be 0-639 and Y 0-399");
-    return {*x, *y};
-  };
-
-  if (verb == "clock") {
-    std::optional<int64_t> seconds = words.size() == 2 ? ClockTime(words[1]) : std::nullopt;
-    if (!seconds) throw bad("needs a time HH:MM:SS");
-    ScriptCommand c = command(Kind::clock);
-    c.a = *seconds;
-    return {c};
-  }
-  if (verb == "wait") {
-    std::optional<int64_t> ms = words.size() == 2 ? Number(words[1], 0, int64_t{1} << 40) : std::nullopt;
-    if (!ms) throw bad("needs a time in milliseconds");
-    ScriptCommand c = command(Kind::wait);
-    c.a = *ms;
-    return {c};
-  }
-  if (verb == "key") {
-    std::optional<std::string> code = words.size() == 2 ? KeyCode(words[1]) : std::nullopt;
-    if (words.size() == 2 && words[1] == "stop") code = std::string{};
-    if (!code) throw bad("unknown key");
-    ScriptCommand c = command(Kind::key);
-    c.argument = *code;  // empty: the STOP key
-    return {c};
-  }
-  if (verb == "move") {
-    auto [x, y] = point();
-    ScriptCommand c = command(Kind::move);
-    c.a = x, c.b = y;
-    return {c};
-  }
-  if (verb == "press" || verb == "release") {
-    auto button = Button(words);
-    if (!button) throw bad("the button is left or right");
-    ScriptCommand c = command(verb == "press" ? Kind::press : Kind::release);
-    c.a = *button;
-    return {c};
-  }
-  if (verb == "click") {
-    auto [x, y] = point();
-    ScriptCommand move = command(Kind::move), press = command(Kind::press), release = command(Kind::release),
-                  wait = command(Kind::wait);
-    move.a = x, move.b = y, wait.a = 30;
-    return {move, press, wait, release, wait};
-  }
-  if (verb == "shot") return fileCommand(Kind::shot);
-  if (verb == "text") return fileCommand(Kind::text);
-  if (verb == "beeps") return fileCommand(Kind::beeps);
-  if (verb == "fail") {
-    if (words.size() != 3 && words.size() != 4) throw bad("needs OP CODE [N]");
-    auto operation = FileOperationNumber(words[1]);
-    auto code = Number(words[2], 1, 32767);
-    auto count = words.size() == 4 ? Number(words[3], 1, 1000000) : std::optional<int64_t>(1);
-    if (!operation || !code || !count) throw bad("OP is open, read, write or close; CODE and N are positive");
-    ScriptCommand c = command(Kind::fail);
-    c.a = *operation, c.b = *code, c.c = *count;
-    return {c};
-  }
-  if (verb == "end") {
-    if (words.size() != 1) throw bad("takes nothing");
-    return {command(Kind::end)};
-  }
-  throw bad("unknown command");
+  const Line parsed{line, lineNumber, Words(line)};
+  if (parsed.words.empty()) return {};
+  for (const auto& command : commandParsers)
+    if (parsed.words[0] == command.verb) return command.parse(parsed);
+  throw parsed.Bad("unknown command");
 }
 
 std::optional<ScriptCommand> ScriptReader::Next() {

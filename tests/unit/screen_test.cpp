@@ -7,6 +7,7 @@
 
 #include "device/cp932.h"
 #include "device/failure.h"
+#include "device/pictures.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -123,6 +124,31 @@ TEST_F(ScreenTest, PutImageReplacesItsRectangleAndEachPlaneIsOneBit) {
   EXPECT_EQ(Pixel(228, 227), 7);
   PutImage(0, 0, SolidBlock(8, 8, 0));  // index 0 is not transparent
   EXPECT_EQ(Pixel(3, 3), 0);
+}
+
+// Width 10 (two bytes a plane, the second one partly used), two rows: indices 0 to 9, then 15 to 6.
+TEST_F(ScreenTest, PutImageAndDecodeImageBlockReadPlaneKAsBitKLeftmostPixelHighest) {
+  const std::vector<uint8_t> block = {10,   0,    2,    0,    0x55, 0x40, 0x33, 0x00, 0x0F, 0x00, 0x00, 0xC0,
+                                      0xAA, 0x80, 0xCC, 0xC0, 0xF0, 0xC0, 0xFF, 0x00};
+  std::vector<uint8_t> expected;
+  for (int i = 0; i < 10; ++i) expected.push_back(uint8_t(i));
+  for (int i = 0; i < 10; ++i) expected.push_back(uint8_t(15 - i));
+  FillBox(0, 0, 639, 399, 7);
+  PutImage(101, 50, block);
+  std::vector<uint8_t> drawn;
+  for (int y = 50; y < 52; ++y)
+    for (int x = 101; x < 111; ++x) drawn.push_back(uint8_t(Pixel(x, y)));
+  EXPECT_EQ(drawn, expected);
+  EXPECT_EQ(Pixel(111, 50), 7);
+  EXPECT_EQ(Pixel(101, 52), 7);
+
+  int width = 0, height = 0;
+  std::vector<uint8_t> indices;
+  ASSERT_TRUE(DecodeImageBlock(block, width, height, indices));
+  EXPECT_EQ(width, 10);
+  EXPECT_EQ(height, 2);
+  EXPECT_EQ(indices, expected);
+  EXPECT_FALSE(DecodeImageBlock(std::span(block).first(19), width, height, indices));
 }
 
 TEST_F(ScreenTest, PutImageOffTheScreenOrShortFailsWithCode5AndDrawsNothing) {

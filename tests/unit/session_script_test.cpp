@@ -1,0 +1,90 @@
+// Tests of the session-script parser: what every command gives, and the message of each bad line.
+#include "device/backends/session_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/keyboard.h"
+
+namespace {
+
+using device::ScriptCommand;
+using Kind = ScriptCommand::Kind;
+
+std::vector<ScriptCommand> Parse(std::string_view line) { return device::ParseScriptLine(line, 7); }
+
+ScriptCommand Command(Kind kind, int64_t a = 0, int64_t b = 0, int64_t c = 0, std::string argument = {}) {
+  return {kind, 7, a, b, c, std::move(argument)};
+}
+
+void ExpectCommands(std::string_view line, const std::vector<ScriptCommand>& expected) {
+  SCOPED_TRACE(std::string(line));
+  const std::vector<ScriptCommand> parsed = Parse(line);
+  ASSERT_EQ(parsed.size(), expected.size());
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    EXPECT_EQ(parsed[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(parsed[i].line, 7) << i;
+    EXPECT_EQ(parsed[i].a, expected[i].a) << i;
+    EXPECT_EQ(parsed[i].b, expected[i].b) << i;
+    EXPECT_EQ(parsed[i].c, expected[i].c) << i;
+    EXPECT_EQ(parsed[i].argument, expected[i].argument) << i;
+  }
+}
+
+TEST(ParseScriptLine, EveryCommandGivesItsFields) {
+  ExpectCommands("clock 09:05:07", {Command(Kind::clock, 9 * 3600 + 5 * 60 + 7)});
+  ExpectCommands("\twait 250 # a comment", {Command(Kind::wait, 250)});
+  ExpectCommands("key return", {Command(Kind::key, 0, 0, 0, std::string(key::returnKey))});
+  ExpectCommands("key stop", {Command(Kind::key)});
+  ExpectCommands("key z", {Command(Kind::key, 0, 0, 0, "z")});
+  ExpectCommands("move 639 399", {Command(Kind::move, 639, 399)});
+  ExpectCommands("press", {Command(Kind::press, 0)});
+  ExpectCommands("release right", {Command(Kind::release, 1)});
+  ExpectCommands("click 10 20", {Command(Kind::move, 10, 20), Command(Kind::press), Command(Kind::wait, 30),
+                                 Command(Kind::release), Command(Kind::wait, 30)});
+  ExpectCommands("shot a.png", {Command(Kind::shot, 0, 0, 0, "a.png")});
+  ExpectCommands("text t.txt\r", {Command(Kind::text, 0, 0, 0, "t.txt")});
+  ExpectCommands("beeps b.txt", {Command(Kind::beeps, 0, 0, 0, "b.txt")});
+  ExpectCommands("fail write 61 2", {Command(Kind::fail, 2, 61, 2)});
+  ExpectCommands("fail open 53", {Command(Kind::fail, 0, 53, 1)});
+  ExpectCommands("end", {Command(Kind::end)});
+  ExpectCommands("   # only a comment", {});
+  ExpectCommands("", {});
+}
+
+TEST(ParseScriptLine, ABadLineNamesItsNumberWhatIsWrongAndTheLineWithoutItsComment) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"jump 3", "unknown command: jump 3"},
+      {"Wait 3", "unknown command: Wait 3"},
+      {"clock 24:00:00", "needs a time HH:MM:SS: clock 24:00:00"},
+      {"wait ten # why", "needs a time in milliseconds: wait ten "},
+      {"wait -1", "needs a time in milliseconds: wait -1"},
+      {"key f1", "unknown key: key f1"},
+      {"move 1", "needs X and Y: move 1"},
+      {"move 640 0", "X must be 0-639 and Y 0-399: move 640 0"},
+      {"click 0 400", "X must be 0-639 and Y 0-399: click 0 400"},
+      {"press middle", "the button is left or right: press middle"},
+      {"release left now", "the button is left or right: release left now"},
+      {"shot", "needs one file name: shot"},
+      {"beeps a b", "needs one file name: beeps a b"},
+      {"fail write", "needs OP CODE [N]: fail write"},
+      {"fail erase 61", "OP is open, read, write or close; CODE and N are positive: fail erase 61"},
+      {"fail read 61 0", "OP is open, read, write or close; CODE and N are positive: fail read 61 0"},
+      {"end now", "takes nothing: end now"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse(c.line);
+      ADD_FAILURE() << c.line << ": accepted";
+    } catch (const device::BadScriptLine& bad) {
+      EXPECT_EQ(std::string(bad.what()), std::string("script line 7: ") + c.message);
+    }
+  }
+}
+
+}  // namespace
