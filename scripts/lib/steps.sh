@@ -54,7 +54,7 @@ run_ctest() {
   if [ -n "$skipped" ]; then
     echo "$(echo "$skipped" | wc -l) tests skipped: $(echo "$skipped" | tr '\n' ' ')" >"$step_note"
     while IFS= read -r test; do
-      skipped_reasons+=("$test: $(skip_reason "$build" "$test")")
+      skipped_reasons+=("$build: $test: $(skip_reason "$build" "$test")")
     done <<<"$skipped"
   fi
   return $status
