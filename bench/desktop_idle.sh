@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game under Xvfb at 1x and 2x: time to the first frame, processor use while it
-# sits on the menu for 10 s (budget: under 2% of one core), peak memory, and the median time
+# sits on the menu for 10 s (budget: under 2% of one core) and how often it woke (voluntary
+# context switches of all its threads), peak memory, and the median time
 # from an input event to the frame that shows it (keys and clicks sent with xdotool).
 # Usage: bench/desktop_idle.sh [path/to/mira]   (default: build/mira)
 set -uo pipefail
@@ -17,6 +18,7 @@ for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
 done
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 
 # For every input line of the trace, the first frame after it, if one came within 100 ms.
 latencies() {
@@ -44,9 +46,10 @@ for screen in 1024x768 1920x1080; do
   # Past the opening screen to the menu, then 10 s of nothing.
   xdotool mousemove $((win_x + 4)) $((win_y + win_h - 4)) key Return
   sleep 2
-  before=$(cpu_ticks "$mira_pid")
+  before=$(cpu_ticks "$mira_pid") woken_before=$(wakeups "$mira_pid")
   sleep 10
-  after=$(cpu_ticks "$mira_pid")
+  after=$(cpu_ticks "$mira_pid") woken_after=$(wakeups "$mira_pid")
+  wakes=$(awk -v n=$((woken_after - woken_before)) 'BEGIN { printf "%.1f", n / 10 }')
   cpu=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }')
   awk -v c="$cpu" 'BEGIN { exit !(c >= 2) }' && over_budget=1
 
@@ -67,7 +70,7 @@ for screen in 1024x768 1920x1080; do
   peak=$(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$mira_pid/status")
 
   echo "${scale}x (screen $screen, window ${win_w}x${win_h}): first frame ${first_ms} ms after start;" \
-    "idle processor ${cpu}% of one core (10 s on the menu); peak memory $peak;" \
+    "idle processor ${cpu}% of one core and $wakes wakeups/s (10 s on the menu); peak memory $peak;" \
     "input to frame: median ${latency} ms over $samples inputs"
   stop_x_session
   mira_pid="" xvfb_pid=""

@@ -15,6 +15,7 @@
 #include "device/backends/desktop.h"
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_window.h"
+#include "device/clock.h"
 #include "device/input.h"
 #include "device/png_file.h"
 #include "device/screen.h"
@@ -43,14 +44,15 @@ template <class T>
 using SdlPointer = std::unique_ptr<T, SdlDeleter>;
 
 // With MIRA_TRACE_FRAMES set, the moments input arrives and frames are shown go to stderr as
-// microseconds of the wall clock (bench/desktop_idle.sh reads them).
+// microseconds of the wall clock and of program time (bench/desktop_idle.sh reads them).
 const bool tracing = std::getenv("MIRA_TRACE_FRAMES") != nullptr;
 
 void Trace(const char* what) {
   if (!tracing) return;
   using namespace std::chrono;
   auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch());
-  std::fprintf(stderr, "mira-trace %s %lld\n", what, static_cast<long long>(micros.count()));
+  std::fprintf(stderr, "mira-trace %s %lld %lld\n", what, static_cast<long long>(micros.count()),
+               static_cast<long long>(ProgramMicros()));
 }
 
 // The ReadKey code of a key; empty for the keys the machine does not have. Printable keys give
