@@ -23,10 +23,7 @@
 namespace device {
 namespace {
 
-constexpr int64_t paymentMicros = 10'000;  // owed time is paid in waits of about this length
-constexpr int64_t frameMicros = 16'667;    // at most one frame per display refresh
-constexpr int64_t pumpMicros = 1'000;      // TakeEvents looks at the window at most this often
-constexpr int callsPerClockCheck = 16;     // and reads the clock only every so many calls
+constexpr int64_t frameMicros = 16'667;  // at most one frame per display refresh
 constexpr char desktopEntryId[] = "io.github.mirateam.Mira";  // data/desktop/*.desktop
 
 // SDL itself, up for as long as the back end lives: declared first, so it goes down last.
@@ -111,13 +108,9 @@ class DesktopBackend final : public Backend {
   bool Ready() const { return ready; }
 
   bool HasMouse() override { return hasMouse; }
+  bool RealTime() const override { return true; }
 
   void TakeEvents() override {
-    if (--callsUntilClockCheck > 0) return;
-    callsUntilClockCheck = callsPerClockCheck;
-    int64_t now = NowMicros();
-    if (now < nextPumpMicros) return;
-    nextPumpMicros = now + pumpMicros;
     HandlePendingEvents();
     PresentIfDue(NowMicros());
   }
@@ -138,8 +131,6 @@ class DesktopBackend final : public Backend {
     }
     return NowMicros() - start;
   }
-
-  int64_t PaymentInterval() const override { return paymentMicros; }
 
   double SecondsSinceMidnight() override {
     using namespace std::chrono;
@@ -306,8 +297,6 @@ class DesktopBackend final : public Backend {
 
   const uint64_t clockOrigin = SDL_GetPerformanceCounter();
   const double microsPerTick = 1e6 / double(SDL_GetPerformanceFrequency());
-  int callsUntilClockCheck = 1;
-  int64_t nextPumpMicros = 0;
   int64_t lastPresentMicros = -frameMicros;
   uint64_t presentedVersion = ~uint64_t{0};
   bool mustPresent = false;

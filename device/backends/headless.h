@@ -13,9 +13,9 @@ class HeadlessBackend final : public Backend {
   HeadlessBackend(std::istream& script, bool hasMouse);
 
   bool HasMouse() override { return hasMouse; }
+  bool RealTime() const override { return false; }
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
-  int64_t PaymentInterval() const override { return 0; }
   double SecondsSinceMidnight() override;
   void Beep() override {}
   void ShowPointer(bool) override {}
