@@ -6,15 +6,21 @@
 
 namespace device {
 
+// What a back end's waits are; the clock paces each kind in its own way (device/clock.cpp).
+enum class WaitKind {
+  virtualClock,     // a virtual clock moved by exactly what is asked, at no cost
+  wallClock,        // sleeps on the wall clock; each wake costs tens of µs (a desktop process)
+  costlyWallClock,  // sleeps on the wall clock; each wake costs ~0.4 ms (a browser page)
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
 
   // Whether a pointing device (the mouse driver) is there at all.
   virtual bool HasMouse() = 0;
-  // Whether PassTime waits on the wall clock (true) or moves a virtual clock by exactly what it
-  // is asked (false). The clock paces the two differently (device/clock.h).
-  virtual bool RealTime() const = 0;
+  // What PassTime's waits are.
+  virtual WaitKind Waits() const = 0;
   // Delivers the input pending now through device/input.h and presents the screen if a frame is
   // due. The clock decides when it is called (at the start of device operations).
   virtual void TakeEvents() = 0;

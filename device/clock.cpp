@@ -17,23 +17,29 @@ struct Pacing {
 
 // A virtual clock costs nothing to move or to ask: every cost is paid at once and every
 // operation asks, so input lands at the very poll it is due and a run is the same every time.
+//
+// On the wall clock each wake costs processor time, so owed time is paid in waits, which input
+// ends at once. A change to the screen is shown within the wait that follows it, so the
+// payment is also how finely the player sees the program's timing (a cat picture of 100 ms
+// shows 90-110 ms with 10 ms waits): a page, whose wakes cost ten times a process's, pays in
+// 25 ms waits. Between waits the program runs its polls in a burst of microseconds (up to ~330
+// operations in 25 ms of program time), so it is asked for input there only while it is busy
+// without polling (drawing, loading: a few µs an operation, so every few ms).
 constexpr Pacing virtualPacing{0, 1};
-// On the wall clock each wake costs processor time (30-55 µs on the desktop, ~0.4 ms in a
-// browser), so owed time is paid in waits that input ends at once and within which a changed
-// screen is presented; the one thing a longer wait delays is noticing the clock's next second.
-// Between waits the program runs its polls in a burst of microseconds, so asking for input there
-// only matters while it is busy without polling (drawing, loading), and asking rarely costs
-// nothing in a polling loop. A late wait is credited up to device::maxLateMicros: after a short
-// stall the program catches up, after a long one it goes on from where it was instead of racing
-// through the time it missed.
-constexpr Pacing wallClockPacing{device::paymentMicros, device::eventCalls};
+constexpr Pacing wallClockPacing{10'000, 1024};
+constexpr Pacing costlyWallClockPacing{25'000, 1024};
 
 int64_t owedMicros = 0;
 int64_t programMicros = 0;
 int callsSinceInput = 1 << 30;  // the first operation asks
 
 const Pacing& PacingOf(const device::Backend& backend) {
-  return backend.RealTime() ? wallClockPacing : virtualPacing;
+  switch (backend.Waits()) {
+    case device::WaitKind::wallClock: return wallClockPacing;
+    case device::WaitKind::costlyWallClock: return costlyWallClockPacing;
+    case device::WaitKind::virtualClock: break;
+  }
+  return virtualPacing;
 }
 
 }  // namespace
@@ -48,7 +54,9 @@ void OweTime(int64_t micros) {
   Backend& backend = CurrentBackend();
   if (owedMicros <= 0 || owedMicros < PacingOf(backend).paymentMicros) return;
   // Input ends a wait early; the rest stays owed for the next payment, so the program polls
-  // again at once and sees the input.
+  // again at once and sees the input. A late wait is credited up to maxLateMicros more: after a
+  // short stall the program catches up, after a long one it goes on from where it was instead
+  // of racing through the time it missed.
   const int64_t passed = backend.PassTime(owedMicros);
   owedMicros -= std::min(passed, owedMicros + maxLateMicros);
   callsSinceInput = 0;

@@ -16,13 +16,8 @@ namespace device {
 inline constexpr int64_t pollCostMicros = 200;
 inline constexpr int64_t idleStepMicros = 100;
 
-// The pacing of a back end on the wall clock (see clock.cpp for why): owed time is paid once this
-// much has gathered; a wait that came back late counts for at most this much more than asked;
-// between waits, every this-many-th operation asks the back end for input. A virtual clock is
-// paid every cost at once and asked at every operation.
-inline constexpr int64_t paymentMicros = 25'000;
+// A wait that came back later than asked counts for at most this much more, on every back end.
 inline constexpr int64_t maxLateMicros = 50'000;
-inline constexpr int eventCalls = 256;
 
 // Adds time the program owes; it is paid to the back end in waits (see Backend::PassTime).
 void OweTime(int64_t micros);

@@ -108,7 +108,7 @@ class DesktopBackend final : public Backend {
   bool Ready() const { return ready; }
 
   bool HasMouse() override { return hasMouse; }
-  bool RealTime() const override { return true; }
+  WaitKind Waits() const override { return WaitKind::wallClock; }
 
   void TakeEvents() override {
     HandlePendingEvents();

@@ -13,7 +13,7 @@ class HeadlessBackend final : public Backend {
   HeadlessBackend(std::istream& script, bool hasMouse);
 
   bool HasMouse() override { return hasMouse; }
-  bool RealTime() const override { return false; }
+  WaitKind Waits() const override { return WaitKind::virtualClock; }
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
   double SecondsSinceMidnight() override;

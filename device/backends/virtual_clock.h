@@ -8,7 +8,7 @@ namespace device {
 class VirtualClockBackend : public Backend {
  public:
   bool HasMouse() override { return true; }
-  bool RealTime() const override { return false; }
+  WaitKind Waits() const override { return WaitKind::virtualClock; }
   void TakeEvents() override {}
   int64_t PassTime(int64_t micros) override {
     nowMicros += micros;

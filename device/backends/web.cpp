@@ -138,7 +138,7 @@ class WebBackend final : public Backend {
   ~WebBackend() override;
 
   bool HasMouse() override { return true; }
-  bool RealTime() const override { return true; }
+  WaitKind Waits() const override { return WaitKind::costlyWallClock; }
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
   double SecondsSinceMidnight() override { return WebSecondsSinceMidnight(); }
