@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The desktop game under Xvfb at 1x and 2x: time to the first frame, processor use while it
 # sits on the menu for 10 s (budget: under 2% of one core) and how often it woke (voluntary
-# context switches of all its threads), peak memory, and the median time
-# from an input event to the frame that shows it (keys and clicks sent with xdotool).
+# context switches of all its threads), peak memory, and the median time from an input event to
+# the first frame after it and to the last frame that completes the change (keys and clicks
+# sent with xdotool).
 # Usage: bench/desktop_idle.sh [path/to/mira]   (default: build/mira)
 set -uo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +25,14 @@ wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_swi
 latencies() {
   awk '$2 == "input" { pending[++n] = $3 }
        $2 == "frame" { for (i = 1; i <= n; ++i) if ($3 - pending[i] < 100000) print ($3 - pending[i]) / 1000; n = 0 }' "$1"
+}
+# For every input, when the screen settled: the last of the frames that followed it each within
+# 50 ms of the one before (a first frame may show a screen half drawn).
+settled() {
+  awk 'function done() { if (last) print (last - since) / 1000; since = 0; last = 0 }
+       $2 == "input" { if (!since) since = $3; next }
+       $2 == "frame" && since { if ((last ? $3 - last : $3 - since) < 50000) last = $3; else done() }
+       END { done() }' "$1"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "none"; else print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
@@ -67,11 +76,12 @@ for screen in 1024x768 1920x1080; do
   tail -n +"$((marked + 1))" "$log" >"$work/inputs.log"
   samples=$(latencies "$work/inputs.log" | wc -l)
   latency=$(latencies "$work/inputs.log" | median)
+  settle=$(settled "$work/inputs.log" | median)
   peak=$(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$mira_pid/status")
 
   echo "${scale}x (screen $screen, window ${win_w}x${win_h}): first frame ${first_ms} ms after start;" \
     "idle processor ${cpu}% of one core and $wakes wakeups/s (10 s on the menu); peak memory $peak;" \
-    "input to frame: median ${latency} ms over $samples inputs"
+    "input to frame: median ${latency} ms over $samples inputs, to the screen settled: median ${settle} ms"
   stop_x_session
   mira_pid="" xvfb_pid=""
 done
