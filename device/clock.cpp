@@ -19,12 +19,12 @@ struct Pacing {
 // operation asks, so input lands at the very poll it is due and a run is the same every time.
 //
 // On the wall clock each wake costs processor time, so owed time is paid in waits, which input
-// ends at once. A change to the screen is shown within the wait that follows it, so the
-// payment is also how finely the player sees the program's timing (a cat picture of 100 ms
-// shows 90-110 ms with 10 ms waits): a page, whose wakes cost ten times a process's, pays in
-// 25 ms waits. Between waits the program runs its polls in a burst of microseconds (up to ~330
-// operations in 25 ms of program time), so it is asked for input there only while it is busy
-// without polling (drawing, loading: a few µs an operation, so every few ms).
+// ends at once. A change to the screen is shown within the wait that follows it, so the payment
+// is also how finely the player sees the program's timing (with 10 ms waits a cat picture of
+// 100 ms shows for 90-110 ms): a page, whose wakes cost ten times a process's, pays in 25 ms
+// waits. Between waits the program runs its polls in a burst of microseconds (a few hundred
+// operations), so it is asked for input there only while it is busy without polling (drawing,
+// loading: a few µs an operation, so every few ms).
 constexpr Pacing virtualPacing{0, 1};
 constexpr Pacing wallClockPacing{10'000, 1024};
 constexpr Pacing costlyWallClockPacing{25'000, 1024};
