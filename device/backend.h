@@ -6,24 +6,35 @@
 
 namespace device {
 
+// What a back end's waits are; the clock paces each kind in its own way (device/clock.cpp).
+enum class WaitKind {
+  virtualClock,     // a virtual clock moved by exactly what is asked, at no cost
+  wallClock,        // sleeps on the wall clock; each wake costs tens of µs (a desktop process)
+  costlyWallClock,  // sleeps on the wall clock; each wake costs ~0.4 ms (a browser page)
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
 
   // Whether a pointing device (the mouse driver) is there at all.
   virtual bool HasMouse() = 0;
-  // Delivers pending input through device/input.h. Called at the start of every device
-  // operation, so it must be cheap (rate-limit any real work).
+  // What PassTime's waits are.
+  virtual WaitKind Waits() const = 0;
+  // Delivers the input pending now through device/input.h and presents the screen if a frame is
+  // due. The clock decides when it is called (at the start of device operations).
   virtual void TakeEvents() = 0;
-  // Lets up to `micros` of program time pass, presenting the screen when it changed. May return
-  // early when input arrives. Returns the time that passed.
+  // Waits up to `micros`, delivering input as it arrives and presenting the screen when it
+  // changed; input ends the wait early. Returns the time that really passed: less than asked
+  // after input, more when the wait came back late.
   virtual int64_t PassTime(int64_t micros) = 0;
-  // Owed time is paid once at least this much has gathered (0: pay every cost at once).
-  virtual int64_t PaymentInterval() const = 0;
   // Seconds since midnight of the back end's clock (wall clock, or virtual).
   virtual double SecondsSinceMidnight() = 0;
+  // Sounds one beep of the machine and returns at once: no timing waits for the sound.
   virtual void Beep() = 0;
+  // Shows or hides the platform's pointer over the screen (the mouse driver's cursor).
   virtual void ShowPointer(bool shown) = 0;
+  // Moves the pointer to screen pixel (x, y) where the platform lets a program do that.
   virtual void WarpPointer(int x, int y) = 0;
   // A file of the data folder has been written completely (the web back end persists it).
   virtual void FileWritten(const std::string& /*path*/) {}

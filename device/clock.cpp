@@ -1,6 +1,7 @@
-// The clock and the owed time of polls and idle steps, paid to the back end in waits.
+// The clock and the pacing of every back end: when owed time is paid, when input is asked for.
 #include "device/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,9 +9,40 @@
 #include "device/operation.h"
 
 namespace {
+
+struct Pacing {
+  int64_t paymentMicros;  // owed time is paid once this much has gathered
+  int eventCalls;         // input is asked for at every so-many-th operation since the last wait
+};
+
+// A virtual clock costs nothing to move or to ask: every cost is paid at once and every
+// operation asks, so input lands at the very poll it is due and a run is the same every time.
+//
+// On the wall clock each wake costs processor time, so owed time is paid in waits, which input
+// ends at once. A change to the screen is shown within the wait that follows it, so the payment
+// is also how finely the player sees the program's timing (with 10 ms waits a cat picture of
+// 100 ms shows for 90-110 ms): a page, whose wakes cost ten times a process's, pays in 25 ms
+// waits. Between waits the program runs its polls in a burst of microseconds (a few hundred
+// operations), so it is asked for input there only while it is busy without polling (drawing,
+// loading: a few µs an operation, so every few ms).
+constexpr Pacing virtualPacing{0, 1};
+constexpr Pacing wallClockPacing{10'000, 1024};
+constexpr Pacing costlyWallClockPacing{25'000, 1024};
+
 int64_t owedMicros = 0;
 int64_t programMicros = 0;
+int callsSinceInput = 1 << 30;  // the first operation asks
+
+const Pacing& PacingOf(const device::Backend& backend) {
+  switch (backend.Waits()) {
+    case device::WaitKind::wallClock: return wallClockPacing;
+    case device::WaitKind::costlyWallClock: return costlyWallClockPacing;
+    case device::WaitKind::virtualClock: break;
+  }
+  return virtualPacing;
 }
+
+}  // namespace
 
 namespace device {
 
@@ -25,9 +57,21 @@ void OweTime(int64_t micros) {
   programMicros += micros;
   owedMicros += micros;
   Backend& backend = CurrentBackend();
-  // Input that arrives during a wait ends it early; the rest stays owed for the next payment,
-  // so the program polls again at once and sees the input.
-  if (owedMicros > 0 && owedMicros >= backend.PaymentInterval()) owedMicros -= backend.PassTime(owedMicros);
+  if (owedMicros <= 0 || owedMicros < PacingOf(backend).paymentMicros) return;
+  // Input ends a wait early; the rest stays owed for the next payment, so the program polls
+  // again at once and sees the input. A late wait is credited up to maxLateMicros more: after a
+  // short stall the program catches up, after a long one it goes on from where it was instead
+  // of racing through the time it missed.
+  const int64_t passed = backend.PassTime(owedMicros);
+  owedMicros -= std::min(passed, owedMicros + maxLateMicros);
+  callsSinceInput = 0;
+}
+
+void TakeEventsWhenDue() {
+  Backend& backend = CurrentBackend();
+  if (++callsSinceInput < PacingOf(backend).eventCalls) return;
+  callsSinceInput = 0;
+  backend.TakeEvents();
 }
 
 }  // namespace device

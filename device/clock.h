@@ -16,8 +16,13 @@ namespace device {
 inline constexpr int64_t pollCostMicros = 200;
 inline constexpr int64_t idleStepMicros = 100;
 
+// A wait that came back later than asked counts for at most this much more, on every back end.
+inline constexpr int64_t maxLateMicros = 50'000;
+
 // Adds time the program owes; it is paid to the back end in waits (see Backend::PassTime).
 void OweTime(int64_t micros);
+// The start of a device operation: asks the back end for its pending input when that is due.
+void TakeEventsWhenDue();
 // All the time the program's polls and idle steps have taken since the start. Reading it asks
 // nothing of the back end, so input callbacks may use it.
 int64_t ProgramMicros();

@@ -9,12 +9,12 @@ namespace device {
 class VirtualClockBackend : public Backend {
  public:
   bool HasMouse() override { return true; }
+  WaitKind Waits() const override { return WaitKind::virtualClock; }
   void TakeEvents() override {}
   int64_t PassTime(int64_t micros) override {
     nowMicros += micros;
     return micros;
   }
-  int64_t PaymentInterval() const override { return 0; }
   double SecondsSinceMidnight() override { return startOfDay + double(nowMicros) / 1e6; }
   void Beep() override {}
   void ShowPointer(bool) override {}

@@ -1,7 +1,7 @@
 // The STOP trap and the wish to quit, acted on at the start of the next device operation.
 #include "device/stop_trap.h"
 
-#include "device/backend.h"
+#include "device/clock.h"
 #include "device/input.h"
 #include "device/operation.h"
 
@@ -57,7 +57,7 @@ void ResetStopTrap() {
 }
 
 void BeginOperation() {
-  CurrentBackend().TakeEvents();
+  TakeEventsWhenDue();
   if (quitPending) {
     quitPending = false;
     throw QuitRequested{};

@@ -15,6 +15,7 @@
 #include "device/backends/desktop_keys.h"
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_window.h"
+#include "device/clock.h"
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/png_file.h"
@@ -23,10 +24,7 @@
 namespace device {
 namespace {
 
-constexpr int64_t paymentMicros = 10'000;  // owed time is paid in waits of about this length
-constexpr int64_t frameMicros = 16'667;    // at most one frame per display refresh
-constexpr int64_t pumpMicros = 1'000;      // TakeEvents looks at the window at most this often
-constexpr int callsPerClockCheck = 16;     // and reads the clock only every so many calls
+constexpr int64_t frameMicros = 16'667;  // at most one frame per display refresh
 constexpr char desktopEntryId[] = "io.github.mirateam.Mira";  // data/desktop/*.desktop
 
 // SDL itself, up for as long as the back end lives: declared first, so it goes down last.
@@ -44,14 +42,15 @@ template <class T>
 using SdlPointer = std::unique_ptr<T, SdlDeleter>;
 
 // With MIRA_TRACE_FRAMES set, the moments input arrives and frames are shown go to stderr as
-// microseconds of the wall clock (bench/desktop_idle.sh reads them).
+// microseconds of the wall clock and of program time (bench/desktop_idle.sh reads them).
 const bool tracing = std::getenv("MIRA_TRACE_FRAMES") != nullptr;
 
 void Trace(const char* what) {
   if (!tracing) return;
   using namespace std::chrono;
   auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch());
-  std::fprintf(stderr, "mira-trace %s %lld\n", what, static_cast<long long>(micros.count()));
+  std::fprintf(stderr, "mira-trace %s %lld %lld\n", what, static_cast<long long>(micros.count()),
+               static_cast<long long>(ProgramMicros()));
 }
 
 // Without a display SDL falls back to a window nobody sees; only a driver asked for by name
@@ -92,13 +91,9 @@ class DesktopBackend final : public Backend {
   bool Ready() const { return ready; }
 
   bool HasMouse() override { return hasMouse; }
+  WaitKind Waits() const override { return WaitKind::wallClock; }
 
   void TakeEvents() override {
-    if (--callsUntilClockCheck > 0) return;
-    callsUntilClockCheck = callsPerClockCheck;
-    int64_t now = NowMicros();
-    if (now < nextPumpMicros) return;
-    nextPumpMicros = now + pumpMicros;
     HandlePendingEvents();
     PresentIfDue(NowMicros());
   }
@@ -119,8 +114,6 @@ class DesktopBackend final : public Backend {
     }
     return NowMicros() - start;
   }
-
-  int64_t PaymentInterval() const override { return paymentMicros; }
 
   double SecondsSinceMidnight() override {
     using namespace std::chrono;
@@ -282,8 +275,6 @@ class DesktopBackend final : public Backend {
 
   const uint64_t clockOrigin = SDL_GetPerformanceCounter();
   const double microsPerTick = 1e6 / double(SDL_GetPerformanceFrequency());
-  int callsUntilClockCheck = 1;
-  int64_t nextPumpMicros = 0;
   int64_t lastPresentMicros = -frameMicros;
   uint64_t presentedVersion = ~uint64_t{0};
   bool mustPresent = false;

@@ -18,9 +18,9 @@ class HeadlessBackend final : public Backend {
   HeadlessBackend(std::istream& script, bool hasMouse);
 
   bool HasMouse() override { return hasMouse; }
+  WaitKind Waits() const override { return WaitKind::virtualClock; }
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
-  int64_t PaymentInterval() const override { return 0; }
   double SecondsSinceMidnight() override;
   void Beep() override {}
   void ShowPointer(bool) override {}

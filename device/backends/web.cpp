@@ -117,15 +117,6 @@ namespace device {
 namespace {
 
 constexpr double frameMilliseconds = 1000.0 / 60;
-// Owed poll time is paid in waits of about this length. Each wake of the page costs about 0.4 ms
-// of processor here (2% of a core at 40 wakes a second, 4% at 100); any input ends a wait at
-// once and a changed screen is presented within the wait, so longer waits delay nothing that
-// the player sees but the fall step's beat, by at most this much.
-constexpr int64_t paymentMicros = 25'000;
-// A wait may come back late (timer clamping, a busy page); the program may catch up this much.
-constexpr int64_t maxCatchUpMicros = 50'000;
-// TakeEvents looks at the clock only every so many calls: it runs before every device operation.
-constexpr int checkEvery = 32;
 
 constexpr const char* canvasId = "#screen";
 
@@ -148,10 +139,10 @@ class WebBackend final : public Backend {
   ~WebBackend() override;
 
   bool HasMouse() override { return true; }
+  WaitKind Waits() const override { return WaitKind::costlyWallClock; }
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
-  int64_t PaymentInterval() const override { return paymentMicros; }
-  double SecondsSinceMidnight() override;
+  double SecondsSinceMidnight() override { return WebSecondsSinceMidnight(); }
   void Beep() override { WebBeep(); }
   void ShowPointer(bool shown) override { WebShowPointer(shown); }
   // A page cannot move the player's pointer: the driver reports the new position until the
@@ -170,20 +161,15 @@ class WebBackend final : public Backend {
   // Shows the screen when it changed; PresentIfDue only once a frame is due.
   void Present(double now);
   void PresentIfDue(double now);
-  // Lets the browser run its pending work (input, rendering) and comes back at once.
-  void Breathe(double now);
 
   std::vector<uint32_t> frame = std::vector<uint32_t>(screen::width * screen::height);
   uint64_t presentedVersion = ~uint64_t{0};
   double lastPresent = -1e9;
-  double lastBreath = 0;
-  int callsToCheck = checkEvery;
   bool inputArrived = false;
 };
 
 WebBackend::WebBackend() {
   WebSetUp();
-  lastBreath = emscripten_get_now();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKeyDown);
   emscripten_set_mousedown_callback(canvasId, this, true, OnMouse);
   emscripten_set_mousemove_callback(canvasId, this, true, OnMouse);
@@ -288,19 +274,12 @@ void WebBackend::Present(double now) {
   lastPresent = now;
 }
 
-void WebBackend::Breathe(double now) {
-  PresentIfDue(now);
-  WebYield();
-  lastBreath = emscripten_get_now();
-}
-
-// A program busy without polling (drawing, reading the clock in a loop) still lets the page
-// breathe once a frame.
+// Input reaches the program only while the browser runs its pending work: a yield that comes
+// back at once.
 void WebBackend::TakeEvents() {
-  if (--callsToCheck > 0) return;
-  callsToCheck = checkEvery;
-  double now = emscripten_get_now();
-  if (now - lastBreath >= frameMilliseconds) Breathe(now);
+  PresentIfDue(emscripten_get_now());
+  WebYield();
+  inputArrived = false;
 }
 
 int64_t WebBackend::PassTime(int64_t micros) {
@@ -318,15 +297,8 @@ int64_t WebBackend::PassTime(int64_t micros) {
   }
   double end = emscripten_get_now();
   PresentIfDue(end);
-  lastBreath = end;
   inputArrived = false;
-  return std::min(static_cast<int64_t>((end - start) * 1000), micros + maxCatchUpMicros);
-}
-
-double WebBackend::SecondsSinceMidnight() {
-  double now = emscripten_get_now();
-  if (now - lastBreath >= frameMilliseconds) Breathe(now);
-  return WebSecondsSinceMidnight();
+  return static_cast<int64_t>((end - start) * 1000);
 }
 
 }  // namespace
