@@ -31,7 +31,8 @@ constexpr Pacing costlyWallClockPacing{25'000, 1024};
 
 int64_t owedMicros = 0;
 int64_t programMicros = 0;
-int callsSinceInput = 1 << 30;  // the first operation asks
+constexpr int firstCallAsks = 1 << 30;
+int callsSinceInput = firstCallAsks;
 
 const Pacing& PacingOf(const device::Backend& backend) {
   switch (backend.Waits()) {
@@ -51,6 +52,7 @@ int64_t ProgramMicros() { return programMicros; }
 void ResetClock() {
   owedMicros = 0;
   programMicros = 0;
+  callsSinceInput = firstCallAsks;
 }
 
 void OweTime(int64_t micros) {

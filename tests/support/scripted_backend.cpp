@@ -10,7 +10,14 @@ void ScriptedBackend::At(int64_t atMicros, std::function<void()> action) { pendi
 
 void ScriptedBackend::StopBeforeOperation(int operations) { operationsToStop = operations; }
 
+int64_t ScriptedBackend::PassTime(int64_t micros) {
+  const int64_t passed = onWait ? onWait(micros) : micros;
+  nowMicros += passed;
+  return passed;
+}
+
 void ScriptedBackend::TakeEvents() {
+  ++asks;
   if (operationsToStop > 0 && --operationsToStop == 0) device::input::StopKeyHit();
   while (!pending.empty() && pending.begin()->first <= nowMicros) {
     auto action = std::move(pending.begin()->second);

@@ -27,8 +27,13 @@ class ScriptedBackend final : public device::VirtualClockBackend {
   int64_t waitLimitMicros = defaultWaitLimitMicros;
   // Whether the mouse driver is there.
   bool mouse = true;
-  // Owed time is paid once this much has gathered (0: every cost at once).
-  int64_t paymentInterval = 0;
+  // What its waits are to the clock (a wall clock: owed time gathers before it is paid).
+  device::WaitKind waits = device::WaitKind::virtualClock;
+  // What the clock's waits become: given the time asked, returns the time that passed (default:
+  // exactly that). A test of the pacing makes waits come back early or late here.
+  std::function<int64_t(int64_t askedMicros)> onWait;
+  // The clock's requests for input so far.
+  int asks = 0;
   // The files the device layer reported written completely, in order.
   std::vector<std::string> written;
 
@@ -39,8 +44,9 @@ class ScriptedBackend final : public device::VirtualClockBackend {
   void StopBeforeOperation(int operations);
 
   bool HasMouse() override { return mouse; }
-  int64_t PaymentInterval() const override { return paymentInterval; }
+  device::WaitKind Waits() const override { return waits; }
   void TakeEvents() override;
+  int64_t PassTime(int64_t micros) override;
   void FileWritten(const std::string& path) override { written.push_back(path); }
 
  private:

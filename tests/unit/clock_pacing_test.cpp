@@ -6,55 +6,39 @@
 #include <vector>
 
 #include "device/backend.h"
-#include "device/backends/virtual_clock.h"
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/operation.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 
 using device::WaitKind;
 
-// Records every wait and every request for input. Its first wait comes back `firstWaitOff`
-// later than asked (earlier when negative: a key arrived during it).
-class ScriptedWaits final : public device::VirtualClockBackend {
- public:
+// The scripted back end with waits of the given kind, each wait recorded; its first wait comes
+// back `firstWaitOff` later than asked (earlier when negative: a key arrived during it).
+class ClockPacingTest : public MachineTest {
+ protected:
   struct Wait {
     int64_t programMicros;  // when the clock asked for it
     int64_t askedMicros;
   };
 
-  ScriptedWaits(WaitKind kind, int64_t firstWaitOff) : kind(kind), firstWaitOff(firstWaitOff) {}
-
-  WaitKind Waits() const override { return kind; }
-  void TakeEvents() override { ++asks; }
-  int64_t PassTime(int64_t micros) override {
-    waits.push_back({device::ProgramMicros(), micros});
-    int64_t passed = micros;
-    if (waits.size() == 1) {
-      passed += firstWaitOff;
+  void Pace(WaitKind kind, int64_t firstWaitOff) {
+    backend = ScriptedBackend{};
+    backend.waits = kind;
+    recorded.clear();
+    backend.onWait = [this, firstWaitOff](int64_t asked) {
+      recorded.push_back({device::ProgramMicros(), asked});
+      if (recorded.size() > 1) return asked;
       if (firstWaitOff < 0) device::input::KeyTyped("a");
-    }
-    nowMicros += passed;
-    return passed;
+      return asked + firstWaitOff;
+    };
+    device::InstallBackend(&backend);
   }
 
-  std::vector<Wait> waits;
-  int asks = 0;
-
- private:
-  WaitKind kind;
-  int64_t firstWaitOff;
-};
-
-class ClockPacingTest : public ::testing::Test {
- protected:
-  void SetUp() override { device::ClearKeyQueue(); }
-  void TearDown() override {
-    device::ClearKeyQueue();
-    device::InstallBackend(nullptr);
-  }
+  std::vector<Wait> recorded;
 };
 
 struct PaymentCase {
@@ -82,20 +66,19 @@ TEST_F(ClockPacingTest, WaitsAreCreditedWhatPassedAndALateOneAtMostTheCap) {
   };
   for (const PaymentCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedWaits backend(c.kind, c.firstWaitOff);
-    device::InstallBackend(&backend);
+    Pace(c.kind, c.firstWaitOff);
     const int64_t start = device::ProgramMicros();
     bool keySeenAtTheWait = false;
-    for (int poll = 0; poll < 5'000 && backend.waits.size() < 2; ++poll) {
-      const std::size_t waitsBefore = backend.waits.size();
+    for (int poll = 0; poll < 5'000 && recorded.size() < 2; ++poll) {
+      const std::size_t waitsBefore = recorded.size();
       const std::string key = ReadKey();
-      if (!key.empty()) keySeenAtTheWait = waitsBefore == 0 && backend.waits.size() == 1;
+      if (!key.empty()) keySeenAtTheWait = waitsBefore == 0 && recorded.size() == 1;
     }
-    ASSERT_EQ(backend.waits.size(), 2u);
-    EXPECT_EQ(backend.waits[0].programMicros - start, c.paymentMicros);
-    EXPECT_EQ(backend.waits[0].askedMicros, c.paymentMicros);
-    EXPECT_EQ(backend.waits[1].programMicros - start, c.secondWaitMicros);
-    EXPECT_EQ(backend.waits[1].askedMicros, c.paymentMicros);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].programMicros - start, c.paymentMicros);
+    EXPECT_EQ(recorded[0].askedMicros, c.paymentMicros);
+    EXPECT_EQ(recorded[1].programMicros - start, c.secondWaitMicros);
+    EXPECT_EQ(recorded[1].askedMicros, c.paymentMicros);
     // Input that ends a wait is read by the very poll that waited.
     EXPECT_EQ(keySeenAtTheWait, c.firstWaitOff < 0);
   }
@@ -109,7 +92,7 @@ struct AskCase {
   int asks;        // requests for input in all that
 };
 
-// A virtual clock is asked at every operation. On the wall clock the waits deliver the input,
+// A virtual clock is asked at every operation. On the wall clock the recorded deliver the input,
 // so a polling loop is never asked between them; a program busy without polling is asked at
 // every 1024th operation.
 TEST_F(ClockPacingTest, TheBackEndIsAskedForInputAtEveryOperationOrWhileBusyWithoutPolling) {
@@ -123,9 +106,8 @@ TEST_F(ClockPacingTest, TheBackEndIsAskedForInputAtEveryOperationOrWhileBusyWith
   };
   for (const AskCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedWaits backend(c.kind, 0);
-    device::InstallBackend(&backend);
-    while (backend.waits.empty()) ReadKey();
+    Pace(c.kind, 0);
+    while (recorded.empty()) ReadKey();
     backend.asks = 0;
     for (int poll = 0; poll < c.polls; ++poll) ReadKey();
     for (int operation = 0; operation < c.operations; ++operation) device::BeginOperation();

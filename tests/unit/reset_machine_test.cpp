@@ -47,7 +47,7 @@ TEST_F(ResetMachineTest, EveryModuleIsBackAtItsStartUpState) {
   device::InjectFileFaults(device::FileOperation::read, failure::deviceIo, 3);
   digitPictures.fill(1);
   catPictures.fill(2);
-  backend.paymentInterval = 1'000'000;  // owed time gathers unpaid
+  backend.waits = device::WaitKind::wallClock;  // owed time gathers unpaid: ten steps are less than a payment
   for (int i = 0; i < 10; ++i) IdleStep();
   Beep();
   const uint64_t versionBefore = device::ScreenVersion();
