@@ -8,6 +8,6 @@ inline constexpr std::string_view dataFileName = "mira.dat";
 inline constexpr std::string_view digitPictureFileName = "NUM1TO9.PAT";
 inline constexpr std::string_view catPictureFileName = "NYAN.PAT";
 
-// Every file the program comes with; a new per-user data folder is given a copy of each.
+// Every file the program comes with.
 inline constexpr std::array<std::string_view, 3> deliveredDataFiles = {dataFileName, digitPictureFileName,
                                                                       catPictureFileName};

@@ -1,7 +1,13 @@
-// Choosing the data folder and filling a new per-user folder from the delivered files.
+// Choosing the data folder, and making a new per-user folder from the delivered "mira.dat".
 #include "device/data_folder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "device/data_files.h"
@@ -11,38 +17,103 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> UserFolder(const DataFolderSources& sources) {
+// The per-user folder, or why there is none.
+struct UserFolderPlace {
+  std::optional<fs::path> folder;
+  std::string whyNone;
+};
+
+UserFolderPlace UserFolder(const DataFolderSources& sources) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
   if (auto xdg = sources.environment("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-    return fs::path(*xdg) / "mira";
+    return {fs::path(*xdg) / "mira", {}};
   }
   if (auto home = sources.environment("HOME"); home && !home->empty()) {
-    return fs::path(*home) / ".local" / "share" / "mira";
+    return {fs::path(*home) / ".local" / "share" / "mira", {}};
   }
-  return std::nullopt;
+  return {std::nullopt, "no per-user folder, since HOME is not set"};
 }
 
-// Copies by way of a temporary file, so an interrupted first run never leaves a short file.
-void CopyIfMissing(const fs::path& from, const fs::path& to) {
+// The delivered file copied with the new file's usual mode (the delivered one may be read-only).
+bool CopyContent(const fs::path& from, const fs::path& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return false;
+  std::ofstream out(to, std::ios::binary);
+  out << bytes;
+  out.close();
+  return bool(out);
+}
+
+// Makes the per-user folder holding the delivered "mira.dat", all at once: it is filled under a
+// hidden name beside it and renamed into place, so an interrupted first run never leaves a
+// folder without its ranking, and a folder that exists is never filled again. Returns what went
+// wrong, or empty.
+std::string MakeUserFolder(const fs::path& user, const fs::path& delivered) {
   std::error_code error;
-  if (fs::exists(to, error) || !fs::exists(from, error)) return;
-  fs::path partial = to.parent_path() / ("." + to.filename().string() + ".copy");
-  if (fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error)) fs::rename(partial, to, error);
-  if (error) fs::remove(partial, error);
+  fs::create_directories(user.parent_path(), error);
+  if (error) return error.message();
+  std::string pattern = (user.parent_path() / ("." + user.filename().string() + ".new-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) return std::strerror(errno);
+  const fs::path partial = pattern;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(partial.c_str(), 0777 & ~mask);  // mkdtemp makes it 0700
+  std::string problem;
+  if (!CopyContent(delivered / dataFileName, partial / dataFileName)) {
+    problem = "the delivered " + std::string(dataFileName) + " in " + delivered.string() + " cannot be copied";
+  } else if (::rename(partial.c_str(), user.c_str()) != 0) {
+    const int renameError = errno;
+    if (!fs::is_directory(user, error)) problem = std::strerror(renameError);
+  }
+  fs::remove_all(partial, error);  // gone after the rename, or left by a run that was faster
+  return problem;
 }
 
 }  // namespace
 
-fs::path ChooseDataFolder(const DataFolderSources& sources) {
-  if (sources.givenFolder) return *sources.givenFolder;
+std::optional<std::string> GivenFolderProblem(const fs::path& folder) {
+  if (folder.empty()) return "names no folder";
   std::error_code error;
-  if (fs::is_regular_file(sources.workingDirectory / dataFileName, error)) return sources.workingDirectory;
-  std::optional<fs::path> user = UserFolder(sources);
-  if (!user) return sources.deliveredFolder;
-  fs::create_directories(*user, error);
-  if (!fs::is_directory(*user, error)) return sources.deliveredFolder;
-  for (std::string_view name : deliveredDataFiles) CopyIfMissing(sources.deliveredFolder / name, *user / name);
-  return *user;
+  const fs::file_status status = fs::status(folder, error);
+  if (status.type() == fs::file_type::not_found) return "does not exist";
+  if (error) return error.message();
+  if (status.type() != fs::file_type::directory) return "is not a folder";
+  return std::nullopt;
+}
+
+DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
+  if (sources.givenFolder) return {*sources.givenFolder, true, {}, {}};
+  std::error_code error;
+  if (fs::is_regular_file(sources.workingDirectory / dataFileName, error)) return {sources.workingDirectory, true, {}, {}};
+  auto fromDelivered = [&](const std::string& why) {
+    return DataFolderChoice{sources.deliveredFolder, false, {},
+                            why + "; playing from the delivered data in " + sources.deliveredFolder.string() +
+                                ", where nothing is saved"};
+  };
+  UserFolderPlace place = UserFolder(sources);
+  if (!place.folder) return fromDelivered(place.whyNone);
+  const fs::path& user = *place.folder;
+  const fs::file_type type = fs::status(user, error).type();
+  if (type == fs::file_type::not_found) {
+    if (std::string problem = MakeUserFolder(user, sources.deliveredFolder); !problem.empty()) {
+      return fromDelivered("cannot make the per-user folder " + user.string() + " (" + problem + ")");
+    }
+  } else if (type != fs::file_type::directory) {
+    return fromDelivered("cannot use the per-user folder " + user.string() + " (" +
+                         (error ? error.message() : std::string("not a folder")) + ")");
+  }
+  DataFolderChoice choice{user, true, sources.deliveredFolder, {}};
+  // A working folder that looks like a data folder but lost its "mira.dat" is not used; say so.
+  for (std::string_view name : deliveredDataFiles) {
+    if (name != dataFileName && fs::exists(sources.workingDirectory / name, error)) {
+      choice.note = "the working folder holds no " + std::string(dataFileName) + "; using the per-user folder " +
+                    user.string() + " (--data-dir . uses the working folder)";
+      break;
+    }
+  }
+  return choice;
 }
 
 fs::path DeliveredDataFolder() {
@@ -51,7 +122,7 @@ fs::path DeliveredDataFolder() {
   return MIRA_SOURCE_DATA_DIR;
 }
 
-fs::path DataFolderForThisRun(const std::optional<fs::path>& givenFolder) {
+DataFolderChoice DataFolderForThisRun(const std::optional<fs::path>& givenFolder) {
   DataFolderSources sources{
       .givenFolder = givenFolder,
       .workingDirectory = ".",

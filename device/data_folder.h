@@ -1,4 +1,4 @@
-// Which folder holds the data files: a given one, the working directory, or the user's own.
+// Which folder holds the data files: a given one, the working directory, or the player's own.
 #pragma once
 
 #include <filesystem>
@@ -16,17 +16,29 @@ struct DataFolderSources {
   std::filesystem::path deliveredFolder;  // the files that come with the program
 };
 
+struct DataFolderChoice {
+  std::filesystem::path folder;         // where "mira.dat" is read and written
+  bool writable = true;                 // false for the delivered folder, which is never written
+  std::filesystem::path pictureFolder;  // where picture files the folder lacks are read; empty for nowhere
+  std::string note;                     // a line for the terminal about the choice, or empty
+};
+
+// What is wrong with a --data-dir folder ("names no folder", "is not a folder", "does not
+// exist"), or nullopt when it is a folder.
+std::optional<std::string> GivenFolderProblem(const std::filesystem::path& folder);
+
 // The given folder if any; else the working directory when it holds "mira.dat"; else the
-// per-user folder ($XDG_DATA_HOME/mira, by default ~/.local/share/mira), created when missing
-// and given the delivered files it lacks. A per-user folder that cannot be made gives the
-// delivered folder itself, so the game still starts (saving then fails with its code).
-std::filesystem::path ChooseDataFolder(const DataFolderSources& sources);
+// per-user folder ($XDG_DATA_HOME/mira, by default ~/.local/share/mira). The per-user folder is
+// the player's: it is made, holding the delivered "mira.dat", only when it does not exist, and
+// its picture files, when it has none of its own, are the delivered ones. Without a per-user
+// folder the delivered folder is played from, not writable, and the note names what failed.
+DataFolderChoice ChooseDataFolder(const DataFolderSources& sources);
 
 // The installed data folder when it holds "mira.dat", else the source tree's data/ folder
 // (a program run from its build folder).
 std::filesystem::path DeliveredDataFolder();
 
 // ChooseDataFolder with this process's working directory and environment.
-std::filesystem::path DataFolderForThisRun(const std::optional<std::filesystem::path>& givenFolder);
+DataFolderChoice DataFolderForThisRun(const std::optional<std::filesystem::path>& givenFolder);
 
 }  // namespace device

@@ -41,6 +41,8 @@ struct InjectedFault {
 
 Channel channel;
 std::filesystem::path dataDirectory = ".";
+bool dataDirectoryWritable = true;
+std::filesystem::path recordsFallbackDirectory;
 std::array<InjectedFault, 4> injectedFaults;
 unsigned temporaryCounter = 0;
 
@@ -210,14 +212,16 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   switch (mode) {
     case FileMode::readText: code = ReadWholeFile(channel.target, channel.text); break;
     case FileMode::writeText:
-      code = RefuseProtectedTarget();
+      code = dataDirectoryWritable ? RefuseProtectedTarget() : failure::writeProtected;
       if (code != 0) break;
       RemoveStaleTemporaries();
       code = CreateTemporary();
       break;
     case FileMode::records:
-      channel.fd = ::open(channel.target.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-      if (channel.fd < 0) code = LastErrorCode();
+      // A missing file is not created: it reads as empty (fd -1), and no empty file is left.
+      channel.target = device::RecordsFilePath(name);
+      channel.fd = ::open(channel.target.c_str(), O_RDONLY | O_CLOEXEC);
+      if (channel.fd < 0 && errno != ENOENT) code = LastErrorCode();
       channel.recordLength = recordLength;
       break;
   }
@@ -271,7 +275,7 @@ int16_t ReadRecordStep(int recordNumber, std::span<uint8_t> destination) {
   }
   off_t offset = off_t{recordNumber - 1} * channel.recordLength;
   std::size_t done = 0;
-  while (done < destination.size()) {
+  while (channel.fd >= 0 && done < destination.size()) {
     ssize_t got = ::pread(channel.fd, destination.data() + done, destination.size() - done, offset + off_t(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return LastErrorCode();
@@ -330,7 +334,21 @@ void CloseAllFiles() {
 
 namespace device {
 
-void SetDataDirectory(const std::filesystem::path& folder) { dataDirectory = folder; }
+void SetDataDirectory(const std::filesystem::path& folder, bool writable) {
+  dataDirectory = folder;
+  dataDirectoryWritable = writable;
+}
+
+void SetRecordsFallbackDirectory(const std::filesystem::path& folder) { recordsFallbackDirectory = folder; }
+
+std::filesystem::path RecordsFilePath(std::string_view name) {
+  const std::filesystem::path own = dataDirectory / std::filesystem::path(name);
+  if (recordsFallbackDirectory.empty()) return own;
+  std::error_code error;
+  if (std::filesystem::exists(own, error) || error) return own;
+  const std::filesystem::path fallback = recordsFallbackDirectory / std::filesystem::path(name);
+  return std::filesystem::exists(fallback, error) ? fallback : own;
+}
 
 const std::filesystem::path& DataDirectory() { return dataDirectory; }
 
@@ -354,6 +372,8 @@ void ResetFiles() {
   AbandonOpenFile();
   ClearFileFaults();
   dataDirectory = ".";
+  dataDirectoryWritable = true;
+  recordsFallbackDirectory.clear();
   temporaryCounter = 0;
 }
 

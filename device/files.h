@@ -10,7 +10,7 @@
 enum class FileMode {
   readText,   // a missing file fails with code 53
   writeText,  // the new content replaces the old file whole when the file is closed
-  records,    // fixed-length records read by number; a missing file is created empty
+  records,    // fixed-length records read by number; a missing file reads as an empty one
 };
 
 // Names are plain names in the data folder. Opening while a file is open fails with code 55.
@@ -27,9 +27,18 @@ void CloseAllFiles();
 
 namespace device {
 
-// The folder in which file names are looked up.
-void SetDataDirectory(const std::filesystem::path& folder);
+// The folder in which file names are looked up. A folder that is not writable (the delivered
+// data, played from when no per-user folder can be had) refuses every write with code 70, also
+// to root, so the program never changes the files it came with.
+void SetDataDirectory(const std::filesystem::path& folder, bool writable = true);
 const std::filesystem::path& DataDirectory();
+
+// Where a file opened for records (a picture file, program data) that the data folder lacks is
+// read from instead; empty for nowhere.
+void SetRecordsFallbackDirectory(const std::filesystem::path& folder);
+// The file that opening `name` for records reads: the data folder's when it is there, else the
+// fallback folder's when that one is there, else the data folder's (missing).
+std::filesystem::path RecordsFilePath(std::string_view name);
 
 // Closes an open file without finishing it: a file being written keeps its old content.
 // The restart after the STOP dialog uses it.

@@ -112,7 +112,7 @@ std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstr
 #ifdef MIRA_HAVE_DESKTOP
 // The window icon: the cat looking back, from the picture file of the data folder.
 void WindowIcon(device::DesktopOptions& desktop) {
-  std::ifstream file(device::DataDirectory() / catPictureFileName, std::ios::binary);
+  std::ifstream file(device::RecordsFilePath(catPictureFileName), std::ios::binary);
   std::vector<uint8_t> bytes(catSlotBytes * 3);
   file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
   int width = 0, height = 0;
@@ -139,8 +139,17 @@ int main(int argc, char** argv) {
   }
 
   std::optional<std::filesystem::path> given;
-  if (options->dataDir) given = *options->dataDir;
-  device::SetDataDirectory(device::DataFolderForThisRun(given));
+  if (options->dataDir) {
+    if (std::optional<std::string> problem = device::GivenFolderProblem(*options->dataDir)) {
+      std::fprintf(stderr, "mira: --data-dir '%s' %s\n", options->dataDir->c_str(), problem->c_str());
+      return 2;
+    }
+    given = *options->dataDir;
+  }
+  const device::DataFolderChoice dataFolder = device::DataFolderForThisRun(given);
+  if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
+  device::SetDataDirectory(dataFolder.folder, dataFolder.writable);
+  device::SetRecordsFallbackDirectory(dataFolder.pictureFolder);
 
   std::ifstream scriptFile;
   std::unique_ptr<device::Backend> backend;

@@ -230,7 +230,10 @@ TEST(Faults, ACatPictureFileGoneOrCutAtARestartShowsTheGenericDialogUntilTheNext
     }
     EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
     EXPECT_EQ(DialogHeading(mira.TextAfter(clickSecond)), genericHeading);
-    EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), cut ? cat.substr(0, 2) : "");  // a missing one is made, empty
+    EXPECT_EQ(fs::exists(folder / "NYAN.PAT"), cut);  // a missing one reads as empty and is not made
+    if (cut) {
+      EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), cat.substr(0, 2));
+    }
     WriteFile(folder / "NYAN.PAT", cat);
     EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), genericHeading);
     EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);

@@ -1,4 +1,5 @@
-// Tests of the choice of the data folder and the filling of a new per-user folder.
+// Tests of the choice of the data folder, the making of a new per-user folder, and the delivered
+// folder that is played from without ever being written.
 #include "device/data_folder.h"
 
 #include <map>
@@ -22,7 +23,7 @@ class DataFolderTest : public TemporaryDataFolder {
     environment["HOME"] = PathOf("home");
   }
 
-  fs::path Choose(std::optional<fs::path> given = std::nullopt) {
+  device::DataFolderChoice Choose(std::optional<fs::path> given = std::nullopt) {
     return device::ChooseDataFolder({
         .givenFolder = std::move(given),
         .workingDirectory = PathOf("work"),
@@ -35,24 +36,46 @@ class DataFolderTest : public TemporaryDataFolder {
     });
   }
 
+  std::size_t Entries(const std::string& name) const {
+    return std::distance(fs::directory_iterator(PathOf(name)), fs::directory_iterator());
+  }
+
   std::map<std::string, std::string> environment;
 };
 
 TEST_F(DataFolderTest, GivenFolderWinsOverEverything) {
   WriteBytes("work/mira.dat", "here");
-  EXPECT_EQ(Choose(PathOf("elsewhere")), PathOf("elsewhere"));
+  const device::DataFolderChoice choice = Choose(PathOf("elsewhere"));
+  EXPECT_EQ(choice.folder, PathOf("elsewhere"));
+  EXPECT_TRUE(choice.writable);
+  EXPECT_TRUE(choice.pictureFolder.empty());  // a given folder is a whole data folder
   EXPECT_FALSE(fs::exists(PathOf("home/.local")));  // nothing was created or copied
 }
 
 TEST_F(DataFolderTest, WorkingDirectoryWhenItHoldsMiraDat) {
   WriteBytes("work/mira.dat", "here");
-  EXPECT_EQ(Choose(), PathOf("work"));
+  EXPECT_EQ(Choose().folder, PathOf("work"));
+  EXPECT_TRUE(Choose().note.empty());
   fs::remove(PathOf("work/mira.dat"));
   fs::create_directory(PathOf("work/mira.dat"));  // a folder of that name does not count
-  EXPECT_NE(Choose(), PathOf("work"));
+  EXPECT_NE(Choose().folder, PathOf("work"));
 }
 
-TEST_F(DataFolderTest, UserFolderIsCreatedAndGetsOnlyTheMissingFiles) {
+// A working folder with the pictures but without its "mira.dat" is not used, and the terminal
+// is told which folder is used instead and how to keep the working one.
+TEST_F(DataFolderTest, AWorkingFolderThatLostItsMiraDatIsNamedOnTheTerminal) {
+  EXPECT_TRUE(Choose().note.empty());  // a folder without data files is not worth a word
+  WriteBytes("work/NYAN.PAT", "cat");
+  const device::DataFolderChoice choice = Choose();
+  EXPECT_EQ(choice.folder, PathOf("home/.local/share/mira"));
+  EXPECT_NE(choice.note.find("holds no mira.dat"), std::string::npos) << choice.note;
+  EXPECT_NE(choice.note.find(PathOf("home/.local/share/mira").string()), std::string::npos) << choice.note;
+  EXPECT_NE(choice.note.find("--data-dir ."), std::string::npos) << choice.note;
+}
+
+// A new per-user folder is made holding only the delivered "mira.dat", its pictures read from
+// the delivered folder; made once, so that afterwards it is the player's and never refilled.
+TEST_F(DataFolderTest, UserFolderIsMadeOnceWithTheDeliveredRankingThenLeftAlone) {
   struct Case {
     std::optional<std::string> xdgDataHome;
     std::string expected;  // below the test folder
@@ -65,26 +88,93 @@ TEST_F(DataFolderTest, UserFolderIsCreatedAndGetsOnlyTheMissingFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     if (c.xdgDataHome) environment["XDG_DATA_HOME"] = *c.xdgDataHome;
-    fs::create_directories(PathOf(c.expected));
-    WriteBytes(c.expected + "/mira.dat", "the player's own");
-    EXPECT_EQ(Choose(), PathOf(c.expected));
-    EXPECT_EQ(ReadBytes(c.expected + "/mira.dat"), "the player's own");
-    EXPECT_EQ(ReadBytes(c.expected + "/NYAN.PAT"), "delivered cat");
-    fs::remove_all(PathOf(c.expected));
-    EXPECT_EQ(Choose(), PathOf(c.expected));  // created anew, all three delivered files
+    device::DataFolderChoice choice = Choose();
+    EXPECT_EQ(choice.folder, PathOf(c.expected));
+    EXPECT_TRUE(choice.writable);
+    EXPECT_EQ(choice.pictureFolder, PathOf("delivered"));
     EXPECT_EQ(ReadBytes(c.expected + "/mira.dat"), "delivered mira");
-    EXPECT_EQ(ReadBytes(c.expected + "/NUM1TO9.PAT"), "delivered digits");
-    EXPECT_EQ(std::distance(fs::directory_iterator(PathOf(c.expected)), fs::directory_iterator()), 3);  // no partial copies
+    EXPECT_EQ(Entries(c.expected), 1u);
+    EXPECT_EQ(Entries(fs::path(c.expected).parent_path()), 1u);  // no half-made folder beside it
+
+    fs::remove(PathOf(c.expected + "/mira.dat"));  // the player's folder: a missing file stays missing
+    EXPECT_EQ(Choose().folder, PathOf(c.expected));
+    EXPECT_FALSE(fs::exists(PathOf(c.expected + "/mira.dat")));
+    WriteBytes(c.expected + "/mira.dat", "the player's own");
+    WriteBytes(c.expected + "/NYAN.PAT", "the player's cat");
+    EXPECT_EQ(Choose().folder, PathOf(c.expected));
+    EXPECT_EQ(ReadBytes(c.expected + "/mira.dat"), "the player's own");
+    EXPECT_EQ(ReadBytes(c.expected + "/NYAN.PAT"), "the player's cat");
+    EXPECT_EQ(Entries(c.expected), 2u);
+    fs::remove_all(PathOf(c.expected));  // removing the folder resets the ranking
     environment.erase("XDG_DATA_HOME");
   }
 }
 
-TEST_F(DataFolderTest, DeliveredFolderWhenNoUserFolderCanBeMade) {
+// Without a usable per-user folder the game plays from the delivered folder, which refuses
+// every save with code 70, also to root; the terminal names the folder that could not be used.
+TEST_F(DataFolderTest, WithoutAUserFolderTheDeliveredFolderIsPlayedButNeverWritten) {
   WriteBytes("not-a-folder", "x");
-  environment["HOME"] = PathOf("not-a-folder");
-  EXPECT_EQ(Choose(), PathOf("delivered"));
-  environment.erase("HOME");
-  EXPECT_EQ(Choose(), PathOf("delivered"));
+  struct Case {
+    const char* what;
+    std::optional<std::string> home, xdgDataHome;
+    std::string named;  // in the note
+  };
+  const Case cases[] = {
+      {"HOME unset", std::nullopt, std::nullopt, "HOME is not set"},
+      {"HOME empty", "", std::nullopt, "HOME is not set"},
+      {"HOME a file", PathOf("not-a-folder"), std::nullopt, PathOf("not-a-folder/.local/share/mira")},
+      {"XDG_DATA_HOME unusable", PathOf("home"), PathOf("not-a-folder/xdg"), PathOf("not-a-folder/xdg/mira")},
+      {"per-user folder a file", PathOf("home"), PathOf("."), PathOf("./mira")},
+  };
+  WriteBytes("mira", "a file where the folder would be");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    environment.erase("HOME");
+    environment.erase("XDG_DATA_HOME");
+    if (c.home) environment["HOME"] = *c.home;
+    if (c.xdgDataHome) environment["XDG_DATA_HOME"] = *c.xdgDataHome;
+    const device::DataFolderChoice choice = Choose();
+    EXPECT_EQ(choice.folder, PathOf("delivered"));
+    EXPECT_FALSE(choice.writable);
+    EXPECT_NE(choice.note.find(c.named), std::string::npos) << choice.note;
+    EXPECT_NE(choice.note.find(PathOf("delivered").string()), std::string::npos) << choice.note;
+    EXPECT_FALSE(fs::exists(PathOf("home/.local")));
+
+    device::SetDataDirectory(choice.folder, choice.writable);
+    EXPECT_THROW(OpenFile("mira.dat", FileMode::writeText), FailureStopped);
+    EXPECT_EQ(reported, (std::vector<int16_t>{failure::writeProtected}));
+    reported.clear();
+    EXPECT_EQ(ReadBytes("delivered/mira.dat"), "delivered mira");
+    EXPECT_EQ(Entries("delivered"), 3u);  // no temporary file either
+    OpenFile("mira.dat", FileMode::readText);  // reading it is fine
+    EXPECT_EQ(ReadField(), "delivered mira");
+    CloseFile();
+  }
+}
+
+// A delivered "mira.dat" that cannot be copied makes no per-user folder at all, so a later
+// start, with the data found, still makes it whole.
+TEST_F(DataFolderTest, AUserFolderThatCannotBeFilledIsNotMade) {
+  fs::remove(PathOf("delivered/mira.dat"));
+  device::DataFolderChoice choice = Choose();
+  EXPECT_FALSE(choice.writable);
+  EXPECT_NE(choice.note.find("cannot make the per-user folder"), std::string::npos) << choice.note;
+  EXPECT_EQ(Entries("home/.local/share"), 0u);
+  WriteBytes("delivered/mira.dat", "delivered mira");
+  EXPECT_TRUE(Choose().writable);
+  EXPECT_EQ(ReadBytes("home/.local/share/mira/mira.dat"), "delivered mira");
+}
+
+TEST(GivenFolder, WhatIsWrongWithItIsSaid) {
+  char pattern[] = "/tmp/mira-given-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  std::ofstream(folder / "file") << "x";
+  EXPECT_EQ(device::GivenFolderProblem(""), "names no folder");
+  EXPECT_EQ(device::GivenFolderProblem(folder / "missing"), "does not exist");
+  EXPECT_EQ(device::GivenFolderProblem(folder / "file"), "is not a folder");
+  EXPECT_EQ(device::GivenFolderProblem(folder), std::nullopt);
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -140,14 +140,14 @@ TEST_F(FilesTest, RecordsReadByNumberWithZerosPastTheEnd) {
   EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(FilesTest, MissingRecordFileIsCreatedEmptyAndReadsZeros) {
+TEST_F(FilesTest, MissingRecordFileReadsZerosAndIsNotCreated) {
   OpenFile("new.pat", FileMode::records, 4);
   std::array<uint8_t, 4> record = {1, 2, 3, 4};
   ReadRecord(1, record);
   CloseFile();
   EXPECT_EQ(record, (std::array<uint8_t, 4>{}));
-  EXPECT_TRUE(std::filesystem::exists(PathOf("new.pat")));
-  EXPECT_EQ(std::filesystem::file_size(PathOf("new.pat")), 0u);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_FALSE(std::filesystem::exists(PathOf("new.pat")));
 }
 
 TEST_F(FilesTest, WritingReplacesTheOldFileOnlyAtClose) {

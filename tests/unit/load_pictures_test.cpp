@@ -67,13 +67,37 @@ TEST_F(LoadPicturesTest, CatPosesComeFromTheirFileOffsetsUnderTheWaitMessage) {
   EXPECT_EQ(screenState.pixels[15 * screen::width], 0);   // the title bar row was not
 }
 
-TEST_F(LoadPicturesTest, AMissingFileLoadsAsEmptyBlocksThatFailWhenPut) {
+TEST_F(LoadPicturesTest, AMissingFileLoadsAsEmptyBlocksThatFailWhenPutAndLeavesNoFile) {
   LoadCatPictures();
   EXPECT_TRUE(reported.empty());
   EXPECT_TRUE(std::all_of(catPictures.begin(), catPictures.begin() + 4176, [](uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::filesystem::exists(PathOf("NYAN.PAT")));
+  EXPECT_TRUE(Names().empty());
   EXPECT_THROW(PutImage(180, 180, CatPicture(1)), FailureStopped);
   EXPECT_EQ(reported, (std::vector<int16_t>{failure::badArgument}));
+}
+
+// The per-user folder's pictures: the player's own when it has them, else the installed ones;
+// nothing is ever written into either folder, not even for a file that neither has.
+TEST_F(LoadPicturesTest, PicturesTheDataFolderLacksComeFromTheInstalledDataAndNoFileAppears) {
+  const std::filesystem::path player = PathOf("player"), installed = PathOf("installed");
+  std::filesystem::create_directory(player);
+  std::filesystem::create_directory(installed);
+  const std::string installedCat = KnownBytes(4176), ownDigits = KnownBytes(6120).substr(1) + "x";
+  WriteBytes("installed/NYAN.PAT", installedCat);
+  WriteBytes("installed/NUM1TO9.PAT", KnownBytes(6120));
+  WriteBytes("player/NUM1TO9.PAT", ownDigits);
+  device::SetDataDirectory(player);
+  device::SetRecordsFallbackDirectory(installed);
+  LoadCatPictures();
+  LoadDigitPictures();
+  EXPECT_TRUE(reported.empty());
+  EXPECT_TRUE(Holds(catPictures, 0, installedCat, 0, 4176));
+  EXPECT_TRUE(Holds(digitPictures, 0, ownDigits, 0, 6120));
+  std::filesystem::remove(installed / "NYAN.PAT");
+  LoadCatPictures();  // in neither folder: empty blocks, as anywhere
+  EXPECT_TRUE(std::all_of(catPictures.begin(), catPictures.begin() + 4176, [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(player), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(installed), {}), 1);
 }
 
 TEST_F(LoadPicturesTest, ALoadLeftByTheFailureHandlerLeavesNoFileOpen) {
