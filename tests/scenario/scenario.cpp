@@ -64,11 +64,19 @@ Result RunMira(const std::string& script, const fs::path& folder, const std::vec
 }
 
 LiveSession::LiveSession(const fs::path& folder, const std::vector<std::string>& extra) : folder(folder) {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script - --data-dir " +
-                        Quote(folder.string());
+  std::string command = Quote(MIRA_EXE) + " --script - --data-dir " + Quote(folder.string());
   for (const auto& argument : extra) command += " " + Quote(argument);
-  command += " >" + Quote((folder / "stdout.txt").string()) + " 2>" + Quote((folder / "stderr.txt").string());
+  Start(command);
+}
+
+LiveSession::LiveSession(const fs::path& folder, const WithHome& withHome) : folder(folder) {
+  Start("env -u XDG_DATA_HOME HOME=" + Quote(withHome.home.string()) + " " + Quote(MIRA_EXE) + " --script -");
+}
+
+void LiveSession::Start(const std::string& program) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string command = "cd " + Quote(folder.string()) + " && " + program + " >" +
+                              Quote((folder / "stdout.txt").string()) + " 2>" + Quote((folder / "stderr.txt").string());
   pipe = popen(command.c_str(), "w");
 }
 
@@ -78,6 +86,7 @@ LiveSession::~LiveSession() {
 
 bool LiveSession::Run(const std::string& lines) {
   const fs::path marker = folder / ("marker" + std::to_string(++markers) + ".txt");
+  fs::remove(marker);  // left by an earlier session in the same folder
   std::fputs((lines + "beeps " + marker.filename().string() + "\n").c_str(), pipe);
   std::fflush(pipe);
   for (int tries = 0; tries < 6000; ++tries) {

@@ -72,6 +72,12 @@ class LiveSession {
  public:
   // Extra arguments go after `--script - --data-dir <folder>` (a later --data-dir wins).
   explicit LiveSession(const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
+  // The program without --data-dir, in `folder` as its working folder, with HOME at `home` and
+  // no XDG_DATA_HOME: it finds its data folder as for a player.
+  struct WithHome {
+    std::filesystem::path home;
+  };
+  LiveSession(const std::filesystem::path& folder, const WithHome& withHome);
   ~LiveSession();
   LiveSession(const LiveSession&) = delete;
   LiveSession& operator=(const LiveSession&) = delete;
@@ -84,6 +90,8 @@ class LiveSession {
   int End(const std::string& lines = "");
 
  private:
+  void Start(const std::string& program);  // the program's command line, run in the folder
+
   std::filesystem::path folder;
   FILE* pipe = nullptr;
   int markers = 0;

@@ -1,5 +1,9 @@
-// Start-up through the real program: the title bar, the work area, the console message, options.
+// Start-up through the real program: the title bar, the work area, the console message, options,
+// the data folder.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "tests/scenario/scenario.h"
 
@@ -61,6 +65,59 @@ TEST(Startup, OptionsVersionAndUnknown) {
   auto help = RunMira("end\n", folder.Path(), {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+}
+
+// --data-dir naming nothing, a file or a missing folder ends at once, saying what is wrong, and
+// leaves nothing behind in the working folder.
+TEST(Startup, AnUnusableDataDirIsSaidOnTheTerminal) {
+  DataFolder folder;
+  std::filesystem::remove(folder / "NYAN.PAT");
+  struct Case {
+    std::string given, problem;
+  };
+  const Case cases[] = {
+      {"", "--data-dir '' names no folder"},
+      {(folder / "mira.dat").string(), "is not a folder"},
+      {(folder / "missing").string(), "does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    auto result = RunMira("wait 300\ntext never.txt\nend\n", folder.Path(), {"--data-dir", c.given});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(c.problem), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "NYAN.PAT"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+  }
+}
+
+// Without --data-dir: the first start makes the per-user folder with the delivered ranking only
+// (the pictures come from the delivered data). Later, a "mira.dat" deleted there is not copied
+// back: the start stops at the not-found dialog, and a retry reads a file put back.
+TEST(Startup, ThePlayersFolderIsMadeOnceAndAMissingMiraDatThereStopsAtTheDialog) {
+  namespace fs = std::filesystem;
+  DataFolder folder;  // the working folder, without data files
+  for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) fs::remove(folder / name);
+  const fs::path home = folder / "home", user = home / ".local/share/mira";
+  fs::create_directory(home);
+  const std::string delivered = ReadFile(fs::path(MIRA_SOURCE_DIR) / "data/mira.dat");
+  {
+    LiveSession mira(folder.Path(), LiveSession::WithHome{home});
+    EXPECT_EQ(MenuHeading(mira.TextAfter(PassCredits())), menuHeading);
+    EXPECT_EQ(mira.End(), 0);
+  }
+  EXPECT_EQ(ReadFile(user / "mira.dat"), delivered);
+  EXPECT_EQ(std::distance(fs::directory_iterator(user), {}), 1);
+
+  fs::remove(user / "mira.dat");
+  LiveSession mira(folder.Path(), LiveSession::WithHome{home});
+  EXPECT_EQ(DialogHeading(mira.TextAfter("wait 300\nkey space\nwait 300\n")), notFoundHeading);
+  EXPECT_EQ(DialogHeading(mira.TextAfter(ClickBox(BoxButton::first) + "wait 300\n")), notFoundHeading);
+  std::ofstream(user / "mira.dat", std::ios::binary) << delivered;
+  EXPECT_EQ(MenuHeading(mira.TextAfter(ClickBox(BoxButton::first) + "wait 500\n")), menuHeading);
+  EXPECT_EQ(mira.End(), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(user), {}), 1);  // no picture file appeared
+  for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
 }  // namespace
