@@ -15,8 +15,8 @@ namespace {
 constexpr int recordBytes = 8;
 
 // Shows the wait message, then copies the file's slots byte for byte to the same offsets of the
-// table, one record at a time in ascending order. Nothing is checked: a missing file is created
-// empty and reads as zeros, so its blocks are 0 x 0 and fail only when they are put.
+// table, one record at a time in ascending order. Nothing is checked: a missing file reads as
+// zeros (and is not created), so its blocks are 0 x 0 and fail only when they are put.
 void LoadPictureFile(std::string_view name, std::span<uint8_t> table, int slots, int recordsPerSlot) {
   ClearWorkArea(workAreaColour);
   SetTextColor(1);
