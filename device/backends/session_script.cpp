@@ -2,6 +2,7 @@
 #include "device/backends/session_script.h"
 
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "device/keyboard.h"
@@ -91,8 +92,10 @@ Commands ParseClock(const Line& line) {
 }
 
 Commands ParseWait(const Line& line) {
-  std::optional<int64_t> ms = line.words.size() == 2 ? Number(line.words[1], 0, int64_t{1} << 40) : std::nullopt;
+  std::optional<int64_t> ms =
+      line.words.size() == 2 ? Number(line.words[1], 0, std::numeric_limits<int64_t>::max()) : std::nullopt;
   if (!ms) throw line.Bad("needs a time in milliseconds");
+  if (*ms > maxWaitMillis) throw line.Bad("a wait is at most a day, 86400000 ms");
   ScriptCommand c = line.Command(Kind::wait);
   c.a = *ms;
   return {c};

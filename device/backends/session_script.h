@@ -16,6 +16,9 @@
 
 namespace device {
 
+// The longest wait one line may ask for: a day of virtual time.
+constexpr int64_t maxWaitMillis = 24 * 3600 * 1000;
+
 struct ScriptCommand {
   enum class Kind { clock, wait, key, move, press, release, shot, text, beeps, fail, end };
   Kind kind;
