@@ -36,6 +36,7 @@ void ExpectCommands(std::string_view line, const std::vector<ScriptCommand>& exp
 TEST(ParseScriptLine, EveryCommandGivesItsFields) {
   ExpectCommands("clock 09:05:07", {Command(Kind::clock, 9 * 3600 + 5 * 60 + 7)});
   ExpectCommands("\twait 250 # a comment", {Command(Kind::wait, 250)});
+  ExpectCommands("wait 86400000", {Command(Kind::wait, 86400000)});
   ExpectCommands("key return", {Command(Kind::key, 0, 0, 0, std::string(key::returnKey))});
   ExpectCommands("key stop", {Command(Kind::key)});
   ExpectCommands("key z", {Command(Kind::key, 0, 0, 0, "z")});
@@ -64,6 +65,9 @@ TEST(ParseScriptLine, ABadLineNamesItsNumberWhatIsWrongAndTheLineWithoutItsComme
       {"clock 24:00:00", "needs a time HH:MM:SS: clock 24:00:00"},
       {"wait ten # why", "needs a time in milliseconds: wait ten "},
       {"wait -1", "needs a time in milliseconds: wait -1"},
+      {"wait 86400001", "a wait is at most a day, 86400000 ms: wait 86400001"},
+      {"wait 1099511627776", "a wait is at most a day, 86400000 ms: wait 1099511627776"},
+      {"wait 99999999999999999999", "needs a time in milliseconds: wait 99999999999999999999"},
       {"key f1", "unknown key: key f1"},
       {"move 1", "needs X and Y: move 1"},
       {"move 640 0", "X must be 0-639 and Y 0-399: move 640 0"},
