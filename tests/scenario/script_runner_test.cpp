@@ -1,6 +1,8 @@
 // The session-script runner's exit statuses: outputs it cannot write, scripts it refuses, waits too long.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +40,13 @@ TEST(ScriptRunner, AFolderOrADeviceIsRefusedAsAScriptWithStatus2) {
     EXPECT_EQ(result.status, 2) << script;
     EXPECT_NE(result.err.find("the script " + script + " is a"), std::string::npos) << result.err;
   }
+  const std::string cd = "cd '" + folder.Path().string() + "' && ", run = "'" MIRA_EXE "' --data-dir . --script - 2>err.txt";
+  EXPECT_EQ(WEXITSTATUS(std::system((cd + run + " </dev/zero").c_str())), 2);
+  EXPECT_NE(ReadFile(folder / "err.txt").find("the script on standard input is a device"), std::string::npos);
+  // Through a pipe a device's endless line is a bad line, found without reading it all.
+  EXPECT_EQ(WEXITSTATUS(std::system((cd + "head -c 2000000 /dev/zero | " + run).c_str())), 2);
+  EXPECT_NE(ReadFile(folder / "err.txt").find("script line 1: longer than 1000 bytes"), std::string::npos);
+
   auto missing = RunMira("", folder.Path(), {"--script", "missing.script"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot read the script missing.script"), std::string::npos) << missing.err;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,36 @@ TEST(ParseScriptLine, ABadLineNamesItsNumberWhatIsWrongAndTheLineWithoutItsComme
       EXPECT_EQ(std::string(bad.what()), std::string("script line 7: ") + c.message);
     }
   }
+}
+
+TEST(ParseScriptLine, ALineOfAtMostAThousandBytesIsParsedALongerOneIsBad) {
+  ExpectCommands("#" + std::string(999, 'x'), {});
+  try {
+    Parse("wait 5 #" + std::string(993, 'x'));
+    ADD_FAILURE() << "a line of 1001 bytes accepted";
+  } catch (const device::BadScriptLine& bad) {
+    EXPECT_EQ(std::string(bad.what()), "script line 7: longer than 1000 bytes");
+  }
+}
+
+TEST(ScriptReader, GivesEachLinesCommandsWithTheirNumbersAndALastLineWithoutItsNewline) {
+  std::istringstream in("wait 5\n\n# note\nkey a");
+  device::ScriptReader reader(in);
+  auto first = reader.Next(), second = reader.Next();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->kind, Kind::wait);
+  EXPECT_EQ(first->line, 1);
+  EXPECT_EQ(second->kind, Kind::key);
+  EXPECT_EQ(second->line, 4);
+  EXPECT_FALSE(reader.Next());
+}
+
+// An endless line, a pipe of zeros, is bad once the longest line is passed, not read whole.
+TEST(ScriptReader, StopsReadingALongLineOneBytePastTheLongest) {
+  std::istringstream in(std::string(5000, '\0') + "\nend\n");
+  device::ScriptReader reader(in);
+  EXPECT_THROW(reader.Next(), device::BadScriptLine);
+  EXPECT_EQ(in.tellg(), std::streampos(1001));
 }
 
 }  // namespace
