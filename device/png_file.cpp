@@ -5,7 +5,10 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <utility>
+
+#include "device/output_file.h"
 
 namespace {
 
@@ -16,10 +19,10 @@ constexpr uint64_t maxPixels = uint64_t{1} << 26;
 
 namespace png {
 
-bool Write(const std::filesystem::path& file, int width, int height, std::span<const uint32_t> rgb) {
-  if (width <= 0 || height <= 0) return false;
+std::optional<std::vector<uint8_t>> Encode(int width, int height, std::span<const uint32_t> rgb) {
+  if (width <= 0 || height <= 0) return std::nullopt;
   const uint64_t pixels = uint64_t(width) * uint64_t(height);
-  if (pixels > maxPixels || rgb.size() != pixels) return false;
+  if (pixels > maxPixels || rgb.size() != pixels) return std::nullopt;
   try {
     std::vector<uint8_t> bytes(pixels * 3);
     for (std::size_t i = 0; i < rgb.size(); ++i) {
@@ -33,12 +36,28 @@ bool Write(const std::filesystem::path& file, int width, int height, std::span<c
     image.width = png_uint_32(width);
     image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGB;
-    const bool written = png_image_write_to_file(&image, file.string().c_str(), 0, bytes.data(), 0, nullptr) != 0;
+    // The first call measures, the second writes.
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> encoded;
+    bool done = png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr) != 0;
+    if (done) {
+      encoded.resize(size);
+      done = png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(), 0, nullptr) != 0;
+      encoded.resize(size);
+    }
     png_image_free(&image);
-    return written;
+    if (!done) return std::nullopt;
+    return encoded;
   } catch (const std::bad_alloc&) {
-    return false;
+    return std::nullopt;
   }
+}
+
+// Through device::WriteOutputFile, not libpng's own file writer: that one removes the file it
+// could not write, which may be a device such as /dev/full.
+bool Write(const std::filesystem::path& file, int width, int height, std::span<const uint32_t> rgb) {
+  const auto encoded = Encode(width, height, rgb);
+  return encoded && device::WriteOutputFile(file, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size())).empty();
 }
 
 bool Read(const std::filesystem::path& file, int& width, int& height, std::vector<uint32_t>& rgb) {

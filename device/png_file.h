@@ -3,10 +3,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace png {
+
+// An 8-bit RGB PNG of width x height pixels given row by row, as the bytes of its file; nullopt
+// on a bad size or too few or too many pixels.
+std::optional<std::vector<uint8_t>> Encode(int width, int height, std::span<const uint32_t> rgb);
 
 // Writes an 8-bit RGB PNG of width x height pixels given row by row; false on any failure
 // (bad size, too few or too many pixels, unwritable file).

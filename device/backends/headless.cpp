@@ -3,23 +3,30 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/beeper.h"
 #include "device/failure.h"
 #include "device/files.h"
 #include "device/input.h"
+#include "device/output_file.h"
 #include "device/png_file.h"
 #include "device/screen.h"
 
 namespace device {
 namespace {
 
-void WriteTextFile(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  if (!out) std::fprintf(stderr, "mira: cannot write %s\n", path.c_str());
+// An output a script asked for and that could not be written whole ends the run: a test or a
+// screenshot run must not go on, and end well, without it.
+[[noreturn]] void OutputFailed(const ScriptCommand& command, const std::string& why) {
+  std::fprintf(stderr, "mira: script line %d: cannot write %s: %s\n", command.line, command.argument.c_str(), why.c_str());
+  throw ProgramExit{outputFailedStatus};
+}
+
+void WriteOutput(const ScriptCommand& command, std::string_view bytes) {
+  if (std::string why = WriteOutputFile(command.argument, bytes); !why.empty()) OutputFailed(command, why);
 }
 
 }  // namespace
@@ -75,12 +82,13 @@ void HeadlessBackend::Execute(const ScriptCommand& command) {
     case Kind::shot: {
       std::vector<uint32_t> rgb(screen::width * screen::height);
       ComposeFrame(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()));
-      if (!png::Write(command.argument, screen::width, screen::height, rgb))
-        std::fprintf(stderr, "mira: cannot write %s\n", command.argument.c_str());
+      const auto encoded = png::Encode(screen::width, screen::height, rgb);
+      if (!encoded) OutputFailed(command, "the PNG could not be made");
+      WriteOutput(command, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()));
       break;
     }
-    case Kind::text: WriteTextFile(command.argument, TextDump()); break;
-    case Kind::beeps: WriteTextFile(command.argument, std::to_string(BeepCount()) + "\n"); break;
+    case Kind::text: WriteOutput(command, TextDump()); break;
+    case Kind::beeps: WriteOutput(command, std::to_string(BeepCount()) + "\n"); break;
     case Kind::fail:
       InjectFileFaults(static_cast<FileOperation>(command.a), static_cast<int16_t>(command.b), int(command.c));
       break;

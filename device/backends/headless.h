@@ -13,6 +13,10 @@
 
 namespace device {
 
+// The exit status of a run whose script asked for an output (shot, text, beeps) that could not
+// be written whole; a bad script line ends with 2.
+constexpr int outputFailedStatus = 3;
+
 class HeadlessBackend final : public Backend {
  public:
   HeadlessBackend(std::istream& script, bool hasMouse);

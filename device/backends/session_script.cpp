@@ -2,6 +2,7 @@
 #include "device/backends/session_script.h"
 
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "device/keyboard.h"
@@ -59,6 +60,18 @@ std::optional<int64_t> FileOperationNumber(std::string_view name) {
   return std::nullopt;
 }
 
+// One line without its newline, read no further than one byte past the longest line, so an
+// endless line (a pipe of zeros) is a bad line and not all the memory; nullopt at the end.
+std::optional<std::string> ReadLine(std::istream& in) {
+  std::string line;
+  for (char c; line.size() <= maxScriptLineBytes && in.get(c);) {
+    if (c == '\n') return line;
+    line += c;
+  }
+  if (line.empty() && !in) return std::nullopt;
+  return line;
+}
+
 using Kind = ScriptCommand::Kind;
 using Commands = std::vector<ScriptCommand>;
 
@@ -91,8 +104,10 @@ Commands ParseClock(const Line& line) {
 }
 
 Commands ParseWait(const Line& line) {
-  std::optional<int64_t> ms = line.words.size() == 2 ? Number(line.words[1], 0, int64_t{1} << 40) : std::nullopt;
+  std::optional<int64_t> ms =
+      line.words.size() == 2 ? Number(line.words[1], 0, std::numeric_limits<int64_t>::max()) : std::nullopt;
   if (!ms) throw line.Bad("needs a time in milliseconds");
+  if (*ms > maxWaitMillis) throw line.Bad("a wait is at most a day, 86400000 ms");
   ScriptCommand c = line.Command(Kind::wait);
   c.a = *ms;
   return {c};
@@ -181,6 +196,9 @@ constexpr struct {
 }  // namespace
 
 std::vector<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumber) {
+  if (line.size() > maxScriptLineBytes)
+    throw BadScriptLine("script line " + std::to_string(lineNumber) + ": longer than " +
+                        std::to_string(maxScriptLineBytes) + " bytes");
   if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
   const Line parsed{line, lineNumber, Words(line)};
   if (parsed.words.empty()) return {};
@@ -191,9 +209,9 @@ std::vector<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumber
 
 std::optional<ScriptCommand> ScriptReader::Next() {
   while (nextPending >= pending.size()) {
-    std::string line;
-    if (!std::getline(in, line)) return std::nullopt;
-    pending = ParseScriptLine(line, ++lineNumber);
+    std::optional<std::string> line = ReadLine(in);
+    if (!line) return std::nullopt;
+    pending = ParseScriptLine(*line, ++lineNumber);
     nextPending = 0;
   }
   return pending[nextPending++];

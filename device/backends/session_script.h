@@ -6,6 +6,7 @@
 #error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace device {
+
+// The longest wait one line may ask for: a day of virtual time.
+constexpr int64_t maxWaitMillis = 24 * 3600 * 1000;
+
+// The longest line a script may hold, its comment included.
+constexpr std::size_t maxScriptLineBytes = 1000;
 
 struct ScriptCommand {
   enum class Kind { clock, wait, key, move, press, release, shot, text, beeps, fail, end };

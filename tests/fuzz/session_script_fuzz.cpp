@@ -25,7 +25,7 @@ void CheckCommand(const device::ScriptCommand& c, int lineNumber) {
   Require(c.line == lineNumber, "a command names the wrong line");
   switch (c.kind) {
     case Kind::clock: Require(c.a >= 0 && c.a < 24 * 3600, "a clock time outside the day"); break;
-    case Kind::wait: Require(c.a >= 0, "a negative wait"); break;
+    case Kind::wait: Require(c.a >= 0 && c.a <= device::maxWaitMillis, "a wait that is negative or longer than a day"); break;
     case Kind::key: Require(IsKeyCode(c.argument), "a key that is no key code"); break;
     case Kind::move: Require(c.a >= 0 && c.a < 640 && c.b >= 0 && c.b < 400, "a pointer position off the screen"); break;
     case Kind::press:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ void ExpectCommands(std::string_view line, const std::vector<ScriptCommand>& exp
 TEST(ParseScriptLine, EveryCommandGivesItsFields) {
   ExpectCommands("clock 09:05:07", {Command(Kind::clock, 9 * 3600 + 5 * 60 + 7)});
   ExpectCommands("\twait 250 # a comment", {Command(Kind::wait, 250)});
+  ExpectCommands("wait 86400000", {Command(Kind::wait, 86400000)});
   ExpectCommands("key return", {Command(Kind::key, 0, 0, 0, std::string(key::returnKey))});
   ExpectCommands("key stop", {Command(Kind::key)});
   ExpectCommands("key z", {Command(Kind::key, 0, 0, 0, "z")});
@@ -64,6 +66,9 @@ TEST(ParseScriptLine, ABadLineNamesItsNumberWhatIsWrongAndTheLineWithoutItsComme
       {"clock 24:00:00", "needs a time HH:MM:SS: clock 24:00:00"},
       {"wait ten # why", "needs a time in milliseconds: wait ten "},
       {"wait -1", "needs a time in milliseconds: wait -1"},
+      {"wait 86400001", "a wait is at most a day, 86400000 ms: wait 86400001"},
+      {"wait 1099511627776", "a wait is at most a day, 86400000 ms: wait 1099511627776"},
+      {"wait 99999999999999999999", "needs a time in milliseconds: wait 99999999999999999999"},
       {"key f1", "unknown key: key f1"},
       {"move 1", "needs X and Y: move 1"},
       {"move 640 0", "X must be 0-639 and Y 0-399: move 640 0"},
@@ -85,6 +90,36 @@ TEST(ParseScriptLine, ABadLineNamesItsNumberWhatIsWrongAndTheLineWithoutItsComme
       EXPECT_EQ(std::string(bad.what()), std::string("script line 7: ") + c.message);
     }
   }
+}
+
+TEST(ParseScriptLine, ALineOfAtMostAThousandBytesIsParsedALongerOneIsBad) {
+  ExpectCommands("#" + std::string(999, 'x'), {});
+  try {
+    Parse("wait 5 #" + std::string(993, 'x'));
+    ADD_FAILURE() << "a line of 1001 bytes accepted";
+  } catch (const device::BadScriptLine& bad) {
+    EXPECT_EQ(std::string(bad.what()), "script line 7: longer than 1000 bytes");
+  }
+}
+
+TEST(ScriptReader, GivesEachLinesCommandsWithTheirNumbersAndALastLineWithoutItsNewline) {
+  std::istringstream in("wait 5\n\n# note\nkey a");
+  device::ScriptReader reader(in);
+  auto first = reader.Next(), second = reader.Next();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->kind, Kind::wait);
+  EXPECT_EQ(first->line, 1);
+  EXPECT_EQ(second->kind, Kind::key);
+  EXPECT_EQ(second->line, 4);
+  EXPECT_FALSE(reader.Next());
+}
+
+// An endless line, a pipe of zeros, is bad once the longest line is passed, not read whole.
+TEST(ScriptReader, StopsReadingALongLineOneBytePastTheLongest) {
+  std::istringstream in(std::string(5000, '\0') + "\nend\n");
+  device::ScriptReader reader(in);
+  EXPECT_THROW(reader.Next(), device::BadScriptLine);
+  EXPECT_EQ(in.tellg(), std::streampos(1001));
 }
 
 }  // namespace

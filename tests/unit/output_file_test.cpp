@@ -1,0 +1,57 @@
+// Tests of output files (screenshots, dumps): the whole content or a reason, and a failed file never removed.
+#include "device/output_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "device/png_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/mira-output-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Read(const fs::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir;
+};
+
+TEST_F(OutputFileTest, ReplacesWhatTheFileHeldWithExactlyTheBytes) {
+  const std::string bytes("a\0b\r\n", 5);
+  EXPECT_EQ(device::WriteOutputFile(dir / "out.txt", std::string(5000, 'x')), "");
+  EXPECT_EQ(device::WriteOutputFile(dir / "out.txt", bytes), "");
+  EXPECT_EQ(Read(dir / "out.txt"), bytes);
+}
+
+// A full disk shows only when the data leaves the buffer; the link keeps /dev/full itself out of
+// reach should a writer remove what it could not write.
+TEST_F(OutputFileTest, AFullDeviceOrAMissingFolderGivesTheReasonAndRemovesNothing) {
+  fs::create_symlink("/dev/full", dir / "full");
+  EXPECT_EQ(device::WriteOutputFile(dir / "full", "0\n"), std::strerror(ENOSPC));
+  EXPECT_EQ(device::WriteOutputFile(dir / "no/such/folder.txt", "0\n"), std::strerror(ENOENT));
+
+  const std::vector<uint32_t> pixels(6, 0x123456);
+  EXPECT_FALSE(png::Write(dir / "full", 3, 2, pixels));
+  EXPECT_TRUE(fs::is_symlink(dir / "full")) << "the failed file was removed";
+}
+
+}  // namespace
