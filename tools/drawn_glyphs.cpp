@@ -16,7 +16,7 @@ using Art = std::vector<std::string>;  // rows of '#' (ink) and '.'
 class Cell {
  public:
   void Put(int x, int y) {
-    if (x >= 0 && x < 16 && y >= 0 && y < 16) bits[static_cast<std::size_t>(2 * y + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    if (x >= 0 && x < 16 && y >= 0 && y < 16) bits[2 * static_cast<std::size_t>(y) + static_cast<std::size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
   }
   void Draw(const Art& art, int x, int y) {
     for (std::size_t row = 0; row < art.size(); ++row) {

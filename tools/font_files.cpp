@@ -197,7 +197,7 @@ std::map<uint16_t, Bitmap> ReadJisPcfFont(const std::string& path, std::string& 
           auto byte = static_cast<uint8_t>((*data)[start + static_cast<std::size_t>(y) * rowBytes + byteAt]);
           if (!msbBitFirst) byte = Reversed(byte);
           if (((byte >> (7 - x % 8)) & 1) == 0 || cellX < 0 || cellX >= 16 || cellY < 0 || cellY >= 16) continue;
-          cellBits[static_cast<std::size_t>(2 * cellY + cellX / 8)] |= static_cast<uint8_t>(0x80 >> (cellX % 8));
+          cellBits[2 * static_cast<std::size_t>(cellY) + static_cast<std::size_t>(cellX / 8)] |= static_cast<uint8_t>(0x80 >> (cellX % 8));
         }
       }
       font.emplace(static_cast<uint16_t>(row << 8 | cell), std::move(cellBits));
