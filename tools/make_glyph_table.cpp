@@ -1,7 +1,10 @@
-// Host tool: builds the CP932 glyph-and-conversion table from unifont hex files and iconv.
+// Host tool: builds the CP932 glyph-and-conversion table from unifont hex files, a 16-dot JIS
+// font and iconv.
 //
-// usage: make_glyph_table <unifont_jp.hex> <unifont.hex> <output.cpp>
-// Glyphs come from the first file (the Japanese glyph variant), missing ones from the second.
+// usage: make_glyph_table <unifont_jp.hex> <unifont.hex> <jis16.pcf[.gz]> <output.cpp>
+// Glyphs come from the first file (the Japanese glyph variant), missing ones from the second. A
+// two-byte character unifont has only 8 pixels wide takes its glyph from the JIS font, as the
+// machine drew every two-byte character 16 dots wide.
 #include <iconv.h>
 
 #include <algorithm>
@@ -16,30 +19,12 @@
 
 // Relative: the tool is built before the library, without the project's include path.
 #include "../device/cp932.h"
+#include "drawn_glyphs.h"
+#include "font_files.h"
 
 namespace {
 
-using Bitmap = std::vector<uint8_t>;  // 16 bytes (8 wide) or 32 bytes (16 wide)
-
-void ReadHexFont(const char* path, std::map<char32_t, Bitmap>& font) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "make_glyph_table: cannot read " << path << "\n";
-    std::exit(1);
-  }
-  std::string line;
-  while (std::getline(in, line)) {
-    auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    auto codePoint = static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16));
-    std::string hex = line.substr(colon + 1);
-    if (hex.size() != 32 && hex.size() != 64) continue;
-    if (font.count(codePoint) != 0) continue;
-    Bitmap bits;
-    for (std::size_t i = 0; i < hex.size(); i += 2) bits.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    font.emplace(codePoint, std::move(bits));
-  }
-}
+using font_files::Bitmap;
 
 class Converter {
  public:
@@ -84,16 +69,26 @@ std::optional<uint16_t> Cp932Of(Converter& fromUtf32, char32_t ch) {
   return static_cast<uint16_t>(cp->size() == 1 ? b[0] : (b[0] << 8 | b[1]));
 }
 
-// A 16x16 bitmap, two bytes per row; an 8-wide glyph is centred.
-Bitmap WideBitmap(const Bitmap& glyph) {
-  if (glyph.size() == 32) return glyph;
-  Bitmap wide(32, 0);
-  for (int row = 0; row < 16; ++row) {
-    uint16_t bits = static_cast<uint16_t>(glyph[row] << 4);
-    wide[2 * row] = static_cast<uint8_t>(bits >> 8);
-    wide[2 * row + 1] = static_cast<uint8_t>(bits & 0xFF);
+// The fonts a two-byte code's glyph is taken from, in order.
+struct WideFonts {
+  std::map<char32_t, Bitmap> unifont;
+  std::map<uint16_t, Bitmap> jis;
+  std::map<char32_t, Bitmap> drawn;
+};
+
+// The 16x16 glyph of a two-byte code: unifont's where it is 16 wide, else the JIS font's (at the
+// code's own place or at the place of the code iconv prefers for the same character), else the
+// one drawn here; empty when none has it 16 wide.
+Bitmap WideGlyph(const WideFonts& fonts, uint16_t code, std::optional<uint16_t> preferred, char32_t unicode) {
+  const auto it = fonts.unifont.find(unicode);
+  if (it != fonts.unifont.end() && it->second.size() == 32) return it->second;
+  for (auto place : {code, preferred.value_or(code)}) {
+    const auto jis = fonts.jis.find(font_files::JisOfCp932(place));
+    if (jis != fonts.jis.end()) return jis->second;
   }
-  return wide;
+  const auto drawn = fonts.drawn.find(unicode);
+  if (drawn != fonts.drawn.end()) return drawn->second;
+  return {};
 }
 
 void WriteBytes(std::ostream& out, const Bitmap& bytes) {
@@ -107,13 +102,25 @@ void WriteBytes(std::ostream& out, const Bitmap& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: make_glyph_table <unifont_jp.hex> <unifont.hex> <output.cpp>\n";
+  if (argc != 5) {
+    std::cerr << "usage: make_glyph_table <unifont_jp.hex> <unifont.hex> <jis16.pcf[.gz]> <output.cpp>\n";
     return 2;
   }
-  std::map<char32_t, Bitmap> font;
-  ReadHexFont(argv[1], font);
-  ReadHexFont(argv[2], font);
+  WideFonts fonts;
+  for (const char* path : {argv[1], argv[2]}) {
+    if (!font_files::ReadHexFont(path, fonts.unifont)) {
+      std::cerr << "make_glyph_table: cannot read " << path << "\n";
+      return 1;
+    }
+  }
+  std::string error;
+  fonts.jis = font_files::ReadJisPcfFont(argv[3], error);
+  if (fonts.jis.empty()) {
+    std::cerr << "make_glyph_table: " << (error.empty() ? std::string(argv[3]) + " has no glyphs" : error) << "\n";
+    return 1;
+  }
+  fonts.drawn = drawn_glyphs::Glyphs();
+  const std::map<char32_t, Bitmap>& font = fonts.unifont;
   Converter toUtf32("UTF-32LE", "CP932");
   Converter fromUtf32("CP932", "UTF-32LE");
 
@@ -138,8 +145,12 @@ int main(int argc, char** argv) {
       auto code = static_cast<uint16_t>(lead << 8 | trail);
       auto unicode = UnicodeOf(toUtf32, code);
       if (!unicode) continue;
-      auto it = font.find(*unicode);
-      wide.push_back({code, *unicode, it != font.end() ? WideBitmap(it->second) : Bitmap{}});
+      Bitmap glyph = WideGlyph(fonts, code, Cp932Of(fromUtf32, *unicode), *unicode);
+      if (glyph.empty() && font.count(*unicode) != 0) {
+        std::cerr << "make_glyph_table: no 16-dot glyph for CP932 " << std::hex << code << "; draw one in tools/drawn_glyphs.cpp\n";
+        return 1;
+      }
+      wide.push_back({code, *unicode, std::move(glyph)});
     }
   }
   std::vector<std::pair<char32_t, uint16_t>> toCp932;
@@ -152,8 +163,8 @@ int main(int argc, char** argv) {
   std::sort(toCp932.begin(), toCp932.end());
 
   // Data only, in the layout device/glyph_table.h declares; device/glyphs.cpp looks codes up.
-  std::ofstream out(argv[3]);
-  out << "// Generated by tools/make_glyph_table from unifont and iconv's CP932; do not edit.\n"
+  std::ofstream out(argv[4]);
+  out << "// Generated by tools/make_glyph_table from unifont, a 16-dot JIS font and iconv's CP932; do not edit.\n"
       << "#include \"device/glyph_table.h\"\n\nnamespace glyphs::table {\n\n";
   auto writeTable = [&](const char* name, const std::vector<Entry>& entries) {
     int glyphIndex = 0;

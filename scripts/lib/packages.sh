@@ -21,4 +21,4 @@ need_packages() {
 }
 
 # What every build needs.
-build_packages=(cmake g++ ninja-build pkg-config libsdl2-dev unifont libpng-dev)
+build_packages=(cmake g++ ninja-build pkg-config libsdl2-dev unifont xfonts-shinonome zlib1g-dev libpng-dev)
