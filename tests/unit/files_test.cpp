@@ -1,6 +1,8 @@
 // Tests of the file channel: the field reader, records, atomic writing, failures and retries.
 #include "device/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,15 +170,22 @@ TEST_F(FilesTest, WritingReplacesTheOldFileOnlyAtClose) {
   EXPECT_EQ(backend.written, (std::vector<std::string>{PathOf("mira.dat").string()}));
 }
 
+// A save holds a lock on its temporary file while it runs; a temporary file nobody holds is a
+// killed save's, whatever number its name carries (a process of the same number may run in
+// another namespace, or this very one).
 TEST_F(FilesTest, WritingRemovesTheTemporaryFilesOfKilledSavesOnly) {
   WriteBytes("mira.dat", "old\r\n");
-  const std::string gone = ".mira.dat.new-2147483000-3";  // above any process number: no such process
-  const std::string running = ".mira.dat.new-1-0";        // process 1 runs
-  const std::string others[] = {".other.new-2147483000-0", ".mira.dat.new-x-0", "mira.dat.new-2147483000-0"};
-  for (const std::string& name : {gone, running}) WriteBytes(name, "part");
+  const std::string dead[] = {".mira.dat.new-2147483000-3", ".mira.dat.new-1-0", ".mira.dat.new-" + std::to_string(::getpid()) + "-9"};
+  const std::string live = ".mira.dat.new-2147483000-4";
+  const std::string others[] = {".other.new-2147483000-0", "mira.dat.new-2147483000-0"};
+  for (const std::string& name : dead) WriteBytes(name, "part");
   for (const std::string& name : others) WriteBytes(name, "part");
+  WriteBytes(live, "part");
+  const int held = ::open(PathOf(live).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   WriteLines({"new"});
-  std::set<std::string> expected = {"mira.dat", running};
+  ::close(held);
+  std::set<std::string> expected = {"mira.dat", live};
   expected.insert(std::begin(others), std::end(others));
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
