@@ -19,6 +19,7 @@ inline constexpr int16_t deviceUnavailable = 68;  // a mouse operation without a
 inline constexpr int16_t writeProtected = 70;
 inline constexpr int16_t driveNotReady = 71;
 inline constexpr int16_t diskMedia = 72;
+inline constexpr int16_t accessDenied = 75;  // a file that may not be read: the generic heading
 }  // namespace failure
 
 using FailureHandler = void (*)(int16_t code);

@@ -3,6 +3,8 @@
 // case checks what the player sees and what is left on disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <set>
 #include <string>
@@ -104,6 +106,47 @@ TEST(Faults, BadDataFilesAtStartShowTheirDialogOrGoOnAndAreLeftAlone) {
       EXPECT_FALSE(fs::exists(folder / "never.txt"));
     }
     EXPECT_TRUE(ReadFile(folder / "mira.dat") == c.bytes);  // loading never writes
+    EXPECT_EQ(HiddenFiles(folder.Path()), 0);
+  }
+}
+
+// Data files that are no files, or far too large, at start: a FIFO (whose open would wait for a
+// writer for ever) or a link to a device fails at once with the bad-name heading, a 1 GiB
+// mira.dat with the generic one, before anything is read into memory. Each is left as it was.
+TEST(Faults, DataFilesThatAreNoFilesOrTooLargeStopAtTheDialogAtOnce) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string heading;
+  };
+  const Case cases[] = {
+      {"mira.dat a FIFO", "mira.dat", badNameHeading},
+      {"digits a FIFO", "NUM1TO9.PAT", badNameHeading},
+      {"cat a FIFO", "NYAN.PAT", badNameHeading},
+      {"mira.dat a link to /dev/zero", "mira.dat", badNameHeading},
+      {"mira.dat of 1 GiB", "mira.dat", genericHeading},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFolder folder;
+    const std::string what = c.what;
+    fs::remove(folder / c.file);
+    if (what.ends_with("FIFO")) {
+      ASSERT_EQ(::mkfifo((folder / c.file).c_str(), 0666), 0);
+    } else if (what.ends_with("/dev/zero")) {
+      fs::create_symlink("/dev/zero", folder / c.file);
+    } else {
+      WriteFile(folder / c.file, Delivered(c.file));
+      fs::resize_file(folder / c.file, std::uintmax_t{1} << 30);  // sparse: no disk used
+    }
+    // The cat's pictures are read for the credits screen, the digits and mira.dat after it.
+    const std::string toDialog = std::string(c.file) == "NYAN.PAT" ? "wait 300\n" : toMenu;
+    auto result = RunMira(toDialog + "text seen.txt\n" + clickFirst + "text again.txt\n" + clickSecond + "end\n", folder.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(DialogHeading(ReadTextRows(folder / "seen.txt")), c.heading);
+    EXPECT_EQ(DialogHeading(ReadTextRows(folder / "again.txt")), c.heading);
+    EXPECT_EQ(fs::symlink_status(folder / c.file).type(),
+              what.ends_with("FIFO") ? fs::file_type::fifo : what.ends_with("zero") ? fs::file_type::symlink : fs::file_type::regular);
     EXPECT_EQ(HiddenFiles(folder.Path()), 0);
   }
 }

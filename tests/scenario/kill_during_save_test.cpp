@@ -39,11 +39,19 @@ std::string SavedOnce(const fs::path& folder, const char* which) {
   return ReadFile(folder / "mira.dat");
 }
 
-TEST(KillDuringSave, TheFileIsAlwaysTheWholeOldOrTheWholeNewContent) {
-  DataFolder folder;
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// Kills saves into the folder at random moments; after each, `saved` (mira.dat or the file it
+// links to) must hold one whole ranking. Returns the first ranking.
+std::string KillSavesAndCheckEachTime(const fs::path& folder, const fs::path& saved) {
   const auto started = std::chrono::steady_clock::now();
-  const std::string first = SavedOnce(folder.Path(), "1"), second = SavedOnce(folder.Path(), "2");
-  ASSERT_NE(first, second);
+  const std::string first = SavedOnce(folder, "1"), second = SavedOnce(folder, "2");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(ReadFile(saved), second);
   // Kills from the start of the program to a few saves into it, however slow this machine is.
   const auto startAndSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 2;
 
@@ -52,23 +60,43 @@ TEST(KillDuringSave, TheFileIsAlwaysTheWholeOldOrTheWholeNewContent) {
   std::set<std::string> seen;
   constexpr int kills = 250;
   for (int kill = 0; kill < kills; ++kill) {
-    const pid_t child = StartSaving(folder.Path());
+    const pid_t child = StartSaving(folder);
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     ::kill(child, SIGKILL);
     const int status = Wait(child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving program ended by itself, status " << status;
-    const std::string content = ReadFile(folder / "mira.dat");
-    ASSERT_TRUE(content == first || content == second) << "after kill " << kill << " mira.dat holds:\n" << content;
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the saving program ended by itself, status " << status;
+    const std::string content = ReadFile(saved);
+    EXPECT_TRUE(content == first || content == second) << "after kill " << kill << " the file holds:\n" << content;
+    if (content != first && content != second) break;
     seen.insert(content);
   }
   EXPECT_EQ(seen.size(), 2u);  // the kills fell between saves of both rankings, not all at one place
 
-  // The next save that runs to its end leaves the file alone in the folder: no temporary file
+  // The next save that runs to its end leaves the file alone in its folder: no temporary file
   // of a killed save piles up.
-  EXPECT_EQ(SavedOnce(folder.Path(), "1"), first);
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.Path())) names.insert(entry.path().filename());
-  EXPECT_EQ(names, (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat"}));
+  EXPECT_EQ(SavedOnce(folder, "1"), first);
+  return first;
+}
+
+TEST(KillDuringSave, TheFileIsAlwaysTheWholeOldOrTheWholeNewContent) {
+  DataFolder folder;
+  KillSavesAndCheckEachTime(folder.Path(), folder / "mira.dat");
+  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat"}));
+}
+
+// mira.dat as a symbolic link into another folder (a synced one): the file it leads to is
+// always whole, the link stays, and the temporary files were beside the file, now gone.
+TEST(KillDuringSave, ThroughASymbolicLinkTheTargetIsAlwaysWholeAndTheLinkStays) {
+  DataFolder folder;
+  const fs::path synced = folder / "synced";
+  fs::create_directory(synced);
+  fs::rename(folder / "mira.dat", synced / "ranking.dat");
+  fs::create_symlink("synced/ranking.dat", folder / "mira.dat");
+  const std::string first = KillSavesAndCheckEachTime(folder.Path(), synced / "ranking.dat");
+  EXPECT_EQ(fs::read_symlink(folder / "mira.dat"), "synced/ranking.dat");
+  EXPECT_EQ(ReadFile(synced / "ranking.dat"), first);
+  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat", "synced"}));
+  EXPECT_EQ(NamesIn(synced), (std::set<std::string>{"ranking.dat"}));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ inline const std::string creditsPrompt = "何か，キーを押して下さい�
 inline const std::string stopHeading = " ≡　　ＳＴＯＰ！　　≡ ";
 inline const std::string genericHeading = "　エラーが発生しました　";
 inline const std::string notFoundHeading = "ファイルが見つかりません";
+inline const std::string badNameHeading = "ﾌｧｲﾙ名が不適切です　    ";
 inline const std::string writeProtectedHeading = "    書き込み禁止です　　";
 inline const std::string diskFullHeading = " ディスクがいっぱいです ";
 inline const std::string diskMediaHeading = "　 ディスクが異常です　 ";

@@ -1,6 +1,8 @@
 // Tests of the file channel: the field reader, records, atomic writing, failures and retries.
 #include "device/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,18 +170,135 @@ TEST_F(FilesTest, WritingReplacesTheOldFileOnlyAtClose) {
   EXPECT_EQ(backend.written, (std::vector<std::string>{PathOf("mira.dat").string()}));
 }
 
+// A save holds a lock on its temporary file while it runs; a temporary file nobody holds is a
+// killed save's, whatever number its name carries (a process of the same number may run in
+// another namespace, or this very one).
 TEST_F(FilesTest, WritingRemovesTheTemporaryFilesOfKilledSavesOnly) {
   WriteBytes("mira.dat", "old\r\n");
-  const std::string gone = ".mira.dat.new-2147483000-3";  // above any process number: no such process
-  const std::string running = ".mira.dat.new-1-0";        // process 1 runs
-  const std::string others[] = {".other.new-2147483000-0", ".mira.dat.new-x-0", "mira.dat.new-2147483000-0"};
-  for (const std::string& name : {gone, running}) WriteBytes(name, "part");
+  const std::string dead[] = {".mira.dat.new-2147483000-3", ".mira.dat.new-1-0", ".mira.dat.new-" + std::to_string(::getpid()) + "-9"};
+  const std::string live = ".mira.dat.new-2147483000-4";
+  const std::string others[] = {".other.new-2147483000-0", "mira.dat.new-2147483000-0"};
+  for (const std::string& name : dead) WriteBytes(name, "part");
   for (const std::string& name : others) WriteBytes(name, "part");
+  WriteBytes(live, "part");
+  const int held = ::open(PathOf(live).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   WriteLines({"new"});
-  std::set<std::string> expected = {"mira.dat", running};
+  ::close(held);
+  std::set<std::string> expected = {"mira.dat", live};
   expected.insert(std::begin(others), std::end(others));
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
+}
+
+// A mira.dat kept elsewhere through a symbolic link (a synced folder): the save writes the file
+// the link leads to, beside it, and the link stays. A dangling link gets its file made.
+TEST_F(FilesTest, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+  const std::filesystem::path elsewhere = PathOf("synced");
+  std::filesystem::create_directory(elsewhere);
+  struct Case {
+    const char* what;
+    std::filesystem::path link;  // what mira.dat points to
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"relative", "synced/ranking.dat", true},
+      {"absolute", elsewhere / "ranking.dat", true},
+      {"a link to a link", "second-link", true},
+      {"dangling", "synced/not-yet.dat", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(PathOf("mira.dat"));
+    std::filesystem::remove(PathOf("second-link"));
+    std::filesystem::remove(elsewhere / "not-yet.dat");
+    if (c.link == "second-link") std::filesystem::create_symlink("synced/ranking.dat", PathOf("second-link"));
+    std::filesystem::create_symlink(c.link, PathOf("mira.dat"));
+    if (c.targetExists) {
+      std::ofstream(elsewhere / "ranking.dat", std::ios::binary) << "old\r\n";
+      ::chmod((elsewhere / "ranking.dat").c_str(), 0604);
+    }
+    WriteLines({"new"});
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("mira.dat")));
+    EXPECT_EQ(std::filesystem::read_symlink(PathOf("mira.dat")), c.link);
+    EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
+    const std::filesystem::path target = std::filesystem::canonical(PathOf("mira.dat"));
+    EXPECT_EQ(target.parent_path(), std::filesystem::canonical(elsewhere));
+    if (c.targetExists) {
+      EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all, std::filesystem::perms(0604));
+    }
+    std::set<std::string> inElsewhere;
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere)) inElsewhere.insert(entry.path().filename());
+    std::set<std::string> expected = {"ranking.dat"};  // made by the first case
+    if (!c.targetExists) expected.insert("not-yet.dat");
+    EXPECT_EQ(inElsewhere, expected);
+    OpenFile("mira.dat", FileMode::readText);
+    EXPECT_EQ(ReadField(), "new");
+    CloseFile();
+  }
+  EXPECT_TRUE(reported.empty());
+}
+
+// A mira.dat with a second hard link: both names see the new ranking (the file is written in
+// place, not replaced), and its mode stays.
+TEST_F(FilesTest, SavingAHardLinkedFileKeepsEveryNameOnTheOneFile) {
+  WriteBytes("mira.dat", "old content, longer than the new\r\n");
+  ::chmod(PathOf("mira.dat").c_str(), 0620);
+  std::filesystem::create_hard_link(PathOf("mira.dat"), PathOf("copy.dat"));
+  WriteLines({"new"});
+  EXPECT_TRUE(std::filesystem::equivalent(PathOf("mira.dat"), PathOf("copy.dat")));
+  EXPECT_EQ(std::filesystem::hard_link_count(PathOf("mira.dat")), 2u);
+  EXPECT_EQ(ReadBytes("copy.dat"), "new\r\n");
+  EXPECT_EQ(std::filesystem::status(PathOf("mira.dat")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0620));
+  EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat", "copy.dat"}));
+}
+
+// A save in place that was killed half way leaves its journal: a load reads the journal's whole
+// content, not the torn file, and the next save mends the file and removes the journal, whether
+// the file still has other names or not.
+TEST_F(FilesTest, AJournalLeftByASaveInPlaceIsReadAndClearedByTheNextSave) {
+  for (const bool stillLinked : {true, false}) {
+    SCOPED_TRACE(stillLinked ? "still linked" : "link removed since");
+    WriteBytes("mira.dat", "newer\r\nhalf");
+    WriteBytes(".mira.dat.links", "newer\r\nwhole\r\n");
+    std::filesystem::remove(PathOf("copy.dat"));
+    if (stillLinked) std::filesystem::create_hard_link(PathOf("mira.dat"), PathOf("copy.dat"));
+    OpenFile("mira.dat", FileMode::readText);
+    EXPECT_EQ(ReadField(), "newer");
+    EXPECT_EQ(ReadField(), "whole");
+    CloseFile();
+    WriteLines({"next"});
+    EXPECT_EQ(ReadBytes("mira.dat"), "next\r\n");
+    EXPECT_FALSE(std::filesystem::exists(PathOf(".mira.dat.links")));
+  }
+}
+
+// Only regular files are data: a FIFO (whose open would wait for a writer for ever), a device and
+// a folder fail with 64 in every mode, at once; a file too large for any data file fails with 57
+// before it is read. Nothing is left behind.
+TEST_F(FilesTest, OnlyRegularFilesOfSaneSizeAreOpened) {
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", PathOf("zero"));
+  std::filesystem::create_directory(PathOf("folder"));
+  for (const char* name : {"fifo", "zero", "folder"}) {
+    for (FileMode mode : {FileMode::readText, FileMode::writeText, FileMode::records}) {
+      SCOPED_TRACE(std::string(name) + " mode " + std::to_string(static_cast<int>(mode)));
+      reported.clear();
+      EXPECT_THROW(OpenFile(name, mode, 8), FailureStopped);
+      EXPECT_EQ(reported, (std::vector<int16_t>{64}));
+    }
+  }
+  WriteBytes("huge.dat", "1\r\n");
+  std::filesystem::resize_file(PathOf("huge.dat"), (std::size_t{16} << 20) + 1);  // sparse: no disk used
+  reported.clear();
+  EXPECT_THROW(OpenFile("huge.dat", FileMode::readText), FailureStopped);
+  EXPECT_EQ(reported, (std::vector<int16_t>{57}));
+  std::filesystem::resize_file(PathOf("huge.dat"), std::size_t{16} << 20);  // the largest that loads
+  OpenFile("huge.dat", FileMode::readText);
+  EXPECT_EQ(ReadField(), "1");
+  CloseFile();
+  EXPECT_EQ(Names(), (std::set<std::string>{"fifo", "zero", "folder", "huge.dat"}));
 }
 
 TEST_F(FilesTest, InjectedCloseFailureKeepsTheOldFileAndRetryCompletes) {
@@ -267,6 +386,42 @@ TEST_F(FilesTest, AReadOnlyFileIsRefusedAtOpenWith70) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), failure::writeProtected);
   EXPECT_EQ(ReadBytes("mira.dat"), "old\r\n");
+}
+
+// A mira.dat that may not be read is not said to be write-protected: it fails with 75 (the
+// generic heading) on load, in both reading modes. Root reads anything, so a child becomes "nobody".
+TEST_F(FilesTest, AnUnreadableFileFailsWith75NotAsWriteProtected) {
+  WriteBytes("mira.dat", "old\r\n");
+  ::chmod(folder.c_str(), 0777);
+  ::chmod(PathOf("mira.dat").c_str(), 0222);
+  for (FileMode mode : {FileMode::readText, FileMode::records}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+      InstallFailureHandler([](int16_t code) { ::_exit(code); });
+      OpenFile("mira.dat", mode, 8);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), failure::accessDenied);
+  }
+}
+
+// Saved by root (through sudo) over a player's file, the file stays the player's.
+TEST_F(FilesTest, SavingKeepsTheFilesOwnerAndGroupWhereItMay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  WriteBytes("mira.dat", "old\r\n");
+  ASSERT_EQ(::chown(PathOf("mira.dat").c_str(), 65534, 65533), 0);
+  ::chmod(PathOf("mira.dat").c_str(), 02640);  // a set-id bit survives the change of owner too
+  WriteLines({"new"});
+  struct stat saved;
+  ASSERT_EQ(::stat(PathOf("mira.dat").c_str(), &saved), 0);
+  EXPECT_EQ(saved.st_uid, 65534u);
+  EXPECT_EQ(saved.st_gid, 65533u);
+  EXPECT_EQ(saved.st_mode & 07777, 02640u);
+  EXPECT_EQ(ReadBytes("mira.dat"), "new\r\n");
 }
 
 TEST_F(FilesTest, WriteProtectedFolderFailsAtOpenWith70) {

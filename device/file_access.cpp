@@ -1,0 +1,114 @@
+// Reading the data files on POSIX: error codes, regular files only, links followed, a size cap.
+#include "device/file_access.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "device/failure.h"
+
+namespace device {
+
+int16_t CodeOfErrno(int error) {
+  switch (error) {
+    case ENOENT: return failure::fileNotFound;
+    case ENOSPC:
+    case EDQUOT: return failure::diskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return failure::writeProtected;
+    case ENAMETOOLONG:
+    case ENOTDIR:
+    case EISDIR: return failure::badFileName;
+    case ENOMEDIUM: return failure::driveNotReady;
+    case EMEDIUMTYPE:
+    case EUCLEAN: return failure::diskMedia;
+    default: return failure::deviceIo;  // EIO and everything else
+  }
+}
+
+int16_t LastErrorCode() { return CodeOfErrno(errno); }
+
+int16_t OpenRegularFile(const std::filesystem::path& path, int flags, int& fd) {
+  fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat existing;
+    const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+    if (reading && (error == EACCES || error == EPERM) && ::stat(path.c_str(), &existing) == 0) {
+      return failure::accessDenied;
+    }
+    return CodeOfErrno(error);
+  }
+  struct stat opened;
+  int16_t code = 0;
+  if (::fstat(fd, &opened) != 0) {
+    code = LastErrorCode();
+  } else if (!S_ISREG(opened.st_mode)) {
+    code = failure::badFileName;
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    code = LastErrorCode();
+  }
+  if (code != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return code;
+}
+
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+  std::filesystem::path followed = path;
+  for (int hop = 0; hop < 40; ++hop) {  // a loop of links is left for the open to report
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(followed, error))) break;
+    const std::filesystem::path next = std::filesystem::read_symlink(followed, error);
+    if (error) break;
+    followed = next.is_absolute() ? next : followed.parent_path() / next;
+  }
+  return followed;
+}
+
+std::filesystem::path JournalOf(const std::filesystem::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".links");
+}
+
+namespace {
+
+int16_t ReadAll(int fd, std::string& text) {
+  text.clear();
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return LastErrorCode();
+    if (got == 0) return 0;
+    if (text.size() + static_cast<std::size_t>(got) > largestTextFile) return failure::deviceIo;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+int16_t ReadWholeFile(const std::filesystem::path& path, std::string& text) {
+  const std::filesystem::path target = FollowLinks(path);
+  int fd = -1;
+  if (int16_t code = OpenRegularFile(target, O_RDONLY, fd); code != 0) return code;
+  while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+  }
+  int16_t code = 0;
+  int journal = -1;
+  if (OpenRegularFile(JournalOf(target), O_RDONLY, journal) == 0) {
+    code = ReadAll(journal, text);
+    ::close(journal);
+  } else {
+    code = ReadAll(fd, text);
+  }
+  ::close(fd);
+  return code;
+}
+
+}  // namespace device
