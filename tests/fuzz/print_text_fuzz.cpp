@@ -2,7 +2,9 @@
 // arguments, then the composer and the text dump of what they left.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "device/cp932.h"
@@ -36,19 +38,19 @@ TextState TakeTextState() {
   return {s.text, s.cursorRow, s.cursorColumn, s.windowTop, s.windowBottom, s.textColour};
 }
 
-bool SameCell(const device::TextCell& a, const device::TextCell& b) {
-  return a.kind == b.kind && a.colour == b.colour && a.code == b.code;
-}
+// Cells hold no padding, so rows compare as bytes (one memcmp in place of 80 field compares).
+static_assert(std::has_unique_object_representations_v<device::TextCell>);
 
 bool SameRows(const TextCells& a, const TextCells& b, int top, int bottom) {
-  for (int row = top; row <= bottom; ++row)
-    for (int column = 1; column <= screen::textColumns; ++column)
-      if (!SameCell(Cell(a, row, column), Cell(b, row, column))) return false;
-  return true;
+  if (top > bottom) return true;
+  const std::size_t first = static_cast<std::size_t>(top - 1) * screen::textColumns;
+  const std::size_t cells = static_cast<std::size_t>(bottom - top + 1) * screen::textColumns;
+  return std::memcmp(a.data() + first, b.data() + first, cells * sizeof(device::TextCell)) == 0;
 }
 
-// What every text plane must look like, whatever was printed.
-void CheckTextPlane() {
+// What every text plane must look like, whatever was printed. A cell's rules involve only its own
+// row, so a row that is as it was when last checked (in `before`) is not checked again.
+void CheckTextPlane(const TextCells& before, bool wholePlane) {
   const device::ScreenState& s = device::Screen();
   Require(s.windowTop >= 1 && s.windowTop <= s.windowBottom && s.windowBottom <= screen::textRows, "the window left the grid");
   // Column 81: the row has just been filled; the next character goes on at the next row.
@@ -56,6 +58,7 @@ void CheckTextPlane() {
   Require(s.cursorColumn >= 1 && s.cursorColumn <= screen::textColumns + 1, "the cursor column left the grid");
   Require(s.textColour >= 0 && s.textColour <= 7, "the text colour is out of range");
   for (int row = 1; row <= screen::textRows; ++row) {
+    if (!wholePlane && SameRows(before, s.text, row, row)) continue;
     for (int column = 1; column <= screen::textColumns; ++column) {
       const device::TextCell& cell = Cell(s, row, column);
       Require(cell.colour <= 7, "a cell has a colour out of range");
@@ -88,23 +91,35 @@ void CheckTextPlane() {
   }
 }
 
-// Every composed pixel shows the graphics or the text colour of the cell over it.
+// Every composed pixel shows the graphics or the text colour of the cell over it. A run of blank
+// cells must show the graphics only and is compared in one piece.
 void CheckComposedFrame() {
   static std::vector<uint32_t> rgb(screen::width * screen::height);
+  static const std::vector<uint32_t> backgroundLine(screen::width, backgroundRgb);
   device::ComposeFrame(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()));
   const device::ScreenState& s = device::Screen();
   for (int row = 1; row <= screen::textRows; ++row) {
-    for (int column = 1; column <= screen::textColumns; ++column) {
+    for (int column = 1; column <= screen::textColumns;) {
       const device::TextCell& cell = Cell(s, row, column);
+      if (cell.kind == Kind::blank) {
+        int end = column;
+        while (end <= screen::textColumns && Cell(s, row, end).kind == Kind::blank) ++end;
+        const std::size_t bytes = std::size_t{8} * static_cast<std::size_t>(end - column) * sizeof(uint32_t);
+        for (int y = 16 * (row - 1); y < 16 * row; ++y)
+          if (std::memcmp(&rgb[y * screen::width + 8 * (column - 1)], backgroundLine.data(), bytes) != 0)
+            Require(false, "a composed pixel of a blank cell is not the graphics");
+        column = end;
+        continue;
+      }
       const int colour = cell.colour;
       const uint32_t textRgb = ((colour & 4) != 0 ? 0xFF0000u : 0) | ((colour & 2) != 0 ? 0x00FF00u : 0) | ((colour & 1) != 0 ? 0x0000FFu : 0);
       for (int y = 16 * (row - 1); y < 16 * row; ++y) {
         for (int x = 8 * (column - 1); x < 8 * column; ++x) {
           const uint32_t pixel = rgb[y * screen::width + x];
-          const bool ok = pixel == backgroundRgb || (cell.kind != Kind::blank && pixel == textRgb);
-          if (!ok) Require(false, "a composed pixel is neither the graphics nor its cell's text colour");
+          if (pixel != backgroundRgb && pixel != textRgb) Require(false, "a composed pixel is neither the graphics nor its cell's text colour");
         }
       }
+      ++column;
     }
   }
 }
@@ -130,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ResetScreen(1);
   SetPaletteEntry(0, backgroundCode);
   ClearScreen(ClearKind::all);
+  CheckTextPlane(device::Screen().text, true);
 
   while (input.remaining_bytes() > 0) {
     const TextState before = TakeTextState();
@@ -161,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                   after.windowBottom == before.windowBottom && after.textColour == before.textColour,
               "a refused operation changed the text plane");
     }
-    CheckTextPlane();
+    CheckTextPlane(before.text, false);
   }
   CheckComposedFrame();
   CheckTextDump();
