@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <string_view>
+#include <vector>
 
 #include "device/backend.h"
 #include "device/failure.h"
@@ -22,6 +23,11 @@ struct Channel {
   FileMode mode = FileMode::readText;
   std::filesystem::path target;  // the file in the data folder
   int fd = -1;                   // records: the file
+  // records: bytes read ahead from readAheadStart on, so that one read serves many records;
+  // readAheadToEnd when the file ended within them (what lies beyond reads as zeros).
+  std::vector<uint8_t> readAhead;
+  off_t readAheadStart = 0;
+  bool readAheadToEnd = false;
   // readText: the whole file, read at opening, and the position of the next field.
   std::string text;
   std::size_t position = 0;
@@ -130,19 +136,43 @@ int16_t ReadFieldStep(std::string& field) {
   return 0;
 }
 
+// Reads the file from offset on into the read-ahead buffer: at least `length` bytes, or to its end.
+int16_t ReadAheadFrom(off_t offset, std::size_t length) {
+  constexpr std::size_t readAheadBytes = 64 * 1024;
+  channel.readAhead.resize(std::max(readAheadBytes, length));
+  channel.readAheadStart = offset;
+  std::size_t done = 0;
+  while (done < channel.readAhead.size()) {
+    ssize_t got = ::pread(channel.fd, channel.readAhead.data() + done, channel.readAhead.size() - done, offset + off_t(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      channel.readAhead.clear();
+      return device::LastErrorCode();
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  channel.readAheadToEnd = done < channel.readAhead.size();
+  channel.readAhead.resize(done);
+  return 0;
+}
+
 int16_t ReadRecordStep(int recordNumber, std::span<uint8_t> destination) {
   if (!channel.open || channel.mode != FileMode::records) return failure::badFileNumber;
   if (recordNumber < 1 || destination.size() != static_cast<std::size_t>(channel.recordLength)) {
     return failure::badArgument;
   }
-  off_t offset = off_t{recordNumber - 1} * channel.recordLength;
+  const off_t offset = off_t{recordNumber - 1} * channel.recordLength;
   std::size_t done = 0;
-  while (channel.fd >= 0 && done < destination.size()) {
-    ssize_t got = ::pread(channel.fd, destination.data() + done, destination.size() - done, offset + off_t(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return device::LastErrorCode();
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+  if (channel.fd >= 0) {
+    const off_t bufferEnd = channel.readAheadStart + off_t(channel.readAhead.size());
+    const bool held = offset >= channel.readAheadStart && (offset + off_t(destination.size()) <= bufferEnd || channel.readAheadToEnd);
+    if (!held) {
+      if (int16_t code = ReadAheadFrom(offset, destination.size()); code != 0) return code;
+    }
+    const off_t from = offset - channel.readAheadStart;
+    done = std::min(destination.size(), static_cast<std::size_t>(std::max<off_t>(0, off_t(channel.readAhead.size()) - from)));
+    std::copy_n(channel.readAhead.begin() + from, done, destination.begin());
   }
   std::fill(destination.begin() + static_cast<std::ptrdiff_t>(done), destination.end(), uint8_t{0});
   return 0;

@@ -80,7 +80,7 @@ void HorizontalSpan(int x1, int x2, int y, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   x1 = std::max(x1, 0);
   x2 = std::min(x2, screen::width - 1);
-  for (int x = x1; x <= x2; ++x) state.pixels[y * screen::width + x] = colour;
+  if (x1 <= x2) std::fill_n(state.pixels.begin() + (y * screen::width + x1), x2 - x1 + 1, colour);
 }
 
 // Wide enough for twice the product of two distances between ints (each below 2^32).

@@ -142,6 +142,34 @@ TEST_F(FilesTest, RecordsReadByNumberWithZerosPastTheEnd) {
   EXPECT_TRUE(reported.empty());
 }
 
+// Records are read ahead in blocks: in any order, across block edges and at the short end, each
+// record is the file's bytes at its place.
+TEST_F(FilesTest, RecordsOfALargeFileInAnyOrder) {
+  constexpr int length = 1392;  // a cat picture's slot: blocks of the read-ahead end inside records
+  std::string bytes(200'000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  WriteBytes("big.pat", bytes);
+  OpenFile("big.pat", FileMode::records, length);
+  const int last = static_cast<int>(bytes.size() / length) + 1;  // the short one
+  std::vector<int> order;
+  for (int number = 1; number <= last + 1; ++number) order.push_back(number);
+  for (int number : {47, 48, 2, last, 95, 1, 47}) order.push_back(number);
+  for (int number : order) {
+    std::array<uint8_t, length> record;
+    ReadRecord(number, record);
+    for (int i = 0; i < length; ++i) {
+      const std::size_t at = std::size_t(number - 1) * length + i;
+      const uint8_t expected = at < bytes.size() ? static_cast<uint8_t>(bytes[at]) : 0;
+      if (record[i] != expected) {
+        ADD_FAILURE() << "record " << number << " byte " << i;
+        break;
+      }
+    }
+  }
+  CloseFile();
+  EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(FilesTest, MissingRecordFileReadsZerosAndIsNotCreated) {
   OpenFile("new.pat", FileMode::records, 4);
   std::array<uint8_t, 4> record = {1, 2, 3, 4};
