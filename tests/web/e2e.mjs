@@ -305,7 +305,7 @@ async function FullStorageIsAFailedSave() {
   await page.evaluate(() => { window.storageFull = true; });
   Check(await SaveSetting(highest), 'the rules screen takes a new setting');
   Check(await WaitForPixels(twoChoiceBoxFacts), 'a save into a full storage opens the error dialog');
-  Check(await page.evaluate(() => Module.miraStorage.lastFailure) === 61, 'the error dialog is for a full disk (61)');
+  Check(await page.evaluate(() => Module.miraStorage?.lastFailure) === 61, 'the error dialog is for a full disk (61)');
   Check(await StoredHighest() === before, 'the storage still holds the old mira.dat');
   await page.evaluate(() => { window.storageFull = false; });
   await ClickScreen(320, 184);  // "再試行", its first button
@@ -363,28 +363,34 @@ async function HideTab(tab) {
 }
 
 // Two tabs of the page: a tab that is hidden or closed never writes its copy of mira.dat over a
-// save made in the other one.
+// save made in the other one: not a copy it only read, nor a save of its own that is older.
 async function TwoTabs() {
   const first = page;
   await page.goto(url);
   Check(await PassCredits(), 'the first tab reaches the menu');
   const second = await context.newPage();
+  await second.addInitScript(FillStorage);
   await On(second, async () => {
     await page.goto(url);
     Check(await PassCredits(), 'the second tab reaches the menu');
   });
-  const before = await StoredHighest();
-  const other = before === '9' ? '5' : '9';
+  const read = await StoredHighest();
+  const other = read === '9' ? '5' : '9';
   Check(await On(second, () => SaveSetting(Number(other))) && await WaitFor(StoredHighest, (v) => v === other) === other,
         'the second tab saves a new setting');
   await HideTab(first);
   Check(await StoredHighest() === other, 'the idle first tab, hidden, leaves the other tab\'s save alone');
-  Check(await SaveSetting(Number(before)) && await WaitFor(StoredHighest, (v) => v === before) === before,
-        'the first tab saves a setting of its own');
+  // The second tab's next save does not get there (its error dialog waits for the player); then
+  // the first tab saves, later.
+  await second.evaluate(() => { window.storageFull = true; });
+  Check(await On(second, async () => await SaveSetting(Number(read)) && await WaitForPixels(twoChoiceBoxFacts)),
+        'a save in the second tab into a full storage waits in the error dialog');
+  await second.evaluate(() => { window.storageFull = false; });
+  Check(await SaveSetting(Number(other)) && await WaitForPixels(menuFacts), 'the first tab saves a setting of its own');
   await HideTab(second);
   await second.close();
   await page.waitForTimeout(500);
-  Check(await StoredHighest() === before, 'the second tab, hidden and closed, does not write its older save over it');
+  Check(await StoredHighest() === other, 'the second tab, hidden and closed, does not write its older save over it');
 }
 
 // A browser that refuses its storage, in each way one does: the page says so in a sentence and the
