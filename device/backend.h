@@ -36,7 +36,8 @@ class Backend {
   virtual void ShowPointer(bool shown) = 0;
   // Moves the pointer to screen pixel (x, y) where the platform lets a program do that.
   virtual void WarpPointer(int x, int y) = 0;
-  // A file of the data folder has been written completely (the web back end persists it).
+  // A file of the data folder has been written completely. The web back end stores it in the
+  // browser; a store that fails goes to the failure handler (ReportFailure) and is tried again.
   virtual void FileWritten(const std::string& /*path*/) {}
 };
 

@@ -1,19 +1,142 @@
-// Set-up before the program starts: the player's folder in the browser's storage, and its arguments.
-// The delivered files are preloaded read-only at /data; the player's copies live in /save, which
-// IndexedDB keeps between visits.
+// Set-up before the program starts: the player's folder, kept in the browser's storage, and its arguments.
+// The delivered files are preloaded read-only at /data; the player's copies live in /save, in memory,
+// and each file the program writes there is stored in IndexedDB as it is written (database "/save",
+// store "FILE_DATA", one entry {timestamp, mode, contents} a file, keyed by its path: the layout
+// earlier versions of the page kept, so their saves are still read).
 Module['arguments'] = ['--data-dir', '/save'];
+
+const miraStorage = {
+  dataFiles: ['mira.dat', 'NUM1TO9.PAT', 'NYAN.PAT'],
+  database: null,        // the open database; null before the first use and after the browser closed it
+  unusable: null,        // why the page cannot keep files (then saves stay in memory), or null
+  unstored: new Map(),   // path -> {timestamp, mode, contents}: this tab's saves not in storage yet
+  lastFailure: 0,        // the failure code of the last save that did not get there
+};
+Module.miraStorage = miraStorage;
+
+// The database, opened once. Every way a browser refuses storage ends in a rejection: no
+// IndexedDB, a getter that throws, null, an `open` that throws, a request that fails or never answers.
+function MiraOpenStorage() {
+  if (miraStorage.database) return Promise.resolve(miraStorage.database);
+  return new Promise((resolve, reject) => {
+    const factory = window.indexedDB;  // may throw (storage blocked for this site)
+    if (!factory) throw new Error('this browser has no IndexedDB');
+    const request = factory.open('/save', 21);
+    if (!request) throw new Error('IndexedDB gave no open request');
+    const timer = setTimeout(() => reject(new Error('IndexedDB does not answer')), 10000);
+    request.onupgradeneeded = () => {
+      const database = request.result;
+      const store = database.objectStoreNames.contains('FILE_DATA')
+          ? request.transaction.objectStore('FILE_DATA') : database.createObjectStore('FILE_DATA');
+      if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+    };
+    request.onsuccess = () => {
+      clearTimeout(timer);
+      const database = request.result;
+      // Another tab upgrading, or the browser clearing the site's data: open again at the next use.
+      const forget = () => { database.close(); if (miraStorage.database === database) miraStorage.database = null; };
+      database.onversionchange = forget;
+      database.onclose = forget;
+      miraStorage.database = database;
+      resolve(database);
+    };
+    request.onerror = (event) => {
+      clearTimeout(timer);
+      if (event && event.preventDefault) event.preventDefault();
+      reject(request.error || new Error('IndexedDB could not be opened'));
+    };
+  });
+}
+
+// The player's saved data files into /save. Leftovers that are not data files (the hidden
+// temporary file of a save cut short, stored by earlier versions of the page) are removed.
+function MiraLoadFiles(database) {
+  return new Promise((resolve, reject) => {
+    const transaction = database.transaction(['FILE_DATA'], 'readwrite');
+    const store = transaction.objectStore('FILE_DATA');
+    store.openCursor().onsuccess = (event) => {
+      const cursor = event.target.result;
+      if (!cursor) return;
+      const path = String(cursor.key);
+      const name = path.startsWith('/save/') ? path.slice('/save/'.length) : '';
+      if (miraStorage.dataFiles.includes(name) && cursor.value && cursor.value.contents) {
+        FS.writeFile(path, cursor.value.contents);
+      } else if (name.startsWith('.')) {
+        cursor.delete();
+      }
+      cursor.continue();
+    };
+    transaction.oncomplete = () => resolve();
+    transaction.onabort = () => reject(transaction.error || new Error('reading the storage was aborted'));
+  });
+}
+
+// The failure code of a store that did not get there: 61 (disk full) when the browser refused it
+// for want of space, 57 (device error) for anything else.
+function MiraFailureCode(error) {
+  const name = error && error.name;
+  if (name === 'QuotaExceededError' || !error || name === 'AbortError') return 61;
+  return 57;
+}
+
+// Writes one saved file to storage, unless another tab stored a newer save of it meanwhile. The
+// check and the write are one transaction, so no other tab's save comes between them.
+function MiraPutFile(path, saved) {
+  return MiraOpenStorage().then((database) => new Promise((resolve) => {
+    const transaction = database.transaction(['FILE_DATA'], 'readwrite');
+    const store = transaction.objectStore('FILE_DATA');
+    const stored = store.get(path);
+    stored.onsuccess = () => {
+      const newer = stored.result && stored.result.timestamp instanceof Date && stored.result.timestamp > saved.timestamp;
+      if (!newer) store.put(saved, path);
+    };
+    transaction.oncomplete = () => resolve(0);
+    transaction.onabort = () => resolve(MiraFailureCode(transaction.error));
+  })).catch((error) => {
+    miraStorage.database = null;
+    return MiraFailureCode(error);
+  });
+}
+
+// The program has written a file of /save: store it and answer 0, or the failure code of a save
+// that did not get there (the program's error dialog then offers to try again). With no usable
+// storage the page has said so, and the game goes on from memory.
+function MiraStoreFile(path) {
+  if (miraStorage.unusable) return Promise.resolve(0);
+  const node = FS.stat(path);
+  miraStorage.unstored.set(path, {timestamp: new Date(), mode: node.mode, contents: FS.readFile(path)});
+  return MiraStoreUnstored(path);
+}
+
+function MiraStoreUnstored(path) {
+  const saved = miraStorage.unstored.get(path);
+  if (!saved) return Promise.resolve(0);
+  return MiraPutFile(path, saved).then((code) => {
+    if (code === 0 && miraStorage.unstored.get(path) === saved) miraStorage.unstored.delete(path);
+    miraStorage.lastFailure = code;
+    return code;
+  });
+}
+Module.miraStoreFile = MiraStoreFile;
+
+function MiraSayStorageUnusable(error) {
+  miraStorage.unusable = String((error && error.message) || error);
+  console.warn('mira: the browser storage cannot be used; nothing is kept after the page closes', error);
+  const show = () => document.body.classList.add('no-storage');
+  if (document.body) show(); else document.addEventListener('DOMContentLoaded', show);
+}
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(() => {
   FS.mkdir('/save');
-  FS.mount(IDBFS, {}, '/save');
   addRunDependency('mira-save');
-  FS.syncfs(true, (error) => {
-    if (error) console.warn('mira: the saved files could not be read', error);
-    removeRunDependency('mira-save');
-  });
+  MiraOpenStorage()
+      .then(MiraLoadFiles)
+      .catch(MiraSayStorageUnusable)
+      .finally(() => removeRunDependency('mira-save'));
   // Runs once every dependency (the preloaded /data included) is there, right before main.
   addOnPreMain(() => {
-    for (const name of ['mira.dat', 'NUM1TO9.PAT', 'NYAN.PAT']) {
+    for (const name of miraStorage.dataFiles) {
       const saved = '/save/' + name;
       if (!FS.analyzePath(saved).exists && FS.analyzePath('/data/' + name).exists) {
         FS.writeFile(saved, FS.readFile('/data/' + name));
@@ -22,11 +145,10 @@ Module['preRun'].push(() => {
   });
 });
 
-// Leaving or hiding the page writes the player's folder through once more.
-function miraSaveNow() {
-  if (typeof FS !== 'undefined' && FS.analyzePath('/save').exists) {
-    FS.syncfs(false, (error) => { if (error) console.warn('mira: saving failed', error); });
-  }
+// Leaving or hiding the page stores once more only this tab's own saves that have not got there
+// yet, never the files it merely read, which another tab may have saved anew since.
+function MiraStoreUnstoredNow() {
+  for (const path of miraStorage.unstored.keys()) MiraStoreUnstored(path);
 }
-document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') miraSaveNow(); });
-window.addEventListener('pagehide', miraSaveNow);
+document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') MiraStoreUnstoredNow(); });
+window.addEventListener('pagehide', MiraStoreUnstoredNow);

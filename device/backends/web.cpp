@@ -1,4 +1,4 @@
-// The web back end: canvas frames, keyboard, pointer and touch, Web Audio beeps, IDBFS saves.
+// The web back end: canvas frames, keyboard, pointer and touch, Web Audio beeps, stored saves.
 #include "device/backends/web.h"
 
 #include <emscripten.h>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/failure.h"
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/screen.h"
@@ -100,12 +101,10 @@ EM_JS(void, WebShowPointer, (bool shown), {
   Module.miraPage.canvas.style.cursor = shown ? 'default' : 'none';
 });
 
-// Writes the player's folder through to IndexedDB and waits until it is there.
-EM_ASYNC_JS(void, WebSyncFiles, (), {
-  await new Promise((resolve) => FS.syncfs(false, (error) => {
-    if (error) console.warn('mira: saving to the browser storage failed', error);
-    resolve();
-  }));
+// Stores a file the program wrote in the player's folder in the browser's storage and waits for
+// the answer: 0, or the failure code of a save that did not get there (web/pre.js).
+EM_ASYNC_JS(int, WebStoreFile, (const char* path), {
+  return await Module.miraStoreFile(UTF8ToString(path));
 });
 
 EM_JS(void, WebProgramEnded, (), {
@@ -148,7 +147,11 @@ class WebBackend final : public Backend {
   // A page cannot move the player's pointer: the driver reports the new position until the
   // pointer moves again.
   void WarpPointer(int, int) override {}
-  void FileWritten(const std::string&) override { WebSyncFiles(); }
+  // A save that did not reach the browser's storage is a failed save: the error dialog, whose
+  // retry stores it again.
+  void FileWritten(const std::string& path) override {
+    while (int16_t code = static_cast<int16_t>(WebStoreFile(path.c_str()))) ReportFailure(code);
+  }
 
  private:
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self);

@@ -1,4 +1,5 @@
-// End-to-end test of the web page in Chromium: credits, menu, a game, the rules screen, a kept setting.
+// End-to-end test of the web page in Chromium: credits, menu, a game, the rules screen, a kept setting,
+// a full storage, two tabs, and a browser that refuses its storage.
 // usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core;
 // MIRA_WEB_MEASURE=1 also measures the processor use of the page sitting on the menu for 10 s)
 import { createRequire } from 'node:module';
@@ -38,7 +39,7 @@ const context = await chromium.launchPersistentContext(profileDir, {
   viewport: { width: 1200, height: 800 },
   hasTouch: true,
 });
-const page = context.pages()[0] ?? await context.newPage();
+let page = context.pages()[0] ?? await context.newPage();
 const pageErrors = [];
 page.on('pageerror', (error) => pageErrors.push(`page error: ${error.message}`));
 page.on('console', (message) => { if (message.type() === 'error') pageErrors.push(`console error: ${message.text()}`); });
@@ -49,6 +50,17 @@ async function Pixels(points) {
     const context = document.getElementById('screen').getContext('2d');
     return points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
   }, points);
+}
+
+// Runs steps with the helpers above driving another tab.
+async function On(tab, steps) {
+  const kept = page;
+  page = tab;
+  try {
+    return await steps();
+  } finally {
+    page = kept;
+  }
 }
 
 function Same(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2]; }
@@ -249,6 +261,181 @@ async function SettingKept() {
         'the setting was kept in the browser storage');
 }
 
+const chooseOneToFive = [330, 120], chooseOneToNine = [480, 120], decided = [472, 360];
+
+// From the menu: the rules screen, blocks of 1 to `highest`, "きめたよ".
+async function SaveSetting(highest) {
+  if (!await OpenRules()) return false;
+  await ClickScreen(...(highest === 5 ? chooseOneToFive : chooseOneToNine));
+  const face = highest === 5 ? 0 : 1;
+  if (!await WaitForPixels([[...digitButtonFaces[face], pressedFace], [...digitButtonFaces[1 - face], raisedFace]])) return false;
+  await ClickScreen(...decided);
+  return true;
+}
+
+async function StoredHighest() { return (await SavedDataFileLines())[1]; }
+
+// A storage that is full: while window.storageFull is set, every write transaction ends as a
+// browser ends one that does not fit, aborted with a QuotaExceededError.
+function FillStorage() {
+  const put = IDBObjectStore.prototype.put;
+  const errorOf = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'error').get;
+  Object.defineProperty(IDBTransaction.prototype, 'error', {
+    configurable: true,
+    get() { return this.quotaExceeded ?? errorOf.call(this); },
+  });
+  IDBObjectStore.prototype.put = function (...args) {
+    const request = put.apply(this, args);
+    if (window.storageFull) {
+      this.transaction.quotaExceeded = new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      this.transaction.abort();
+    }
+    return request;
+  };
+}
+
+// A save into a full storage is a failed save: the error dialog with the disk-full code, and its
+// retry stores the file once there is room.
+async function FullStorageIsAFailedSave() {
+  await page.addInitScript(FillStorage);
+  await page.goto(url);
+  Check(await PassCredits(), 'the page starts again');
+  const before = await StoredHighest();
+  const highest = before === '9' ? 5 : 9;
+  await page.evaluate(() => { window.storageFull = true; });
+  Check(await SaveSetting(highest), 'the rules screen takes a new setting');
+  Check(await WaitForPixels(twoChoiceBoxFacts), 'a save into a full storage opens the error dialog');
+  Check(await page.evaluate(() => Module.miraStorage?.lastFailure) === 61, 'the error dialog is for a full disk (61)');
+  Check(await StoredHighest() === before, 'the storage still holds the old mira.dat');
+  await page.evaluate(() => { window.storageFull = false; });
+  await ClickScreen(320, 184);  // "再試行", its first button
+  Check(await WaitForPixels(menuFacts), 'the retry saves, and the rules screen goes back to the menu');
+  const stored = await WaitFor(StoredHighest, (value) => value === String(highest));
+  Check(stored === String(highest), `the retry stored the new mira.dat (seen ${stored})`);
+}
+
+// The keys of the player's folder in the browser storage.
+async function StoredKeys() {
+  return page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('/save');
+    request.onerror = () => resolve([]);
+    request.onsuccess = () => {
+      const database = request.result;
+      const keys = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => { database.close(); resolve(keys.result.map(String)); };
+      keys.onerror = () => { database.close(); resolve([]); };
+    };
+  }));
+}
+
+// The temporary file of a save cut short, kept in storage by an earlier version of the page,
+// is gone at the next start, and saves keep no temporary file there.
+async function NoTemporaryFilesKept() {
+  const leftover = '/save/.mira.dat.new-42-0';
+  await page.evaluate((leftover) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/save');
+    request.onsuccess = () => {
+      const database = request.result;
+      const transaction = database.transaction(['FILE_DATA'], 'readwrite');
+      transaction.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array([49, 13, 10]) }, leftover);
+      transaction.oncomplete = () => { database.close(); resolve(); };
+      transaction.onabort = () => reject(transaction.error);
+    };
+    request.onerror = () => reject(request.error);
+  }), leftover);
+  Check((await StoredKeys()).includes(leftover), 'a leftover temporary file is planted in the storage');
+  await page.reload();
+  Check(await PassCredits(), 'the page starts with the leftover in its storage');
+  Check(await SaveSetting(9) && await WaitForPixels(menuFacts), 'a save goes back to the menu');
+  const keys = await StoredKeys();
+  Check(keys.length > 0 && keys.every((key) => !key.split('/').pop().startsWith('.')),
+        `the storage keeps no temporary file (seen ${JSON.stringify(keys)})`);
+}
+
+// Hides a tab as the browser does when another one comes to the front.
+async function HideTab(tab) {
+  await tab.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    window.dispatchEvent(new PageTransitionEvent('pagehide'));
+  });
+  await tab.waitForTimeout(1000);
+}
+
+// Two tabs of the page: a tab that is hidden or closed never writes its copy of mira.dat over a
+// save made in the other one: not a copy it only read, nor a save of its own that is older.
+async function TwoTabs() {
+  const first = page;
+  await page.goto(url);
+  Check(await PassCredits(), 'the first tab reaches the menu');
+  const second = await context.newPage();
+  await second.addInitScript(FillStorage);
+  await On(second, async () => {
+    await page.goto(url);
+    Check(await PassCredits(), 'the second tab reaches the menu');
+  });
+  const read = await StoredHighest();
+  const other = read === '9' ? '5' : '9';
+  Check(await On(second, () => SaveSetting(Number(other))) && await WaitFor(StoredHighest, (v) => v === other) === other,
+        'the second tab saves a new setting');
+  await HideTab(first);
+  Check(await StoredHighest() === other, 'the idle first tab, hidden, leaves the other tab\'s save alone');
+  // The second tab's next save does not get there (its error dialog waits for the player); then
+  // the first tab saves, later.
+  await second.evaluate(() => { window.storageFull = true; });
+  Check(await On(second, async () => await SaveSetting(Number(read)) && await WaitForPixels(twoChoiceBoxFacts)),
+        'a save in the second tab into a full storage waits in the error dialog');
+  await second.evaluate(() => { window.storageFull = false; });
+  Check(await SaveSetting(Number(other)) && await WaitForPixels(menuFacts), 'the first tab saves a setting of its own');
+  await HideTab(second);
+  await second.close();
+  await page.waitForTimeout(500);
+  Check(await StoredHighest() === other, 'the second tab, hidden and closed, does not write its older save over it');
+}
+
+// A browser that refuses its storage, in each way one does: the page says so in a sentence and the
+// game plays on, saving into memory.
+const storageRefusals = [
+  ['indexedDB.open throws', () => {
+    IDBFactory.prototype.open = function () { throw new DOMException('The user denied permission.', 'SecurityError'); };
+  }],
+  ['the indexedDB getter throws', () => {
+    Object.defineProperty(window, 'indexedDB', { configurable: true, get() { throw new DOMException('Access is denied.', 'SecurityError'); } });
+  }],
+  ['indexedDB is null', () => { Object.defineProperty(window, 'indexedDB', { configurable: true, value: null }); }],
+  ['the open request fails', () => {
+    IDBFactory.prototype.open = function () {
+      const request = { error: new DOMException('Internal error opening backing store.', 'UnknownError') };
+      setTimeout(() => { if (request.onerror) request.onerror({ type: 'error', target: request, preventDefault() {} }); });
+      return request;
+    };
+  }],
+  ['there is no IndexedDB', () => {
+    delete window.indexedDB;
+    if ('indexedDB' in window) Object.defineProperty(window, 'indexedDB', { configurable: true, value: undefined });
+  }],
+];
+
+async function RefusedStorage() {
+  for (const [how, refuse] of storageRefusals) {
+    const tab = await context.newPage();
+    const errors = [];
+    tab.on('pageerror', (error) => errors.push(error.message));
+    await tab.addInitScript(refuse);
+    await On(tab, async () => {
+      await page.goto(url);
+      Check(await WaitForPixels(creditsFacts, 15), `${how}: the credits screen is shown`);
+      Check(await page.isVisible('#storage'), `${how}: the page says that it cannot keep its data`);
+      Check(await PassCredits() && await SaveSetting(9) && await WaitForPixels(menuFacts),
+            `${how}: a save goes back to the menu, and the game plays on`);
+      Check(await SaveSetting(5) && await WaitForPixels(menuFacts), `${how}: a second save too`);
+    });
+    Check(errors.length === 0, `${how}: no errors on the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+    await tab.close();
+  }
+  Check(!await page.isVisible('#storage'), 'a page with its storage does not say it has none');
+}
+
 // Processor time of the browser and all its processes, in seconds (from /proc).
 function BrowserProcessorSeconds() {
   const parents = new Map();
@@ -297,6 +484,10 @@ try {
   await IdleMenuDrawsNothing();
   await StopKeyStartsOver();
   await EndTheProgram();
+  await FullStorageIsAFailedSave();
+  await NoTemporaryFilesKept();
+  await TwoTabs();
+  await RefusedStorage();
 } catch (error) {
   failures.push(`the test stopped: ${error.stack}`);
   console.log(`FAIL ${error.stack}`);
