@@ -46,12 +46,11 @@ int16_t OpenRegularFile(const std::filesystem::path& path, int flags, int& fd) {
   }
   struct stat opened;
   int16_t code = 0;
-  if (::fstat(fd, &opened) != 0) {
-    code = LastErrorCode();
-  } else if (!S_ISREG(opened.st_mode)) {
+  const bool examined = ::fstat(fd, &opened) == 0;
+  if (examined && !S_ISREG(opened.st_mode)) {
     code = failure::badFileName;
-  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    code = LastErrorCode();
+  } else if (!examined || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    code = LastErrorCode();  // fstat or fcntl failed
   }
   if (code != 0) {
     ::close(fd);

@@ -234,11 +234,11 @@ void SetDataDirectory(const std::filesystem::path& folder, bool writable) {
 void SetRecordsFallbackDirectory(const std::filesystem::path& folder) { recordsFallbackDirectory = folder; }
 
 std::filesystem::path RecordsFilePath(std::string_view name) {
-  const std::filesystem::path own = dataDirectory / std::filesystem::path(name);
+  std::filesystem::path own = dataDirectory / std::filesystem::path(name);
   if (recordsFallbackDirectory.empty()) return own;
   std::error_code error;
   if (std::filesystem::exists(own, error) || error) return own;
-  const std::filesystem::path fallback = recordsFallbackDirectory / std::filesystem::path(name);
+  std::filesystem::path fallback = recordsFallbackDirectory / std::filesystem::path(name);
   return std::filesystem::exists(fallback, error) ? fallback : own;
 }
 

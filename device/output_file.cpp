@@ -17,7 +17,7 @@ std::string WriteOutputFile(const std::filesystem::path& file, std::string_view 
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const std::string why = n < 0 ? std::strerror(errno) : "nothing could be written";
+      std::string why = n < 0 ? std::strerror(errno) : "nothing could be written";
       ::close(fd);
       return why;
     }
