@@ -38,10 +38,31 @@ start_window_manager() {
   wm_pid=$!
   command -v xprop >/dev/null || { sleep 1; return 0; }
   for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
+  wait_until_windows_are_mapped
   return 0
+}
+
+# Openbox's first start in a new home can lose the window mapped while it is still setting up,
+# and SDL then waits for that window for ever: map probe windows until one is shown.
+wait_until_windows_are_mapped() {
+  command -v xmessage >/dev/null || return 0
+  local probe attempt
+  for attempt in $(seq 10); do
+    xmessage -name mira-probe "probe $attempt" >/dev/null 2>&1 &
+    probe=$!
+    for _ in $(seq 20); do
+      if xdotool search --onlyvisible --classname mira-probe >/dev/null 2>&1; then
+        kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+  done
+  echo "the window manager shows no windows" >&2
 }
 
 # start_mira EXECUTABLE LOG ARGUMENT...: runs the game; sets mira_pid, mira_window and the
