@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "device/file_access.h"
 #include "tests/scenario/scenario.h"
 
 using namespace scenario;
@@ -45,13 +46,21 @@ std::set<std::string> NamesIn(const fs::path& folder) {
   return names;
 }
 
+// What the program reads from a data file: a save in place cut short is read from its journal.
+std::string ReadAsTheProgramDoes(const fs::path& file) {
+  std::string text;
+  EXPECT_EQ(device::ReadWholeFile(file, text), 0) << file;
+  return text;
+}
+
 // Kills saves into the folder at random moments; after each, `saved` (mira.dat or the file it
-// links to) must hold one whole ranking. Returns the first ranking.
-std::string KillSavesAndCheckEachTime(const fs::path& folder, const fs::path& saved) {
+// links to) must hold one whole ranking, as `read` reads it. Returns the first ranking.
+std::string KillSavesAndCheckEachTime(const fs::path& folder, const fs::path& saved,
+                                      std::string (*read)(const fs::path&) = ReadFile) {
   const auto started = std::chrono::steady_clock::now();
   const std::string first = SavedOnce(folder, "1"), second = SavedOnce(folder, "2");
   EXPECT_NE(first, second);
-  EXPECT_EQ(ReadFile(saved), second);
+  EXPECT_EQ(read(saved), second);
   // Kills from the start of the program to a few saves into it, however slow this machine is.
   const auto startAndSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 2;
 
@@ -65,7 +74,7 @@ std::string KillSavesAndCheckEachTime(const fs::path& folder, const fs::path& sa
     ::kill(child, SIGKILL);
     const int status = Wait(child);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the saving program ended by itself, status " << status;
-    const std::string content = ReadFile(saved);
+    const std::string content = read(saved);
     EXPECT_TRUE(content == first || content == second) << "after kill " << kill << " the file holds:\n" << content;
     if (content != first && content != second) break;
     seen.insert(content);
@@ -75,6 +84,7 @@ std::string KillSavesAndCheckEachTime(const fs::path& folder, const fs::path& sa
   // The next save that runs to its end leaves the file alone in its folder: no temporary file
   // of a killed save piles up.
   EXPECT_EQ(SavedOnce(folder, "1"), first);
+  EXPECT_EQ(ReadFile(saved), first);
   return first;
 }
 
@@ -97,6 +107,22 @@ TEST(KillDuringSave, ThroughASymbolicLinkTheTargetIsAlwaysWholeAndTheLinkStays) 
   EXPECT_EQ(ReadFile(synced / "ranking.dat"), first);
   EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat", "synced"}));
   EXPECT_EQ(NamesIn(synced), (std::set<std::string>{"ranking.dat"}));
+}
+
+// mira.dat with a second hard link (a copy kept elsewhere on the same disk): the file is written
+// in place, so a kill can tear it, and the program then reads the save's journal beside
+// mira.dat. The program always reads one whole ranking, the names stay one file, and the next
+// save that runs to its end mends the file for every name and removes the journal.
+TEST(KillDuringSave, WithAHardLinkTheProgramAlwaysReadsWholeAndTheNamesStayOneFile) {
+  DataFolder folder;
+  const fs::path kept = folder / "kept";
+  fs::create_directory(kept);
+  fs::create_hard_link(folder / "mira.dat", kept / "ranking.dat");
+  const std::string first = KillSavesAndCheckEachTime(folder.Path(), folder / "mira.dat", ReadAsTheProgramDoes);
+  EXPECT_EQ(ReadFile(kept / "ranking.dat"), first);
+  EXPECT_TRUE(fs::equivalent(folder / "mira.dat", kept / "ranking.dat"));
+  EXPECT_EQ(fs::hard_link_count(folder / "mira.dat"), 2u);
+  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat", "kept"}));
 }
 
 }  // namespace
