@@ -1,8 +1,11 @@
 // Tests of output files (screenshots, dumps): the whole content or a reason, and a failed file never removed.
 #include "device/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -52,6 +55,21 @@ TEST_F(OutputFileTest, AFullDeviceOrAMissingFolderGivesTheReasonAndRemovesNothin
   const std::vector<uint32_t> pixels(6, 0x123456);
   EXPECT_FALSE(png::Write(dir / "full", 3, 2, pixels));
   EXPECT_TRUE(fs::is_symlink(dir / "full")) << "the failed file was removed";
+}
+
+// A named pipe: with nobody reading it the write fails at once instead of hanging the program;
+// with a reader every byte goes through.
+TEST_F(OutputFileTest, APipeWithoutAReaderFailsAtOnceAndOneWithAReaderGetsEveryByte) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(device::WriteOutputFile(dir / "pipe", "0\n"), "a pipe that nobody reads");
+
+  const int reader = ::open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(device::WriteOutputFile(dir / "pipe", "12 beeps\n"), "");
+  char got[32] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 9);
+  EXPECT_STREQ(got, "12 beeps\n");
+  ::close(reader);
 }
 
 }  // namespace
