@@ -23,4 +23,7 @@ inline constexpr std::string_view down{"\0\x50", 2};
 inline constexpr std::string_view insert{"\0\x52", 2};
 inline constexpr std::string_view del{"\0\x53", 2};
 inline constexpr std::string_view home{"\0\x47", 2};
+inline constexpr char tab[] = "\t";
+inline constexpr std::string_view backTab{"\0\x0f", 2};  // Shift+Tab
+inline constexpr char backspace[] = "\b";
 }  // namespace key

@@ -60,7 +60,7 @@ void PrintHelp() {
     std::printf("  %-18s %s\n", left.c_str(), option.help);
   }
   std::printf("\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
-              "the STOP key is Pause/Break or F12. F11 toggles fullscreen, F10 saves a screenshot.\n");
+              "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot.\n");
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {

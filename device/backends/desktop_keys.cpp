@@ -16,7 +16,9 @@ struct KeyRow {
   std::string_view code = {};
 };
 
-// Function keys f1 to f9 give 0 and 59 to 67, as on the machine; F10 and F11 are the window's.
+// Function keys f1 to f9 give 0 and 59 to 67, as on the machine; F10 and F11 are the window's,
+// and F12 is nobody's: a slip from F11 must not throw a game away. The STOP key is Pause (Break
+// with Ctrl held is the same key) and Ctrl+C, the break key of BASIC machines.
 constexpr KeyRow keyTable[] = {
     {SDLK_RETURN, Kind::typed, key::returnKey},
     {SDLK_KP_ENTER, Kind::typed, key::returnKey},
@@ -28,6 +30,8 @@ constexpr KeyRow keyTable[] = {
     {SDLK_INSERT, Kind::typed, key::insert},
     {SDLK_DELETE, Kind::typed, key::del},
     {SDLK_HOME, Kind::typed, key::home},
+    {SDLK_TAB, Kind::typed, key::tab},
+    {SDLK_BACKSPACE, Kind::typed, key::backspace},
     {SDLK_F1, Kind::typed, {"\0\x3b", 2}},
     {SDLK_F2, Kind::typed, {"\0\x3c", 2}},
     {SDLK_F3, Kind::typed, {"\0\x3d", 2}},
@@ -39,8 +43,15 @@ constexpr KeyRow keyTable[] = {
     {SDLK_F9, Kind::typed, {"\0\x43", 2}},
     {SDLK_F10, Kind::screenshot},
     {SDLK_F11, Kind::fullscreen},
-    {SDLK_F12, Kind::stop},
     {SDLK_PAUSE, Kind::stop},
+};
+
+constexpr KeyRow shiftTable[] = {
+    {SDLK_TAB, Kind::typed, key::backTab},
+};
+
+constexpr KeyRow controlTable[] = {
+    {SDLK_c, Kind::stop},
 };
 
 // With Alt held: Alt+Enter is fullscreen and Alt+F4 quits, as elsewhere on a desktop.
@@ -50,14 +61,23 @@ constexpr KeyRow altTable[] = {
     {SDLK_F4, Kind::quit},
 };
 
+// The row of the table for the key, if it has one.
+template <std::size_t size>
+const KeyRow* RowOf(const KeyRow (&table)[size], SDL_Keycode symbol) {
+  for (const KeyRow& row : table)
+    if (row.symbol == symbol) return &row;
+  return nullptr;
+}
+
 }  // namespace
 
-DesktopKey KeyMeaning(SDL_Keycode symbol, bool alt) {
-  if (alt)
-    for (const KeyRow& row : altTable)
-      if (row.symbol == symbol) return {row.kind, {}};
-  for (const KeyRow& row : keyTable)
-    if (row.symbol == symbol) return {row.kind, std::string(row.code)};
+DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers) {
+  const KeyRow* row = nullptr;
+  if ((modifiers & KMOD_ALT) != 0) row = RowOf(altTable, symbol);
+  if (row == nullptr && (modifiers & KMOD_CTRL) != 0) row = RowOf(controlTable, symbol);
+  if (row == nullptr && (modifiers & KMOD_SHIFT) != 0) row = RowOf(shiftTable, symbol);
+  if (row == nullptr) row = RowOf(keyTable, symbol);
+  if (row != nullptr) return {row->kind, std::string(row->code)};
   if (symbol >= SDLK_SPACE && symbol <= SDLK_z) return {Kind::typed, std::string(1, static_cast<char>(symbol))};
   return {};
 }

@@ -25,8 +25,9 @@ struct DesktopKey {
   std::string code;
 };
 
-// The meaning of a key pressed with or without Alt. Printable keys give the ASCII byte of their
-// key symbol (unshifted), so an input method never takes the space key or the letters from the game.
-DesktopKey KeyMeaning(SDL_Keycode symbol, bool alt);
+// The meaning of a key pressed with the modifier keys held. Printable keys give the ASCII byte of
+// their key symbol (unshifted), so an input method never takes the space key or the letters
+// from the game.
+DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers);
 
 }  // namespace device

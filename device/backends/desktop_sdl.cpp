@@ -215,7 +215,7 @@ class DesktopBackend final : public Backend {
   }
 
   bool HandleKey(const SDL_KeyboardEvent& event) {
-    const DesktopKey meaning = KeyMeaning(event.keysym.sym, (event.keysym.mod & KMOD_ALT) != 0);
+    const DesktopKey meaning = KeyMeaning(event.keysym.sym, static_cast<SDL_Keymod>(event.keysym.mod));
     const bool first = event.repeat == 0;  // the window's keys and STOP act once per press
     switch (meaning.kind) {
       case DesktopKey::Kind::none: return false;

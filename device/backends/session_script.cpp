@@ -39,8 +39,10 @@ std::optional<int64_t> ClockTime(std::string_view word) {
 std::optional<std::string> KeyCode(std::string_view name) {
   static const struct {
     std::string_view name, code;
-  } named[] = {{"return", key::returnKey}, {"esc", key::escape}, {"space", key::space}, {"left", key::left},
-               {"right", key::right},      {"up", key::up},      {"down", key::down}};
+  } named[] = {{"return", key::returnKey}, {"esc", key::escape},   {"space", key::space},
+               {"left", key::left},        {"right", key::right},   {"up", key::up},
+               {"down", key::down},        {"tab", key::tab},       {"backtab", key::backTab},
+               {"backspace", key::backspace}};
   for (const auto& k : named)
     if (name == k.name) return std::string(k.code);
   if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) return std::string(name);

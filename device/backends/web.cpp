@@ -125,12 +125,20 @@ struct NamedKey {
 };
 
 // The browser's key names and the codes ReadKey gives for them. Function keys are left to the
-// browser (F5 reloads) except F12, which is the STOP key with Pause.
+// browser (F5 reloads, F12 opens its tools); the STOP key is Pause and Ctrl+C (IsStopKey).
 const NamedKey namedKeys[] = {
     {"Enter", key::returnKey}, {"Escape", key::escape}, {" ", key::space},      {"ArrowRight", key::right},
     {"ArrowLeft", key::left},  {"ArrowUp", key::up},    {"ArrowDown", key::down}, {"Insert", key::insert},
-    {"Delete", key::del},      {"Home", key::home},
+    {"Delete", key::del},      {"Home", key::home},     {"Tab", key::tab},      {"Backspace", key::backspace},
 };
+
+// Pause, which browsers name "Cancel" with Ctrl held (Break), and Ctrl+C, the break key of BASIC
+// machines.
+bool IsStopKey(const EmscriptenKeyboardEvent& event) {
+  const std::string_view name = event.key;
+  if (name == "Pause" || name == "Cancel") return true;
+  return event.ctrlKey && !event.altKey && !event.metaKey && (name == "c" || name == "C");
+}
 
 class WebBackend final : public Backend {
  public:
@@ -197,11 +205,16 @@ void WebBackend::InputArrived() {
 }
 
 EM_BOOL WebBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+  auto* backend = static_cast<WebBackend*>(self);
+  if (IsStopKey(*event)) {
+    input::StopKeyHit();
+    backend->InputArrived();
+    return true;
+  }
   if (event->ctrlKey || event->altKey || event->metaKey) return false;
   std::string_view name = event->key;
-  auto* backend = static_cast<WebBackend*>(self);
-  if (name == "Pause" || name == "F12") {
-    input::StopKeyHit();
+  if (name == "Tab" && event->shiftKey) {
+    input::KeyTyped(key::backTab);
     backend->InputArrived();
     return true;
   }

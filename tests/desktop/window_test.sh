@@ -124,8 +124,12 @@ check "the pressed menu button shows sunken" "$pressed" "$(wait_for_colours 3 "$
 xdotool mouseup 1
 sleep 0.5
 
+before_f12=$(colours "${stop_dialog[@]}")
 xdotool key F12
-check "the STOP key (F12) opens the STOP dialog" "$green $face" "$(wait_for_colours 3 "$green $face" "${stop_dialog[@]}")"
+sleep 0.5
+check "F12 is not the STOP key: the menu stays" "$before_f12" "$(colours "${stop_dialog[@]}")"
+xdotool key ctrl+c
+check "the STOP key (Ctrl+C) opens the STOP dialog" "$green $face" "$(wait_for_colours 3 "$green $face" "${stop_dialog[@]}")"
 
 xdotool key F10
 picture=""
