@@ -232,10 +232,14 @@ async function IdleMenuDrawsNothing() {
   Check(await frames() === before, 'the menu left alone presents no new frames');
 }
 
-// The STOP key (F12, or Pause) opens the STOP dialog; its second choice starts over.
+// F12 is the browser's; the STOP key (Ctrl+C, or Pause) opens the STOP dialog; its second
+// choice starts over.
 async function StopKeyStartsOver() {
   await page.keyboard.press('F12');
-  Check(await WaitForPixels(twoChoiceBoxFacts), 'F12 opens the STOP dialog');
+  await page.waitForTimeout(300);
+  Check(await WaitForPixels(menuFacts, 1), 'F12 is not the STOP key: the menu stays');
+  await page.keyboard.press('Control+c');
+  Check(await WaitForPixels(twoChoiceBoxFacts), 'Ctrl+C opens the STOP dialog');
   await ClickScreen(320, 216);  // "もとにもどします"
   Check(await PassCredits(), 'the STOP dialog starts the program over');
 }
