@@ -10,16 +10,12 @@
 #include "screen_kit/key_focus.h"
 #include "screen_kit/screen_steps.h"
 
-namespace {
-
-struct FrameRectangle {
-  int x0, y0, x1, y1;
-};
-
 // Eight pixels of margin around the text cells on every side.
 FrameRectangle FrameOf(int16_t row, int16_t column, int16_t rows, int16_t columns) {
   return {8 * column - 16, 16 * row - 24, 8 * (column + columns), 16 * (row + rows) - 8};
 }
+
+namespace {
 
 bool LeftButtonDown(int16_t& y, int16_t& x) {
   bool left = false, right = false;

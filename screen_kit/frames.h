@@ -14,6 +14,12 @@ inline std::array<std::string, 5> BoxItems;
 // Stores a text as a box item: cut to 24 bytes, or filled with blanks to 24.
 void SetBoxItem(std::size_t index, std::string_view text);
 
+// The pixels a frame stands on, corners included. Frames one under the other share a row: the
+// one drawn last owns it.
+struct FrameRectangle {
+  int x0, y0, x1, y1;
+};
+FrameRectangle FrameOf(int16_t row, int16_t column, int16_t rows, int16_t columns);
 // Style 1 is the raised look; every other value the pressed look.
 void DrawFrame(int16_t row, int16_t column, int16_t rows, int16_t columns, int16_t style);
 // The keyboard highlight on a frame: its outline and bevel drawn over in one colour, the face

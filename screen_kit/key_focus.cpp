@@ -12,13 +12,20 @@
 
 namespace {
 
+FrameRectangle RectangleOf(const FocusFrame& frame) { return FrameOf(frame.row, frame.column, frame.rows, frame.columns); }
+
 // A frame's centre in pixels, doubled to stay whole.
 struct Centre {
   int x, y;
 };
 
 Centre CentreOf(const FocusFrame& frame) {
-  return {16 * frame.column + 8 * frame.columns - 16, 32 * frame.row + 16 * frame.rows - 32};
+  const FrameRectangle r = RectangleOf(frame);
+  return {r.x0 + r.x1, r.y0 + r.y1};
+}
+
+bool Touch(const FrameRectangle& a, const FrameRectangle& b) {
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
 // The frame nearest `from` in direction (dx, dy), one of the four unit steps; `from` if none.
@@ -94,7 +101,21 @@ void KeyFocus::DrawHighlight() const {
   DrawFrameHighlight(f.row, f.column, f.rows, f.columns);
 }
 
+// Frames that touch share their edge rows, which the highlight covered too: the whole run of
+// touching frames is drawn again, in the order of the list, which is the order the screens draw
+// them in, so each shared row gets back the frame that owned it.
 void KeyFocus::DrawPlain(int frame) const {
-  const FocusFrame& f = frames[frame];
-  DrawFrame(f.row, f.column, f.rows, f.columns, lookOf ? lookOf(frame) : int16_t{1});
+  std::vector<bool> inRun(frames.size(), false);
+  inRun[frame] = true;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      for (std::size_t j = 0; j < frames.size() && !inRun[i]; ++j)
+        if (inRun[j] && Touch(RectangleOf(frames[i]), RectangleOf(frames[j]))) inRun[i] = grew = true;
+  }
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (!inRun[i]) continue;
+    const FocusFrame& f = frames[i];
+    DrawFrame(f.row, f.column, f.rows, f.columns, lookOf ? lookOf(static_cast<int>(i)) : int16_t{1});
+  }
 }
