@@ -271,11 +271,13 @@ TEST(Keyboard, TheHelpPagesTurnThroughAllThreeAndCloseByKeys) {
 // An Esc on the menu and as the game is chosen, and five Returns as the help pages are closed:
 // the game that follows is the game that follows no keys at all.
 TEST(Keyboard, KeysTypedOnEarlierScreensNeverActInTheGame) {
-  const std::string closeHelp = "move 80 360\npress\n", startGame = "clock 12:00:00\nmove 300 130\npress\n";
+  // The keys come while the button is held, once the screen has seen the press.
+  const std::string closeHelp = "move 80 360\npress\nwait 5\n";
+  const std::string startGame = "clock 12:00:00\nmove 300 130\npress\nwait 5\n";
   const std::string staleKeys = toMenu + Keys("esc") + ClickMenu(MenuItem::howToPlay) + Wait(300) + closeHelp +
                                 Keys("return", 5) + "release\n" + Wait(300) + startGame + Key("esc") +
                                 "wait 5\nrelease\n";
-  const std::string noKeys = toMenu + ClickMenu(MenuItem::howToPlay) + Wait(300) + closeHelp + Wait(100) +
+  const std::string noKeys = toMenu + Wait(20) + ClickMenu(MenuItem::howToPlay) + Wait(300) + closeHelp + Wait(100) +
                              "release\n" + Wait(300) + startGame + "wait 5\nrelease\n";
   const std::string inGame = "beeps start.txt\nwait 2400\nbeeps fell.txt\nshot game.png\ntext game.txt\nend\n";
   DataFolder stale, plain;
