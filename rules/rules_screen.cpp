@@ -204,7 +204,8 @@ constexpr std::array<int, buttonCount> keyOrder = {1, 2, 5, 6, 7, 3, 4, 8, leave
 
 // The look button index has now: the digit range and the stop rule chosen are pressed.
 int16_t ButtonLookNow(int index) {
-  const bool chosen = (index == 1 && GameSettings.highestDigit == 5) || (index == 2 && GameSettings.highestDigit != 5) ||
+  const bool five = GameSettings.highestDigit == 5;
+  const bool chosen = (index == 1 && five) || (index == 2 && !five) ||
                       (index >= 5 && index <= 7 && GameSettings.stopRule == index - 4);
   return chosen ? -1 : 1;
 }

@@ -12,7 +12,9 @@
 
 namespace {
 
-FrameRectangle RectangleOf(const FocusFrame& frame) { return FrameOf(frame.row, frame.column, frame.rows, frame.columns); }
+FrameRectangle RectangleOf(const FocusFrame& frame) {
+  return FrameOf(frame.row, frame.column, frame.rows, frame.columns);
+}
 
 // A frame's centre in pixels, doubled to stay whole.
 struct Centre {
@@ -38,7 +40,10 @@ int NearestToward(const std::vector<FocusFrame>& frames, int from, int dx, int d
     const int aside = std::abs((c.x - start.x) * dy) + std::abs((c.y - start.y) * dx);
     if (ahead <= 0) continue;
     const int score = ahead + 2 * aside;
-    if (score < bestScore) best = i, bestScore = score;
+    if (score < bestScore) {
+      best = i;
+      bestScore = score;
+    }
   }
   return best;
 }
