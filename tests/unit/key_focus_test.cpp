@@ -52,7 +52,7 @@ TEST(MovedFocus, KeySequencesOnTheScreensLayouts) {
       {"rules: down from either digit button to the first stop rule", &rules, 1, {down}, 2},
       {"rules: down through the stop rules to ▲, ▼ and きめたよ", &rules, 2, {down, down, down, down, down}, 8},
       {"rules: ▼ right to テスト and back", &rules, 6, {right, left}, 6},
-      {"rules: テスト up to ▲ and down to ▼, then きめたよ", &rules, 7, {up}, 5},
+      {"rules: テスト up to ▲, nearer than the stop rules", &rules, 7, {up}, 5},
       {"rules: きめたよ up to ▼, ▲, the last stop rule", &rules, 8, {up, up, up}, 4},
       {"rules: up from the stop rules to the digits row", &rules, 3, {up, up}, 1},
       {"rules: Tab visits every button once and wraps", &rules, 0,
