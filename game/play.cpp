@@ -152,8 +152,7 @@ bool LandAndGoOn(BoardGame& game) {
 // Throws away the keys waiting, then waits for a space. QUIRK: the clock runs on meanwhile, so a
 // fall step may follow at once when the pause ends.
 void Pause() {
-  while (!ReadKey().empty()) {
-  }
+  DropTypedKeys();
   while (ReadKey() != key::space) {
   }
 }
@@ -231,6 +230,9 @@ void PlayGame() {
     Randomize(SecondsSinceMidnight());
     StartBoard(game, GameSettings.highestDigit, Random);
     ShowScore(game.gameScore);
+    // Keys typed on the screens before (a held Return, an Esc on the menu) would drop or end
+    // this game at its first poll; within the game the key buffer works as it always did.
+    DropTypedKeys();
     PlayLoop(game, lastSecond);
     const int16_t choice = AskAfterGame();
     // Every game goes through the ranking update, whichever way it ended or is left.

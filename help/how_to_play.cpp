@@ -1,4 +1,5 @@
-// The how-to-play pages: three pages of explanation in a box, turned and closed with two buttons.
+// The how-to-play pages: three pages of explanation in a box, turned and closed with two buttons,
+// by mouse or by keys.
 #include "help/how_to_play.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/key_focus.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 
@@ -141,20 +143,35 @@ void HowToPlay() {
   MouseSetPosition(320, 260);
   MouseShowCursor();
 
+  // The buttons as they stand, left to right; the highlight appears on つぎのページへ.
+  enum : int { closeButton, nextButton };
+  KeyFocus focus({{buttonRow, closeButtonColumn, 1, buttonColumns}, {buttonRow, nextButtonColumn, 1, buttonColumns}},
+                 nextButton);
+
   for (;;) {
     int16_t y = 0, x = 0;
     bool left = false, right = false;
     MouseGetState(y, x, left, right);
     // The hit areas lie inside the frames: 8 pixels short of their left edges, 8 of their tops.
-    if (left && OnButtonRow(y) && 168 <= x && x <= 304) {
+    int pressed = KeyFocus::none;
+    if (left && OnButtonRow(y) && 168 <= x && x <= 304) pressed = nextButton;
+    if (left && OnButtonRow(y) && 16 <= x && x <= 152) pressed = closeButton;
+    const bool byKey = pressed == KeyFocus::none && !left;
+    if (byKey) {
+      pressed = focus.TakeKey();
+    } else {
+      focus.Hide();
+    }
+    if (pressed == nextButton) {
       MouseHideCursor();
       DrawFrame(buttonRow, nextButtonColumn, 1, buttonColumns, -1);
       WaitForLeftButtonUp();
       DrawFrame(buttonRow, nextButtonColumn, 1, buttonColumns, 1);
       ShowNextPage(pageNumber);
       MouseShowCursor();
+      if (byKey) focus.Refresh();
     }
-    if (left && OnButtonRow(y) && 16 <= x && x <= 152) {
+    if (pressed == closeButton) {
       MouseHideCursor();
       DrawFrame(buttonRow, closeButtonColumn, 1, buttonColumns, -1);
       WaitForLeftButtonUp();

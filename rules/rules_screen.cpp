@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/beeper.h"
 #include "device/cp932.h"
@@ -14,6 +15,7 @@
 #include "game/datafile.h"
 #include "game/settings.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/key_focus.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 
@@ -196,23 +198,57 @@ bool InBeepSquare(int y, int x) {
   return false;
 }
 
+// The buttons in the order Tab visits them: the digits, the stop rules, the cat's speed and its
+// test, then きめたよ.
+constexpr std::array<int, buttonCount> keyOrder = {1, 2, 5, 6, 7, 3, 4, 8, leaveButton};
+
+// The look button index has now: the digit range and the stop rule chosen are pressed.
+int16_t ButtonLookNow(int index) {
+  const bool five = GameSettings.highestDigit == 5;
+  const bool chosen = (index == 1 && five) || (index == 2 && !five) ||
+                      (index >= 5 && index <= 7 && GameSettings.stopRule == index - 4);
+  return chosen ? -1 : 1;
+}
+
+KeyFocus RulesFocus() {
+  std::vector<FocusFrame> frames;
+  for (int index : keyOrder) {
+    const FrameCells& b = RulesButtons[index];
+    frames.push_back({b.row, b.column, b.rows, b.columns});
+  }
+  return KeyFocus(frames, 0, [](int frame) { return ButtonLookNow(keyOrder[frame]); });
+}
+
 }  // namespace
 
 void RulesScreen() {
   BuildRulesScreen();
+  KeyFocus focus = RulesFocus();
   for (;;) {
     int16_t y = 0, x = 0;
     bool left = false, right = false;
     MouseGetState(y, x, left, right);
     // No two frames overlap, so one reading acts on one button at most.
+    int pressed = KeyFocus::none;
     for (int index = 0; index < buttonCount; ++index) {
       const FrameCells& b = RulesButtons[index];
-      if (left && IsInsideFrame(y, x, b.row, b.column, b.rows, b.columns) && ActOn(index)) {
+      if (left && IsInsideFrame(y, x, b.row, b.column, b.rows, b.columns)) pressed = index;
+    }
+    const bool byKey = pressed == KeyFocus::none && !left;
+    if (byKey) {
+      const int keyed = focus.TakeKey();
+      if (keyed != KeyFocus::none) pressed = keyOrder[keyed];
+    } else {
+      focus.Hide();
+    }
+    if (pressed != KeyFocus::none) {
+      if (ActOn(pressed)) {
         MouseHideCursor();
         MouseReset();
         SaveDataFile();
         return;
       }
+      if (byKey) focus.Refresh();
     }
     if (left && InBeepSquare(y, x)) {
       Beep();

@@ -38,7 +38,7 @@ void StopKeyDialog() {
   SetBoxItem(0, Sjis(" ≡　　ＳＴＯＰ！　　≡ "));
   SetBoxItem(1, Sjis("　  ゲームをやめます  　"));
   SetBoxItem(2, Sjis("　　もとにもどします    "));
-  int16_t choice = 1;
+  int16_t choice = 2;  // the keyboard highlight starts on going back, not on the end of the program
   ChooseFromBox(2, choice, 10, 30);
   if (choice == 1) {
     ClearWorkArea(workAreaColour);

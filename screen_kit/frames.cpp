@@ -1,22 +1,21 @@
-// DrawFrame, IsInsideFrame, ChooseFromBox and its items: the panels and the mouse menu every screen uses.
+// DrawFrame, IsInsideFrame, ChooseFromBox and its items: the panels and the box of buttons every
+// screen uses, worked with the mouse or the keys.
 #include "screen_kit/frames.h"
 
 #include <string>
+#include <vector>
 
 #include "device/mouse.h"
 #include "device/screen.h"
+#include "screen_kit/key_focus.h"
 #include "screen_kit/screen_steps.h"
-
-namespace {
-
-struct FrameRectangle {
-  int x0, y0, x1, y1;
-};
 
 // Eight pixels of margin around the text cells on every side.
 FrameRectangle FrameOf(int16_t row, int16_t column, int16_t rows, int16_t columns) {
   return {8 * column - 16, 16 * row - 24, 8 * (column + columns), 16 * (row + rows) - 8};
 }
+
+namespace {
 
 bool LeftButtonDown(int16_t& y, int16_t& x) {
   bool left = false, right = false;
@@ -50,6 +49,14 @@ void DrawFrame(int16_t row, int16_t column, int16_t rows, int16_t columns, int16
   DrawLine(x1 - 3, y1 - 3, x0 + 4, y1 - 3, dark);
 }
 
+// Colour 5, the palette's vivid purple, stands out on every face, edge and background the
+// screens have; four pixels wide it covers the outline and the bevel and leaves the face.
+void DrawFrameHighlight(int16_t row, int16_t column, int16_t rows, int16_t columns) {
+  constexpr int16_t highlightColour = 5;
+  auto [x0, y0, x1, y1] = FrameOf(row, column, rows, columns);
+  for (int ring = 0; ring < 4; ++ring) DrawBox(x0 + ring, y0 + ring, x1 - ring, y1 - ring, highlightColour);
+}
+
 bool IsInsideFrame(int y, int x, int16_t row, int16_t column, int16_t rows, int16_t columns) {
   auto [x0, y0, x1, y1] = FrameOf(row, column, rows, columns);
   return x0 < x && x < x1 && y0 < y && y < y1;
@@ -80,16 +87,28 @@ void ChooseFromBox(int16_t count, int16_t& choice, int16_t row, int16_t column) 
   MouseSetPosition(200, 320);
   MouseShowCursor();
 
+  std::vector<FocusFrame> buttons;
+  for (int16_t i = 1; i <= count; ++i) buttons.push_back({static_cast<int16_t>(row + 2 * i), column, 1, 24});
+  KeyFocus focus(buttons, choice >= 1 && choice <= count ? choice - 1 : 0);
+
   // QUIRK: the click area stops 8 pixels short of the frames' right edge. A press held down and
   // moved into the area counts: the wait is for the level of the button, not its edge.
   const int left = 8 * column - 16, right = 8 * column + 184;
   const int top = 16 * row + 8, bottom = 16 * row + 32 * count + 8;
   int16_t y = 0, x = 0;
+  int keyed = KeyFocus::none;
   while (!(LeftButtonDown(y, x) && left <= x && x <= right && top <= y && y < bottom)) {
+    keyed = focus.TakeKey();
+    if (keyed != KeyFocus::none) break;
   }
   MouseHideCursor();
-  for (int16_t i = 1; i <= count; ++i)
-    if (top + 32 * (i - 1) <= y && y < top + 32 * i) choice = i;
+  if (keyed != KeyFocus::none) {
+    choice = static_cast<int16_t>(keyed + 1);
+  } else {
+    focus.Hide();
+    for (int16_t i = 1; i <= count; ++i)
+      if (top + 32 * (i - 1) <= y && y < top + 32 * i) choice = i;
+  }
   DrawFrame(static_cast<int16_t>(row + 2 * choice), column, 1, 24, -1);
   MouseShowCursor();
   WaitForLeftButtonUp();

@@ -1,9 +1,11 @@
-// Small steps the screens repeat: printing at a cell, waiting for the button, clock and figures.
+// Small steps the screens repeat: printing at a cell, dropping keys, waiting for the button, clock
+// and figures.
 #include "screen_kit/screen_steps.h"
 
 #include <algorithm>
 
 #include "device/clock.h"
+#include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/text_services.h"
@@ -11,6 +13,11 @@
 void PrintAt(int16_t row, int16_t column, std::string_view text) {
   MoveTextCursor(row, column);
   PrintText(text, true);
+}
+
+void DropTypedKeys() {
+  while (!ReadKey().empty()) {
+  }
 }
 
 void WaitForLeftButtonUp() {

@@ -1,4 +1,5 @@
-// Small steps the screens repeat: printing at a cell, waiting for the button, clock and figures.
+// Small steps the screens repeat: printing at a cell, dropping keys, waiting for the button, clock
+// and figures.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 
 // MoveTextCursor, then PrintText with end of line.
 void PrintAt(int16_t row, int16_t column, std::string_view text);
+// Takes every key waiting and drops it.
+void DropTypedKeys();
 // Polls the mouse until the left button is up.
 void WaitForLeftButtonUp();
 // The seconds figure of TimeOfDay, 0 to 59.

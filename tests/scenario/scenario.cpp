@@ -171,6 +171,19 @@ std::string ClickMenu(MenuItem item) { return Click(300, 130 + 32 * (static_cast
 
 std::string ClickBox(BoxButton button) { return Click(300, 184 + 32 * (static_cast<int>(button) - 1)); }
 
+std::string Keys(std::string_view name, int times) {
+  std::string keys;
+  for (int i = 0; i < times; ++i) keys += Key(name) + Wait(20);
+  return keys;
+}
+
+std::string KeyMenu(MenuItem item) { return Keys("down", static_cast<int>(item)) + Keys("return"); }
+
+std::string KeyBox(BoxButton button, BoxButton start) {
+  const int steps = static_cast<int>(button) - static_cast<int>(start);
+  return Keys("down") + Keys(steps < 0 ? "up" : "down", std::abs(steps)) + Keys("return");
+}
+
 std::string LeaveRules() { return Click(472, 360) + Wait(100); }
 
 std::string TitleText(const std::vector<std::string>& rows) { return TextAt(rows, 1, 28, 24); }

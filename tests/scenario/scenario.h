@@ -29,6 +29,13 @@ std::string ClickBox(BoxButton button);
 // The rules screen's きめたよ, which saves and goes back to the menu.
 std::string LeaveRules();
 
+// The keys alone, as a player types them: each key is followed by 20 ms. On a box or button
+// screen the first arrow, Tab, Return or Space shows the highlight where it starts (the first
+// button; on the STOP dialog the second), each one after it moves it a step, Return chooses.
+std::string Keys(std::string_view name, int times = 1);
+std::string KeyMenu(MenuItem item);
+std::string KeyBox(BoxButton button, BoxButton start = BoxButton::first);
+
 // Texts the screens show, as text dumps give them, and where they stand.
 inline const std::string titleText = "ミラのすうじばこ Ver.2.1";
 inline const std::string menuHeading = " 　【メ　ニ　ュ　ー】　 ";
