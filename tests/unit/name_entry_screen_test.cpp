@@ -148,10 +148,10 @@ TEST_F(NameEntryScreenTest, ButtonsKeysAndInputsThatMustNotChangeTheName) {
   Release();
   Click(KeyX(0), KeyY(1));  // ゛ with an empty name
   Shot();                   // 7
-  Then(10, [] {
-    device::input::KeyTyped("a");
-    device::input::KeyTyped(key::returnKey);
-    device::input::KeyTyped(key::left);
+  Then(10, [] {  // keys that mean nothing here
+    device::input::KeyTyped("1");
+    device::input::KeyTyped(key::escape);
+    device::input::KeyTyped(key::insert);
   });
   Move(KeyX(10), KeyY(0));  // the right button on あ
   Press(MouseButton::right);
