@@ -129,7 +129,7 @@ bool PressButton(Button button, NameComposer& composer) {
 // (column kanaKeyColumns) a button, row 0 to 2 from the top.
 constexpr int16_t buttonSpots = kanaKeyColumns;
 constexpr KeyPosition firstSpot{0, kanaKeyColumns - 1};  // あ
-constexpr int16_t highlightColour = 5;
+constexpr int16_t highlightOutline = 5, highlightFace = 4;
 
 bool IsButtonSpot(KeyPosition spot) { return spot.column == buttonSpots; }
 
@@ -168,7 +168,8 @@ KeyPosition SpotInTabOrder(KeyPosition from, int step) {
 
 constexpr int16_t buttonRows[] = {finishRow, deleteRow, startOverRow};
 
-// The highlight is the frame's double outline and its bevel's outer line, in one colour.
+// The highlight: the frame's double outline in purple around a light face (the label stays on the
+// text plane in front).
 void DrawHighlight(KeyPosition spot) {
   int x0 = 128 + 32 * spot.column, y0 = 104 + 32 * spot.row, x1 = x0 + 32, y1 = y0 + 32;
   if (IsButtonSpot(spot)) {
@@ -176,7 +177,9 @@ void DrawHighlight(KeyPosition spot) {
     y0 = 16 * buttonRows[spot.row] - 24, y1 = y0 + 32;
   }
   MouseHideCursor();
-  for (int inset = 0; inset < 3; ++inset) DrawBox(x0 + inset, y0 + inset, x1 - inset, y1 - inset, highlightColour);
+  DrawBox(x0, y0, x1, y1, highlightOutline);
+  DrawBox(x0 + 1, y0 + 1, x1 - 1, y1 - 1, highlightOutline);
+  FillBox(x0 + 4, y0 + 4, x1 - 4, y1 - 4, highlightFace);
   MouseShowCursor();
 }
 
