@@ -185,8 +185,10 @@ TEST(NameComposerTest, TypedKanaAreTheKeysOwnAndFitWholeOrNotAtAll) {
   EXPECT_EQ(PressKeys(composer, {"★"}), "c");  // the typed つ is the key's: the modifier still acts on it
   EXPECT_EQ(cp932::ToUtf8(composer.enteredName), "きゃっ");
   EXPECT_EQ(PressKeys(composer, {"★"}), ".");  // and the changed one is marked, as on the keys
+  TypeKana(composer, Sjis("つ"));
+  DeleteLastCharacter(composer);
   EXPECT_EQ(TypeKana(composer, Sjis("ー")), KeyEffect::changed);
-  EXPECT_EQ(PressKeys(composer, {"゛", "★"}), "..");  // no modifier changes the long mark
+  EXPECT_EQ(PressKeys(composer, {"゛", "★"}), "..");  // no modifier changes the long mark, where つ was
   EXPECT_EQ(TypeKana(composer, Sjis("がうお")), KeyEffect::changed);
   ASSERT_EQ(composer.enteredName.size(), 14u);
   EXPECT_EQ(PressKeys(composer, {"★"}), "c");  // お -> ぉ
