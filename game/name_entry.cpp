@@ -90,7 +90,10 @@ void PressKeyOnScreen(NameComposer& composer, KeyPosition key) {
   RedrawKey(key, raised);
 }
 
+// The buttons at the right, top to bottom, and their text rows.
 enum class Button { finish, deleteLast, startOver };
+constexpr int16_t buttonRows[] = {finishRow, deleteRow, startOverRow};
+constexpr int16_t buttonCount = 3;
 
 // A button at the right as a click on it works it; true when the name is finished.
 bool PressButton(Button button, NameComposer& composer) {
@@ -126,7 +129,7 @@ bool PressButton(Button button, NameComposer& composer) {
 }
 
 // Where the keyboard's highlight stands: a key of the grid, or in the column right of it
-// (column kanaKeyColumns) a button, row 0 to 2 from the top.
+// (column kanaKeyColumns) a button, its row the button's number.
 constexpr int16_t buttonSpots = kanaKeyColumns;
 constexpr KeyPosition firstSpot{0, kanaKeyColumns - 1};  // あ
 constexpr int16_t highlightOutline = 5, highlightFace = 4;
@@ -134,7 +137,7 @@ constexpr int16_t highlightOutline = 5, highlightFace = 4;
 bool IsButtonSpot(KeyPosition spot) { return spot.column == buttonSpots; }
 
 bool IsSpot(KeyPosition spot) {
-  if (IsButtonSpot(spot)) return 0 <= spot.row && spot.row < 3;
+  if (IsButtonSpot(spot)) return 0 <= spot.row && spot.row < buttonCount;
   return 0 <= spot.row && spot.row < kanaKeyRows && 0 <= spot.column && spot.column < kanaKeyColumns &&
          !KanaKeys()[spot.row][spot.column].empty();
 }
@@ -144,9 +147,9 @@ bool IsSpot(KeyPosition spot) {
 KeyPosition SpotMoved(KeyPosition from, int rows, int columns) {
   if (IsButtonSpot(from)) {
     if (columns < 0) return {from.row, static_cast<int16_t>(kanaKeyColumns - 1)};
-    return {static_cast<int16_t>(std::clamp(from.row + rows, 0, 2)), from.column};
+    return {static_cast<int16_t>(std::clamp(from.row + rows, 0, buttonCount - 1)), from.column};
   }
-  if (columns > 0 && from.column == kanaKeyColumns - 1) return {std::min<int16_t>(from.row, 2), buttonSpots};
+  if (columns > 0 && from.column == kanaKeyColumns - 1) return {std::min<int16_t>(from.row, buttonCount - 1), buttonSpots};
   for (KeyPosition to{static_cast<int16_t>(from.row + rows), static_cast<int16_t>(from.column + columns)};
        0 <= to.row && to.row < kanaKeyRows && 0 <= to.column && to.column < kanaKeyColumns;
        to = {static_cast<int16_t>(to.row + rows), static_cast<int16_t>(to.column + columns)})
@@ -160,13 +163,11 @@ KeyPosition SpotInTabOrder(KeyPosition from, int step) {
   for (int16_t c = kanaKeyColumns - 1; c >= 0; --c)
     for (int16_t r = 0; r < kanaKeyRows; ++r)
       if (IsSpot({r, c})) order.push_back({r, c});
-  for (int16_t b = 0; b < 3; ++b) order.push_back({b, buttonSpots});
+  for (int16_t b = 0; b < buttonCount; ++b) order.push_back({b, buttonSpots});
   const auto at = static_cast<int>(std::find(order.begin(), order.end(), from) - order.begin());
   const int count = static_cast<int>(order.size());
   return order[static_cast<std::size_t>(((at + step) % count + count) % count)];
 }
-
-constexpr int16_t buttonRows[] = {finishRow, deleteRow, startOverRow};
 
 // The highlight: the frame's double outline in purple around a light face (the label stays on the
 // text plane in front).
@@ -188,8 +189,9 @@ void RedrawSpot(KeyPosition spot) {
   else RedrawKey(spot, raised);
 }
 
-// The keyboard's side of the screen: the highlight, shown from the first arrow, Tab, Return or
-// Space on, and the rōmaji being typed. A mouse press ends both, so the mouse works as it always did.
+// The keyboard's side of the screen: the highlight, shown from the first arrow, Tab or Space on (or
+// a Return with no name to finish), and the rōmaji being typed, which hides it. A mouse press ends
+// both, so the mouse works as it always did.
 class KeyboardUse {
  public:
   explicit KeyboardUse(NameComposer& composer) : composer(composer) {}
