@@ -87,3 +87,36 @@ KeyEffect PressKey(NameComposer& composer, KeyPosition key) {
 }
 
 void DeleteLastCharacter(NameComposer& composer) { composer.enteredName.resize(composer.enteredName.size() - 2); }
+
+std::vector<KeyPosition> KeysTyping(std::string_view character) {
+  for (int16_t r = 0; r < kanaKeyRows; ++r)
+    for (int16_t c = 0; c < kanaKeyColumns; ++c)
+      if (KanaKeys()[r][c] == character && !IsModifier({r, c})) return {{r, c}};
+  for (int16_t r = 0; r < kanaKeyRows; ++r)
+    for (int16_t c = 0; c < kanaKeyColumns; ++c) {
+      const KeyPosition key{r, c};
+      if (KanaKeys()[r][c].empty() || IsModifier(key)) continue;
+      for (KeyPosition modifier : {voicedMarkKey, semiVoicedMarkKey, smallKanaKey}) {
+        NameComposer trial;
+        PressKey(trial, key);
+        if (PressKey(trial, modifier) == KeyEffect::changed && trial.enteredName == character) return {key, modifier};
+      }
+    }
+  return {};
+}
+
+KeyEffect TypeKana(NameComposer& composer, std::string_view kana) {
+  if (kana.empty()) return KeyEffect::none;
+  if (composer.enteredName.size() + kana.size() > nameBytes) return KeyEffect::refused;
+  for (std::size_t at = 0; at + 1 < kana.size(); at += 2) {
+    const std::string_view character = kana.substr(at, 2);
+    const std::vector<KeyPosition> keys = KeysTyping(character);
+    for (KeyPosition key : keys) PressKey(composer, key);
+    if (keys.empty()) {
+      composer.enteredName += character;
+      const std::size_t n = composer.enteredName.size() / 2;
+      composer.sourceRow[n] = composer.sourceColumn[n] = -1;
+    }
+  }
+  return KeyEffect::changed;
+}

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 inline constexpr int kanaKeyRows = 5;
 inline constexpr int kanaKeyColumns = 11;
@@ -48,3 +50,10 @@ enum class KeyEffect {
 KeyEffect PressKey(NameComposer& composer, KeyPosition key);
 // Removes the last character; the name must not be empty.
 void DeleteLastCharacter(NameComposer& composer);
+// The keys that type one two-byte CP932 character: its plain key, then the modifier that makes
+// it if it needs one (が is か, ゛); none for a character no key makes.
+std::vector<KeyPosition> KeysTyping(std::string_view character);
+// Types a text of two-byte kana as those keys would, one character after another; a character no
+// key makes (ー) is added as it is, and no modifier changes it. All of it or, when it does not
+// fit, none of it: refused.
+KeyEffect TypeKana(NameComposer& composer, std::string_view kana);

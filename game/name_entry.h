@@ -3,5 +3,6 @@
 
 #include <string>
 
-// Lets the player compose a name of 1 to 8 full-width kana with the mouse; returns it in CP932.
+// Lets the player compose a name of 1 to 8 full-width kana with the mouse, or with the arrows and
+// rōmaji on the keyboard; returns it in CP932.
 std::string NameEntry();

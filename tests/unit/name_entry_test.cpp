@@ -1,4 +1,5 @@
-// The name keyboard's logic: plain and modifier keys, deleting, and the key under a point.
+// The name keyboard's logic: plain and modifier keys, deleting, the key under a point, and kana
+// typed as the keys that make them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -157,6 +158,45 @@ TEST(NameComposerTest, KeyAtPointFollowsTheFramesAndSkipsEmptyKeys) {
       EXPECT_EQ(KanaKeys()[key->row][key->column], Sjis(test.key));
     }
   }
+}
+
+TEST(NameComposerTest, KeysTypingFindsThePlainKeyAndTheModifier) {
+  struct Case {
+    const char* character;
+    std::vector<std::string> keys;  // labels
+  };
+  const Case cases[] = {
+      {"あ", {"あ"}},       {"ん", {"ん"}},       {"を", {"を"}},       {"が", {"か", "゛"}}, {"ぢ", {"ち", "゛"}},
+      {"づ", {"つ", "゛"}}, {"っ", {"つ", "★"}},  {"ぱ", {"は", "゜"}}, {"ば", {"は", "゛"}}, {"ぉ", {"お", "★"}},
+      {"ょ", {"よ", "★"}},  {"ゎ", {"わ", "★"}},  {"ー", {}},           {"ア", {}},           {"゛", {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.character);
+    std::vector<KeyPosition> expected;
+    for (const std::string& label : test.keys) expected.push_back(KeyOf(label));
+    EXPECT_EQ(KeysTyping(Sjis(test.character)), expected);
+  }
+}
+
+TEST(NameComposerTest, TypedKanaAreTheKeysOwnAndFitWholeOrNotAtAll) {
+  NameComposer composer;
+  EXPECT_EQ(TypeKana(composer, ""), KeyEffect::none);
+  EXPECT_EQ(TypeKana(composer, Sjis("きゃつ")), KeyEffect::changed);
+  EXPECT_EQ(PressKeys(composer, {"★"}), "c");  // the typed つ is the key's: the modifier still acts on it
+  EXPECT_EQ(cp932::ToUtf8(composer.enteredName), "きゃっ");
+  EXPECT_EQ(PressKeys(composer, {"★"}), ".");  // and the changed one is marked, as on the keys
+  TypeKana(composer, Sjis("つ"));
+  DeleteLastCharacter(composer);
+  EXPECT_EQ(TypeKana(composer, Sjis("ー")), KeyEffect::changed);
+  EXPECT_EQ(PressKeys(composer, {"゛", "★"}), "..");  // no modifier changes the long mark, where つ was
+  EXPECT_EQ(TypeKana(composer, Sjis("がうお")), KeyEffect::changed);
+  ASSERT_EQ(composer.enteredName.size(), 14u);
+  EXPECT_EQ(PressKeys(composer, {"★"}), "c");  // お -> ぉ
+  EXPECT_EQ(TypeKana(composer, Sjis("きゃ")), KeyEffect::refused);  // 4 bytes do not fit in 2
+  EXPECT_EQ(cp932::ToUtf8(composer.enteredName), "きゃっーがうぉ");
+  EXPECT_EQ(TypeKana(composer, Sjis("ぱ")), KeyEffect::changed);
+  EXPECT_EQ(TypeKana(composer, Sjis("あ")), KeyEffect::refused);
+  EXPECT_EQ(cp932::ToUtf8(composer.enteredName), "きゃっーがうぉぱ");
 }
 
 }  // namespace
