@@ -124,10 +124,11 @@ check "the pressed menu button shows sunken" "$pressed" "$(wait_for_colours 3 "$
 xdotool mouseup 1
 sleep 0.5
 
-before_f12=$(colours "${stop_dialog[@]}")
+# The click has started a game, which is still drawing: F12 must not bring the STOP dialog.
 xdotool key F12
 sleep 0.5
-check "F12 is not the STOP key: the menu stays" "$before_f12" "$(colours "${stop_dialog[@]}")"
+[ "$(colours "${stop_dialog[@]}")" = "$green $face" ] && after_f12="the STOP dialog" || after_f12="no STOP dialog"
+check "F12 is not the STOP key" "no STOP dialog" "$after_f12"
 xdotool key ctrl+c
 check "the STOP key (Ctrl+C) opens the STOP dialog" "$green $face" "$(wait_for_colours 3 "$green $face" "${stop_dialog[@]}")"
 
