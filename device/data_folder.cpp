@@ -134,7 +134,7 @@ fs::path DeliveredDataFolder() {
   if (std::getline(std::ifstream(folder + "/" MIRA_SOURCE_DATA_NOTE), sourceData) &&
       ::access((sourceData + "/" + std::string(dataFileName)).c_str(), R_OK) == 0)
     return sourceData;
-  return folder + "/../share/mira";  // from bin/, or games/ as Debian installs games
+  return folder.substr(0, folder.rfind('/')) + "/share/mira";  // from bin/, or games/ as Debian installs games
 #endif
 }
 
