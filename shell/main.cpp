@@ -106,7 +106,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     }
     if (code == '?') {
       if (optopt != 0 && OptionOfCode(optopt) != nullptr && std::strchr(written, '=') != nullptr)
-        std::fprintf(stderr, "mira: %s: --%s takes no value (see mira --help)\n", written, OptionOfCode(optopt)->name);
+        std::fprintf(stderr, "mira: --%s takes no value, as in %s (see mira --help)\n", OptionOfCode(optopt)->name, written);
       else if (optopt != 0 && optopt < 256)
         std::fprintf(stderr, "mira: unknown option -%c (see mira --help)\n", optopt);
       else
