@@ -24,4 +24,4 @@ need_packages() {
 build_packages=(cmake g++ ninja-build pkg-config libsdl2-dev unifont xfonts-shinonome zlib1g-dev libpng-dev)
 
 # What scripts/deb needs besides: the Debian tools, and the Build-Depends of debian/control.
-deb_packages=(dpkg-dev debhelper lintian "${build_packages[@]}" pkgconf)
+deb_packages=(build-essential dpkg-dev debhelper lintian "${build_packages[@]}" pkgconf)
