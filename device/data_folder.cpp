@@ -2,8 +2,10 @@
 #include "device/data_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -97,7 +99,8 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   const fs::path& user = *place.folder;
   const fs::file_type type = fs::status(user, error).type();
   if (type == fs::file_type::not_found) {
-    if (std::string problem = MakeUserFolder(user, sources.deliveredFolder); !problem.empty()) {
+    const std::string problem = sources.makeUserFolder ? MakeUserFolder(user, sources.deliveredFolder) : "";
+    if (!problem.empty()) {
       return fromDelivered("cannot make the per-user folder " + user.string() + " (" + problem + ")");
     }
   } else if (type != fs::file_type::directory) {
@@ -116,13 +119,26 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   return choice;
 }
 
+// Found from the executable, never from a path compiled in: an installed prefix may be moved. A
+// build folder names the source tree's data/ in a file the build writes beside the program.
 fs::path DeliveredDataFolder() {
-  std::error_code error;
-  if (fs::is_regular_file(fs::path(MIRA_INSTALLED_DATA_DIR) / dataFileName, error)) return MIRA_INSTALLED_DATA_DIR;
-  return MIRA_SOURCE_DATA_DIR;
+#ifdef __EMSCRIPTEN__
+  return "/data";  // preloaded into the page's file system
+#else
+  std::string executable(PATH_MAX, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", executable.data(), executable.size());
+  if (length <= 0 || std::size_t(length) >= executable.size()) return MIRA_INSTALLED_DATA_DIR;  // no /proc
+  executable.resize(std::size_t(length));
+  const std::string folder = executable.substr(0, executable.rfind('/'));
+  std::string sourceData;
+  if (std::getline(std::ifstream(folder + "/" MIRA_SOURCE_DATA_NOTE), sourceData) &&
+      ::access((sourceData + "/" + std::string(dataFileName)).c_str(), R_OK) == 0)
+    return sourceData;
+  return folder.substr(0, folder.rfind('/')) + "/share/mira";  // from bin/, or games/ as Debian installs games
+#endif
 }
 
-DataFolderChoice DataFolderForThisRun(const std::optional<fs::path>& givenFolder) {
+DataFolderChoice DataFolderForThisRun(const std::optional<fs::path>& givenFolder, bool makeUserFolder) {
   DataFolderSources sources{
       .givenFolder = givenFolder,
       .workingDirectory = ".",
@@ -132,6 +148,7 @@ DataFolderChoice DataFolderForThisRun(const std::optional<fs::path>& givenFolder
         return std::string(value);
       },
       .deliveredFolder = DeliveredDataFolder(),
+      .makeUserFolder = makeUserFolder,
   };
   return ChooseDataFolder(sources);
 }

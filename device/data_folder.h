@@ -14,6 +14,7 @@ struct DataFolderSources {
   // Looks up an environment variable (XDG_DATA_HOME, HOME); nullopt when it is not set.
   std::function<std::optional<std::string>(const std::string&)> environment;
   std::filesystem::path deliveredFolder;  // the files that come with the program
+  bool makeUserFolder = true;              // false: a missing per-user folder is only named
 };
 
 struct DataFolderChoice {
@@ -34,11 +35,12 @@ std::optional<std::string> GivenFolderProblem(const std::filesystem::path& folde
 // folder the delivered folder is played from, not writable, and the note names what failed.
 DataFolderChoice ChooseDataFolder(const DataFolderSources& sources);
 
-// The installed data folder when it holds "mira.dat", else the source tree's data/ folder
-// (a program run from its build folder).
+// The files the program comes with: ../share/mira from the executable's folder, wherever the
+// prefix is; for a program run from its build folder, the source tree's data/.
 std::filesystem::path DeliveredDataFolder();
 
-// ChooseDataFolder with this process's working directory and environment.
-DataFolderChoice DataFolderForThisRun(const std::optional<std::filesystem::path>& givenFolder);
+// ChooseDataFolder with this process's working directory and environment; without
+// makeUserFolder a missing per-user folder is chosen but not made (what --help tells).
+DataFolderChoice DataFolderForThisRun(const std::optional<std::filesystem::path>& givenFolder, bool makeUserFolder);
 
 }  // namespace device

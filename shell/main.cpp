@@ -1,15 +1,18 @@
 // Program entry: the command line, the choice of back end and data folder, and the main line.
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifdef MIRA_WEB
 #include "device/backends/web.h"
@@ -35,53 +38,86 @@ struct Options {
   std::optional<std::string> dataDir, script;
 };
 
-// The one table of options; --help is printed from it.
+// The one table of options; --help is printed from it and getopt_long's table made from it.
 struct OptionSpec {
-  const char* name;
+  const char* name;      // the long name, without "--"
+  char shortName;        // 0 when there is none
   const char* argument;  // nullptr when the option takes none
   const char* help;
   void (*apply)(Options&, const char*);
 };
 
 const OptionSpec optionTable[] = {
-    {"--help", nullptr, "show this help and end", [](Options& o, const char*) { o.help = true; }},
-    {"--version", nullptr, "show the program's name and version and end", [](Options& o, const char*) { o.version = true; }},
-    {"--data-dir", "DIR", "keep mira.dat and the pictures in DIR", [](Options& o, const char* a) { o.dataDir = a; }},
-    {"--script", "FILE", "run headless, driven by a session script (- for standard input)", [](Options& o, const char* a) { o.script = a; }},
-    {"--no-mouse", nullptr, "run as if no mouse driver were installed", [](Options& o, const char*) { o.noMouse = true; }},
-    {"--fullscreen", nullptr, "start in fullscreen (F11 or Alt+Enter toggles)", [](Options& o, const char*) { o.fullscreen = true; }},
-    {"--mute", nullptr, "silence the beep", [](Options& o, const char*) { o.mute = true; }},
+    {"help", 'h', nullptr, "show this help and end", [](Options& o, const char*) { o.help = true; }},
+    {"version", 0, nullptr, "show the program's name and version and end", [](Options& o, const char*) { o.version = true; }},
+    {"data-dir", 0, "DIR", "keep mira.dat and the pictures in DIR", [](Options& o, const char* a) { o.dataDir = a; }},
+    {"script", 0, "FILE", "run headless, driven by a session script (- for standard input)", [](Options& o, const char* a) { o.script = a; }},
+    {"no-mouse", 0, nullptr, "run as if no mouse driver were installed", [](Options& o, const char*) { o.noMouse = true; }},
+    {"fullscreen", 0, nullptr, "start in fullscreen (F11 or Alt+Enter toggles)", [](Options& o, const char*) { o.fullscreen = true; }},
+    {"mute", 0, nullptr, "silence the beep", [](Options& o, const char*) { o.mute = true; }},
 };
+constexpr int optionCount = int(std::size(optionTable));
 
-void PrintHelp() {
+// What getopt_long returns for an option: its short name, else a code past every character.
+int OptionCode(int index) { return optionTable[index].shortName != 0 ? optionTable[index].shortName : 256 + index; }
+
+const OptionSpec* OptionOfCode(int code) {
+  for (int i = 0; i < optionCount; ++i)
+    if (OptionCode(i) == code) return &optionTable[i];
+  return nullptr;
+}
+
+void PrintHelp(const std::optional<std::string>& dataDir) {
   std::printf("usage: mira [OPTION]...\nThe children's arithmetic game ミラのすうじばこ.\n\n");
   for (const OptionSpec& option : optionTable) {
-    std::string left = std::string(option.name) + (option.argument != nullptr ? std::string(" ") + option.argument : "");
-    std::printf("  %-18s %s\n", left.c_str(), option.help);
+    std::string left = (option.shortName != 0 ? std::string("-") + option.shortName + ", " : std::string("    ")) +
+                       "--" + option.name + (option.argument != nullptr ? std::string(" ") + option.argument : "");
+    std::printf("  %-20s %s\n", left.c_str(), option.help);
   }
   std::printf("\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
               "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot.\n");
+  // Where this run would keep its files, found without making the per-user folder.
+  const std::optional<std::filesystem::path> given = dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt;
+  const device::DataFolderChoice choice = device::DataFolderForThisRun(given, false);
+  std::printf("\nThe settings and rankings are kept in mira.dat in the data folder: --data-dir DIR if\n"
+              "given; else the working folder when it holds mira.dat; else $XDG_DATA_HOME/mira\n"
+              "(by default ~/.local/share/mira), made at the first start.\n"
+              "  this run's data folder: %s\n  the delivered data:     %s\n",
+              choice.folder.c_str(), device::DeliveredDataFolder().c_str());
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
+  std::vector<option> longOptions;
+  std::string shortOptions = ":";  // a missing argument returns ':', told apart from an unknown option
+  for (int i = 0; i < optionCount; ++i) {
+    const OptionSpec& spec = optionTable[i];
+    longOptions.push_back({spec.name, spec.argument != nullptr ? required_argument : no_argument, nullptr, OptionCode(i)});
+    if (spec.shortName != 0) shortOptions += std::string(1, spec.shortName) + (spec.argument != nullptr ? ":" : "");
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+  opterr = 0;  // the messages below name the option as the player wrote it
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const OptionSpec* match = nullptr;
-    for (const OptionSpec& option : optionTable)
-      if (std::strcmp(argv[i], option.name) == 0) match = &option;
-    if (match == nullptr) {
-      std::fprintf(stderr, "mira: unknown option %s (see mira --help)\n", argv[i]);
+  for (int code; (code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
+    const char* written = argv[optind - 1];
+    if (code == ':') {
+      const OptionSpec* spec = OptionOfCode(optopt);
+      std::fprintf(stderr, "mira: %s needs %s (see mira --help)\n", written, spec != nullptr ? spec->argument : "a value");
       return std::nullopt;
     }
-    const char* argument = nullptr;
-    if (match->argument != nullptr) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "mira: %s needs %s\n", match->name, match->argument);
-        return std::nullopt;
-      }
-      argument = argv[++i];
+    if (code == '?') {
+      if (optopt != 0 && OptionOfCode(optopt) != nullptr && std::strchr(written, '=') != nullptr)
+        std::fprintf(stderr, "mira: --%s takes no value, as in %s (see mira --help)\n", OptionOfCode(optopt)->name, written);
+      else if (optopt != 0 && optopt < 256)
+        std::fprintf(stderr, "mira: unknown option -%c (see mira --help)\n", optopt);
+      else
+        std::fprintf(stderr, "mira: unknown option %s (see mira --help)\n", written);
+      return std::nullopt;
     }
-    match->apply(options, argument);
+    OptionOfCode(code)->apply(options, optarg);
+  }
+  if (optind < argc) {
+    std::fprintf(stderr, "mira: unexpected argument %s (see mira --help)\n", argv[optind]);
+    return std::nullopt;
   }
   return options;
 }
@@ -153,7 +189,7 @@ int main(int argc, char** argv) {
   std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
   if (options->help) {
-    PrintHelp();
+    PrintHelp(options->dataDir);
     return 0;
   }
   if (options->version) {
@@ -169,7 +205,7 @@ int main(int argc, char** argv) {
     }
     given = *options->dataDir;
   }
-  const device::DataFolderChoice dataFolder = device::DataFolderForThisRun(given);
+  const device::DataFolderChoice dataFolder = device::DataFolderForThisRun(given, true);
   if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
   device::SetDataDirectory(dataFolder.folder, dataFolder.writable);
   device::SetRecordsFallbackDirectory(dataFolder.pictureFolder);

@@ -1,4 +1,4 @@
-// Picture tool: builds NUM1TO9.PAT and NYAN.PAT from their text grids, and renders .PAT files to PNG.
+// Picture tool: builds NUM1TO9.PAT and NYAN.PAT from their text grids, and renders .PAT files to PNG and SVG.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -216,21 +216,52 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
   return 0;
 }
 
-// Renders one slot's block alone, sampled to size x size pixels: the program's icons.
-int Icon(const fs::path& patPath, int slotSize, int slot, int size, const fs::path& pngPath) {
+// One slot's picture, decoded.
+Picture SlotPicture(const fs::path& patPath, int slotSize, int slot) {
   std::ifstream in(patPath, std::ios::binary);
   std::vector<uint8_t> bytes(std::size_t(slotSize) * slot, 0);
   in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
   const auto slotBytes = std::span<const uint8_t>(bytes).subspan(std::size_t(slotSize) * (slot - 1), slotSize);
-  int width = 0, height = 0;
-  std::vector<uint8_t> indices;
-  if (!DecodeImageBlock(slotBytes, width, height, indices))
+  Picture picture;
+  if (!DecodeImageBlock(slotBytes, picture.width, picture.height, picture.pixels))
     throw ToolError(patPath.string() + ": slot " + std::to_string(slot) + " holds no picture");
+  return picture;
+}
+
+// Renders one slot's block alone, sampled to size x size pixels: the program's icons.
+int Icon(const fs::path& patPath, int slotSize, int slot, int size, const fs::path& pngPath) {
+  const Picture picture = SlotPicture(patPath, slotSize, slot);
   std::vector<uint32_t> rgb(std::size_t(size) * size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
-      rgb[std::size_t(y) * size + x] = PaletteRgb(indices[std::size_t(y * height / size) * width + x * width / size]);
+      rgb[std::size_t(y) * size + x] = PaletteRgb(
+          picture.pixels[std::size_t(y * picture.height / size) * picture.width + x * picture.width / size]);
   if (!png::Write(pngPath, size, size, rgb)) throw ToolError(pngPath.string() + ": cannot write");
+  return 0;
+}
+
+// The same block as a scalable icon: one rectangle for each run of a colour along a row, in a
+// view box of the picture's own pixels, drawn with crisp edges.
+int SvgIcon(const fs::path& patPath, int slotSize, int slot, const fs::path& svgPath) {
+  const Picture picture = SlotPicture(patPath, slotSize, slot);
+  std::ostringstream svg;
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width << "\" height=\"" << picture.height
+      << "\" viewBox=\"0 0 " << picture.width << ' ' << picture.height << "\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* row = picture.pixels.data() + std::size_t(y) * picture.width;
+    for (int x = 0, end = 0; x < picture.width; x = end) {
+      for (end = x + 1; end < picture.width && row[end] == row[x];) ++end;
+      char colour[8];
+      std::snprintf(colour, sizeof colour, "#%06x", unsigned(PaletteRgb(row[x]) & 0xFFFFFFu));
+      svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x << "\" height=\"1\" fill=\"" << colour
+          << "\"/>\n";
+    }
+  }
+  svg << "</svg>\n";
+  std::ofstream out(svgPath, std::ios::binary | std::ios::trunc);
+  out << svg.str();
+  out.close();
+  if (!out) throw ToolError(svgPath.string() + ": cannot write");
   return 0;
 }
 
@@ -238,7 +269,8 @@ int Usage() {
   std::fputs(
       "usage: pat_tool build <sources folder> <output folder>\n"
       "       pat_tool sheet <file.PAT> <slot size> <out.png> [scale]\n"
-      "       pat_tool icon <file.PAT> <slot size> <slot> <size> <out.png>\n",
+      "       pat_tool icon <file.PAT> <slot size> <slot> <size> <out.png>\n"
+      "       pat_tool svg <file.PAT> <slot size> <slot> <out.svg>\n",
       stderr);
   return 1;
 }
@@ -263,6 +295,13 @@ int main(int argc, char** argv) {
           slot < 1 || slot > 64 || !ParseNumber(args[4], size) || size < 1 || size > 1024)
         throw ToolError("slot size 4-1048576, slot 1-64, size 1-1024");
       return Icon(args[1], slotSize, slot, size, args[5]);
+    }
+    if (args.size() == 5 && args[0] == "svg") {
+      int slotSize = 0, slot = 0;
+      if (!ParseNumber(args[2], slotSize) || slotSize < 4 || slotSize > (1 << 20) || !ParseNumber(args[3], slot) ||
+          slot < 1 || slot > 64)
+        throw ToolError("slot size 4-1048576, slot 1-64");
+      return SvgIcon(args[1], slotSize, slot, args[4]);
     }
   } catch (const ToolError& error) {
     std::fprintf(stderr, "pat_tool: %s\n", error.what());

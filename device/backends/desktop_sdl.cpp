@@ -25,7 +25,7 @@ namespace device {
 namespace {
 
 constexpr int64_t frameMicros = 16'667;  // at most one frame per display refresh
-constexpr char desktopEntryId[] = "io.github.mirateam.Mira";  // data/desktop/*.desktop
+constexpr char desktopEntryId[] = "io.github.mirateam.mira";  // data/desktop/*.desktop
 
 // SDL itself, up for as long as the back end lives: declared first, so it goes down last.
 struct SdlLibrary {

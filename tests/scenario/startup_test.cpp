@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/scenario/scenario.h"
 
@@ -65,6 +67,43 @@ TEST(Startup, OptionsVersionAndUnknown) {
   auto help = RunMira("end\n", folder.Path(), {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+}
+
+// -h is --help, and the help names the data folder this run would use, here the given one.
+TEST(Startup, ShortHelpNamesThisRunsDataFolder) {
+  DataFolder folder;
+  auto help = RunMira("end\n", folder.Path(), {"-h"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_NE(help.out.find("this run's data folder: " + folder.Path().string() + "\n"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("the delivered data:     " MIRA_SOURCE_DIR "/data\n"), std::string::npos) << help.out;
+}
+
+// A value joined with '=' is the option's value as much as a separate one; every refused command
+// line names what it refused and ends with status 2 before the program starts.
+TEST(Startup, OptionValuesAndRefusedCommandLines) {
+  DataFolder folder;
+  auto joined = RunMira("wait 300\ntext never.txt\nend\n", folder.Path(), {"--data-dir=" + (folder / "missing").string()});
+  EXPECT_EQ(joined.status, 2);
+  EXPECT_NE(joined.err.find("--data-dir '" + (folder / "missing").string() + "' does not exist"), std::string::npos)
+      << joined.err;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--colour"}, "unknown option --colour"},
+      {{"-x"}, "unknown option -x"},
+      {{"--mute=yes"}, "--mute takes no value"},
+      {{"--script"}, "--script needs FILE"},
+      {{"stray"}, "unexpected argument stray"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    auto result = RunMira("wait 300\ntext never.txt\nend\n", folder.Path(), c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("mira: " + c.said), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.txt"));
+  }
 }
 
 // --data-dir naming nothing, a file or a missing folder ends at once, saying what is wrong, and

@@ -23,7 +23,7 @@ class DataFolderTest : public TemporaryDataFolder {
     environment["HOME"] = PathOf("home");
   }
 
-  device::DataFolderChoice Choose(std::optional<fs::path> given = std::nullopt) {
+  device::DataFolderChoice Choose(std::optional<fs::path> given = std::nullopt, bool makeUserFolder = true) {
     return device::ChooseDataFolder({
         .givenFolder = std::move(given),
         .workingDirectory = PathOf("work"),
@@ -33,6 +33,7 @@ class DataFolderTest : public TemporaryDataFolder {
           return found->second;
         },
         .deliveredFolder = PathOf("delivered"),
+        .makeUserFolder = makeUserFolder,
     });
   }
 
@@ -59,6 +60,16 @@ TEST_F(DataFolderTest, WorkingDirectoryWhenItHoldsMiraDat) {
   fs::remove(PathOf("work/mira.dat"));
   fs::create_directory(PathOf("work/mira.dat"));  // a folder of that name does not count
   EXPECT_NE(Choose().folder, PathOf("work"));
+}
+
+// What --help tells: the per-user folder a start would make, named but not made.
+TEST_F(DataFolderTest, AFolderOnlyAskedAboutIsNamedButNotMade) {
+  const device::DataFolderChoice choice = Choose(std::nullopt, false);
+  EXPECT_EQ(choice.folder, PathOf("home/.local/share/mira"));
+  EXPECT_TRUE(choice.writable);
+  EXPECT_FALSE(fs::exists(PathOf("home/.local")));
+  EXPECT_EQ(Choose().folder, PathOf("home/.local/share/mira"));  // a start makes it
+  EXPECT_TRUE(fs::exists(PathOf("home/.local/share/mira/mira.dat")));
 }
 
 // A working folder with the pictures but without its "mira.dat" is not used, and the terminal

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,41 @@ TEST_F(PatToolTest, SheetRendersAnyFileWithoutCrashing) {
   }
   EXPECT_EQ(Run("sheet " + Quoted(dir / "garbage.PAT") + " 0 " + Quoted(dir / "garbage.png")), 1);
   EXPECT_EQ(Run("sheet " + Quoted(dir / "missing.PAT") + " 680 " + Quoted(dir / "garbage.png")), 1);
+}
+
+// The scalable icon is the same cat as the PNG icon at the picture's own size: its rectangles
+// cover every pixel exactly once, each in the pixel's colour.
+TEST_F(PatToolTest, SvgIconPaintsThePngIconsPixels) {
+  const std::string cat = Quoted(sourceDir / "data/NYAN.PAT") + " 1392 3 ";
+  ASSERT_EQ(Run("icon " + cat + "48 " + Quoted(dir / "cat.png")), 0) << Errors();
+  ASSERT_EQ(Run("svg " + cat + Quoted(dir / "cat.svg")), 0) << Errors();
+  int width = 0, height = 0;
+  std::vector<uint32_t> png;
+  ASSERT_TRUE(png::Read(dir / "cat.png", width, height, png));
+  const std::vector<uint8_t> bytes = ReadBytes(dir / "cat.svg");
+  const std::string svg(bytes.begin(), bytes.end());
+  ASSERT_NE(svg.find("viewBox=\"0 0 48 48\""), std::string::npos) << svg.substr(0, 200);
+  std::vector<int> painted(png.size(), 0);
+  std::vector<uint32_t> colours(png.size(), 0);
+  int rects = 0;
+  for (std::size_t at = svg.find("<rect "); at != std::string::npos; at = svg.find("<rect ", at + 1), ++rects) {
+    int x = 0, y = 0, w = 0, h = 0;
+    unsigned colour = 0;
+    ASSERT_EQ(std::sscanf(svg.c_str() + at, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%x\"/>", &x, &y,
+                          &w, &h, &colour),
+              5)
+        << svg.substr(at, 80);
+    ASSERT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width && y + h <= height) << svg.substr(at, 80);
+    for (int row = y; row < y + h; ++row)
+      for (int column = x; column < x + w; ++column) {
+        ++painted[std::size_t(row) * width + column];
+        colours[std::size_t(row) * width + column] = colour;
+      }
+  }
+  EXPECT_TRUE(std::all_of(painted.begin(), painted.end(), [](int n) { return n == 1; }));
+  EXPECT_EQ(colours, png);
+  EXPECT_LT(rects, width * height / 2) << "runs of a colour were not joined";
+  EXPECT_EQ(Run("svg " + Quoted(dir / "missing.PAT") + " 1392 3 " + Quoted(dir / "no.svg")), 1);
 }
 
 TEST_F(PatToolTest, PngRoundTripAndFailures) {
