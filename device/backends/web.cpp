@@ -61,9 +61,20 @@ EM_JS(void, WebPresent, (const uint8_t* rgba), {
   page.frames = (page.frames || 0) + 1;
 });
 
+// The local time of day from performance.now() and the time of its last local midnight. A Date is
+// made only when a second of performance time has passed since the last one or the day ran out,
+// so midnight, a DST shift or a changed system clock shows within a second, and a clock read makes
+// no garbage.
 EM_JS(double, WebSecondsSinceMidnight, (), {
-  const now = new Date();
-  return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+  const page = Module.miraPage;
+  const now = performance.now();
+  if (!(now - page.clockCheckedAt < 1000) || now - page.midnightAt >= 86400000) {
+    const date = new Date();
+    const sinceMidnight = date.getHours() * 3600000 + date.getMinutes() * 60000 + date.getSeconds() * 1000 + date.getMilliseconds();
+    page.midnightAt = now - sinceMidnight;
+    page.clockCheckedAt = now;
+  }
+  return (now - page.midnightAt) / 1000;
 });
 
 // The audio context is made at the first beep and suspended two seconds after the last one: a
