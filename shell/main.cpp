@@ -5,15 +5,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+// The page reads no script and no icon: C++ streams, whose library is large in a page, stay out of it.
 #ifdef MIRA_WEB
 #include "device/backends/web.h"
 #else
+#include <fstream>
+#include <iostream>
+
 #include "device/backends/headless.h"
 #endif
 #include "device/data_files.h"
@@ -174,11 +176,11 @@ int main(int argc, char** argv) {
   device::SetDataDirectory(dataFolder.folder, dataFolder.writable);
   device::SetRecordsFallbackDirectory(dataFolder.pictureFolder);
 
-  std::ifstream scriptFile;
   std::unique_ptr<device::Backend> backend;
 #ifdef MIRA_WEB
   backend = device::MakeWebBackend();
 #else
+  std::ifstream scriptFile;
   if (options->script) {
     backend = MakeHeadless(*options, scriptFile);
   } else {
