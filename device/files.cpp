@@ -82,7 +82,10 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   channel.mode = mode;
   int16_t code = 0;
   switch (mode) {
-    case FileMode::readText: code = device::ReadWholeFile(channel.target, channel.text); break;
+    case FileMode::readText:
+      device::CurrentBackend().FileToRead(channel.target.string());
+      code = device::ReadWholeFile(channel.target, channel.text);
+      break;
     case FileMode::writeText:
       code = dataDirectoryWritable ? device::BeginSave(channel.target, channel.save) : failure::writeProtected;
       break;

@@ -174,7 +174,13 @@ int main(int argc, char** argv) {
   const device::DataFolderChoice dataFolder = device::DataFolderForThisRun(given);
   if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
   device::SetDataDirectory(dataFolder.folder, dataFolder.writable);
+#ifdef MIRA_WEB
+  // The page's folder is the player's, kept in the browser's storage: as for the per-user folder,
+  // the pictures it lacks are the delivered ones.
+  device::SetRecordsFallbackDirectory(device::DeliveredDataFolder());
+#else
   device::SetRecordsFallbackDirectory(dataFolder.pictureFolder);
+#endif
 
   std::unique_ptr<device::Backend> backend;
 #ifdef MIRA_WEB

@@ -118,6 +118,15 @@ EM_ASYNC_JS(int, WebStoreFile, (const char* path), {
   return await Module.miraStoreFile(UTF8ToString(path));
 });
 
+EM_JS(bool, WebHasFile, (const char* path), {
+  return FS.analyzePath(UTF8ToString(path)).exists;
+});
+
+// Brings a file of the player's folder in from the browser's storage (web/pre.js).
+EM_ASYNC_JS(void, WebFetchStoredFile, (const char* path), {
+  await Module.miraFetchStoredFile(UTF8ToString(path));
+});
+
 EM_JS(void, WebProgramEnded, (), {
   document.body.classList.add('ended');
 });
@@ -162,6 +171,9 @@ class WebBackend final : public Backend {
   // retry stores it again.
   void FileWritten(const std::string& path) override {
     while (int16_t code = static_cast<int16_t>(WebStoreFile(path.c_str()))) ReportFailure(code);
+  }
+  void FileToRead(const std::string& path) override {
+    if (!WebHasFile(path.c_str())) WebFetchStoredFile(path.c_str());
   }
 
  private:

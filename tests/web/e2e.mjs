@@ -1,5 +1,5 @@
 // End-to-end test of the web page in Chromium: credits, menu, a game, the rules screen, a kept setting,
-// a full storage, two tabs, and a browser that refuses its storage.
+// a full storage, two tabs, a mira.dat the storage lost, and a browser that refuses its storage.
 // usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core;
 // MIRA_WEB_MEASURE=1 also measures the processor use of the page sitting on the menu for 10 s)
 import { createRequire } from 'node:module';
@@ -352,6 +352,59 @@ async function NoTemporaryFilesKept() {
         `the storage keeps no temporary file (seen ${JSON.stringify(keys)})`);
 }
 
+// The first start makes the player's folder in the storage, holding the delivered mira.dat and
+// no picture files (the delivered ones are read).
+async function FolderMadeAtFirstStart() {
+  const keys = await WaitFor(StoredKeys, (keys) => keys.includes('/save') && keys.includes('/save/mira.dat'));
+  Check(keys.includes('/save') && keys.includes('/save/mira.dat'),
+        `the first start stores the player's folder with mira.dat (seen ${JSON.stringify(keys)})`);
+  Check(!keys.some((key) => key.endsWith('.PAT')), 'the picture files are not copied into the storage');
+  Check((await SavedDataFileLines())[1] === '5', 'the stored mira.dat is the delivered one');
+}
+
+// The stored entry of a file, or null; or, given `value`, the entry put back (undefined removes it).
+async function StoredEntry(key, change = false, value = undefined) {
+  return page.evaluate(([key, change, value]) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/save');
+    request.onsuccess = () => {
+      const database = request.result;
+      const transaction = database.transaction(['FILE_DATA'], change ? 'readwrite' : 'readonly');
+      const store = transaction.objectStore('FILE_DATA');
+      let result = null;
+      if (!change) store.get(key).onsuccess = (event) => { result = event.target.result ?? null; };
+      else if (value === undefined) store.delete(key);
+      else store.put({ ...value, timestamp: new Date() }, key);
+      transaction.oncomplete = () => { database.close(); resolve(result); };
+      transaction.onabort = () => { database.close(); reject(transaction.error); };
+    };
+    request.onerror = () => reject(request.error);
+  }), [key, change, value]);
+}
+
+// Once the folder is made, a mira.dat its storage no longer has is a missing file, as on the
+// desktop: the page does not fill it in again, the error dialog says so, and its retry finds the
+// file once it is put back into the storage.
+async function LostDataFileIsMissing() {
+  const kept = await StoredEntry('/save/mira.dat');
+  Check(kept !== null, 'the storage holds mira.dat before it is lost');
+  await StoredEntry('/save/mira.dat', true);
+  await page.goto(url);
+  Check(await WaitForPixels(creditsFacts, 15), 'the page starts without mira.dat in its storage');
+  let dialog = false;
+  for (let attempt = 0; attempt < 5 && !dialog; ++attempt) {
+    await page.keyboard.press('a');
+    dialog = await WaitForPixels(twoChoiceBoxFacts, 3);
+  }
+  Check(dialog, 'past the credits, the missing mira.dat opens the error dialog');
+  Check(await StoredEntry('/save/mira.dat') === null, 'the page did not fill the lost mira.dat in again');
+  await ClickScreen(320, 184);  // "再試行"
+  await page.waitForTimeout(500);
+  Check(await WaitForPixels(twoChoiceBoxFacts, 2), 'a retry while it is still missing opens the dialog again');
+  await StoredEntry('/save/mira.dat', true, kept);
+  await ClickScreen(320, 184);
+  Check(await WaitForPixels(menuFacts), 'the retry finds mira.dat put back into the storage and goes on to the menu');
+}
+
 // Hides a tab as the browser does when another one comes to the front.
 async function HideTab(tab) {
   await tab.evaluate(() => {
@@ -468,6 +521,7 @@ async function MeasureIdle() {
 
 try {
   await OpenPage();
+  await FolderMadeAtFirstStart();
   const firstFrame = await page.evaluate(() => Module.miraPage.firstFrameAt);
   console.log(`figure: first frame ${firstFrame.toFixed(0)} ms after the navigation started`);
   await PlayAGame();
@@ -487,6 +541,7 @@ try {
   await FullStorageIsAFailedSave();
   await NoTemporaryFilesKept();
   await TwoTabs();
+  await LostDataFileIsMissing();
   await RefusedStorage();
 } catch (error) {
   failures.push(`the test stopped: ${error.stack}`);
