@@ -1,9 +1,7 @@
 // End-to-end test of the web page in Chromium: credits, menu, a game, the rules screen, a kept setting,
 // a full storage, two tabs, a mira.dat the storage lost, and a browser that refuses its storage.
-// usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core;
-// MIRA_WEB_MEASURE=1 also measures the processor use of the page sitting on the menu for 10 s)
+// usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { createRequire } from 'node:module';
-import fs from 'node:fs';
 import path from 'node:path';
 
 const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
@@ -489,36 +487,6 @@ async function RefusedStorage() {
   Check(!await page.isVisible('#storage'), 'a page with its storage does not say it has none');
 }
 
-// Processor time of the browser and all its processes, in seconds (from /proc).
-function BrowserProcessorSeconds() {
-  const parents = new Map();
-  const times = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch { /* the process ended meanwhile */ }
-  }
-  let ticks = 0;
-  for (const [pid, time] of times) {
-    for (let p = parents.get(pid); p !== undefined && p > 1; p = parents.get(p)) {
-      if (p === process.pid) { ticks += time; break; }
-    }
-  }
-  return ticks / 100;
-}
-
-async function MeasureIdle() {
-  const before = BrowserProcessorSeconds(), start = Date.now();
-  await page.waitForTimeout(10000);
-  const used = BrowserProcessorSeconds() - before, seconds = (Date.now() - start) / 1000;
-  console.log(`figure: on the menu for ${seconds.toFixed(1)} s, the browser's processes used ` +
-              `${(100 * used / seconds).toFixed(1)}% of one core`);
-}
-
 try {
   await OpenPage();
   await FolderMadeAtFirstStart();
@@ -534,7 +502,6 @@ try {
   await page.screenshot({ path: path.join(outDir, 'rules.png') });
   await ClickScreen(472, 360);  // "きめたよ"
   Check(await WaitForPixels(menuFacts), 'the rules screen goes back to the menu');
-  if (process.env.MIRA_WEB_MEASURE === '1') await MeasureIdle();
   await IdleMenuDrawsNothing();
   await StopKeyStartsOver();
   await EndTheProgram();
