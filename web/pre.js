@@ -52,9 +52,10 @@ function MiraOpenStorage() {
   });
 }
 
-// The player's saved data files into /save. Leftovers that are not data files (the hidden
-// temporary file of a save cut short, stored by earlier versions of the page) are removed.
-function MiraLoadFiles(database) {
+// The player's saved data files, as {path, contents}. Leftovers that are not data files (the
+// hidden temporary file of a save cut short, stored by earlier versions of the page) are removed.
+function MiraReadFiles(database) {
+  const files = [];
   return new Promise((resolve, reject) => {
     const transaction = database.transaction(['FILE_DATA'], 'readwrite');
     const store = transaction.objectStore('FILE_DATA');
@@ -65,13 +66,13 @@ function MiraLoadFiles(database) {
       const name = path.startsWith('/save/') ? path.slice('/save/'.length) : '';
       if (path === '/save') miraStorage.folderMade = true;
       if (miraStorage.dataFiles.includes(name) && cursor.value && cursor.value.contents) {
-        FS.writeFile(path, cursor.value.contents);
+        files.push({path, contents: cursor.value.contents});
       } else if (name.startsWith('.')) {
         cursor.delete();
       }
       cursor.continue();
     };
-    transaction.oncomplete = () => resolve();
+    transaction.oncomplete = () => resolve(files);
     transaction.onabort = () => reject(transaction.error || new Error('reading the storage was aborted'));
   });
 }
@@ -131,13 +132,18 @@ function MiraSayStorageUnusable(error) {
   if (document.body) show(); else document.addEventListener('DOMContentLoaded', show);
 }
 
+// The storage is read while the program's code still loads and compiles (a first open makes the
+// database, which takes tens of milliseconds); the files go into /save before main starts.
+const miraStoredFiles = new Promise((resolve) => resolve(MiraOpenStorage())).then(MiraReadFiles).catch((error) => {
+  MiraSayStorageUnusable(error);
+  return [];
+});
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(() => {
   FS.mkdir('/save');
   addRunDependency('mira-save');
-  MiraOpenStorage()
-      .then(MiraLoadFiles)
-      .catch(MiraSayStorageUnusable)
+  miraStoredFiles
+      .then((files) => { for (const file of files) FS.writeFile(file.path, file.contents); })
       .finally(() => removeRunDependency('mira-save'));
   // Runs once every dependency (the preloaded /data included) is there, right before main.
   addOnPreMain(() => { if (!miraStorage.folderMade) MiraMakeFolder(); });
