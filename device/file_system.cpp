@@ -76,7 +76,13 @@ int MakeFolders(const std::filesystem::path& path) {
   if (examined.type != FileType::missing) return EEXIST;
   const std::filesystem::path parent = path.parent_path();
   if (!parent.empty() && parent != path) {
-    if (int error = MakeFolders(parent); error != 0) return error;
+    const Examined above = Examine(parent);
+    if (above.type == FileType::unknown) return above.error;
+    if (above.type == FileType::missing) {
+      if (int error = MakeFolders(parent); error != 0) return error;
+    } else if (above.type != FileType::folder) {
+      return ENOTDIR;  // a file where a folder above it should be
+    }
   }
   if (::mkdir(path.c_str(), 0777) == 0) return 0;
   const int error = errno;

@@ -24,7 +24,8 @@ bool Exists(const std::filesystem::path& path);
 // Where a symbolic link points, as written in it; nullopt when `path` is not a readable link.
 std::optional<std::filesystem::path> LinkTarget(const std::filesystem::path& path);
 
-// Makes the folder and any missing folders above it; 0 when it is a folder afterwards, else errno.
+// Makes the folder and any missing folders above it; 0 when it is a folder afterwards, else errno
+// (EEXIST for a file in its place, ENOTDIR for a file in the place of a folder above it).
 int MakeFolders(const std::filesystem::path& path);
 
 // Removes the file, or the folder with everything in it; links are removed, not followed.
