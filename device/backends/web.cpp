@@ -64,7 +64,10 @@ EM_JS(void, WebPresent, (const uint8_t* rgba), {
 // The local time of day from performance.now() and the time of its last local midnight. A Date is
 // made only when a second of performance time has passed since the last one or the day ran out,
 // so midnight, a DST shift or a changed system clock shows within a second, and a clock read makes
-// no garbage.
+// no garbage. The two clocks drift apart by milliseconds: a new Date that puts the time a little
+// behind what was already read holds the time until it catches up, so a second's change is never
+// seen twice (a fall, a cat's frame); a step back of a second or more is the clock's own (midnight,
+// a DST shift, a clock set back) and shows as it is.
 EM_JS(double, WebSecondsSinceMidnight, (), {
   const page = Module.miraPage;
   const now = performance.now();
@@ -74,7 +77,10 @@ EM_JS(double, WebSecondsSinceMidnight, (), {
     page.midnightAt = now - sinceMidnight;
     page.clockCheckedAt = now;
   }
-  return (now - page.midnightAt) / 1000;
+  let seconds = (now - page.midnightAt) / 1000;
+  if (seconds < page.clockRead && page.clockRead - seconds < 1) seconds = page.clockRead;
+  page.clockRead = seconds;
+  return seconds;
 });
 
 // The audio context is made at the first beep and suspended two seconds after the last one: a
