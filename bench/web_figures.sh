@@ -1,15 +1,47 @@
 #!/usr/bin/env bash
-# Figures of the web page: download sizes (raw and gzipped), time to the first frame, and the
-# processor use of the browser while the page sits on the menu for 10 s.
+# Figures of the web page against an empty page in the same browser (Chromium, a local server):
+# the whole page's size gzipped and with brotli, the time to the first frame, and the processor
+# use of all the browser's processes on the credits, the menu left alone and a game, 3 runs each
+# (min / median). Pages built elsewhere (another branch's build-web/site) are measured side by side.
+# usage: bench/web_figures.sh [NAME=SITE_FOLDER]...   (the page built here is "this")
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/packages.sh
+. scripts/lib/browser.sh
+need_packages brotli gzip
 scripts/web --build-only >/dev/null
-total=0
-for file in mira.wasm mira.js mira.data; do
-  raw=$(stat -c %s "build-web/site/$file")
-  packed=$(gzip -9c "build-web/site/$file" | wc -c)
-  total=$((total + packed))
-  printf 'figure: %-9s %8d bytes, %7d gzipped\n' "$file" "$raw" "$packed"
+install_playwright
+
+scratch="$(mktemp -d)"
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+mkdir -p "$scratch/www" "$scratch/profiles"
+printf '<!doctype html><title>empty</title>\n' >"$scratch/www/empty.html"
+names=()
+for site in "this=$PWD/build-web/site" "$@"; do
+  name="${site%%=*}"
+  cp -r "${site#*=}" "$scratch/www/$name"
+  names+=("$name")
 done
-printf 'figure: together %d bytes gzipped\n' "$total"
-MIRA_WEB_MEASURE=1 tests/web/run.sh | grep -E '^figure:|passed'
+
+printf '%-40s' "whole page, bytes (gzip -9 / brotli -q 11)"
+for name in "${names[@]}"; do
+  gz=0 br=0
+  for file in "$scratch/www/$name"/*; do
+    gz=$((gz + $(gzip -9c "$file" | wc -c)))
+    br=$((br + $(brotli -q 11 -c "$file" | wc -c)))
+  done
+  printf '%24s' "$name $gz / $br"
+done
+printf '  target <= 300000 / 250000\n'
+
+serve_folder "$scratch/www"
+in_scratch_home "$scratch" node bench/web_figures.mjs "http://127.0.0.1:$server_port/" "$scratch/profiles" 3 "${names[@]}"

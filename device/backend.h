@@ -39,6 +39,9 @@ class Backend {
   // A file of the data folder has been written completely. The web back end stores it in the
   // browser; a store that fails goes to the failure handler (ReportFailure) and is tried again.
   virtual void FileWritten(const std::string& /*path*/) {}
+  // A file of the data folder is about to be read. The web back end brings in the copy the
+  // browser's storage has when memory holds none, so a file put back there is found.
+  virtual void FileToRead(const std::string& /*path*/) {}
 };
 
 void InstallBackend(Backend* backend);

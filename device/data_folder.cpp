@@ -1,6 +1,7 @@
 // Choosing the data folder, and making a new per-user folder from the delivered "mira.dat".
 #include "device/data_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,16 +9,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include "device/data_files.h"
+#include "device/file_system.h"
 
 namespace device {
 namespace {
 
 namespace fs = std::filesystem;
+using file_system::Examine;
+using file_system::FileType;
 
 // The per-user folder, or why there is none.
 struct UserFolderPlace {
@@ -36,26 +37,12 @@ UserFolderPlace UserFolder(const DataFolderSources& sources) {
   return {std::nullopt, "no per-user folder, since HOME is not set"};
 }
 
-// The delivered file copied with the new file's usual mode (the delivered one may be read-only).
-bool CopyContent(const fs::path& from, const fs::path& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return false;
-  std::ofstream out(to, std::ios::binary);
-  out << bytes;
-  out.close();
-  return bool(out);
-}
-
 // Makes the per-user folder holding the delivered "mira.dat", all at once: it is filled under a
 // hidden name beside it and renamed into place, so an interrupted first run never leaves a
 // folder without its ranking, and a folder that exists is never filled again. Returns what went
 // wrong, or empty.
 std::string MakeUserFolder(const fs::path& user, const fs::path& delivered) {
-  std::error_code error;
-  fs::create_directories(user.parent_path(), error);
-  if (error) return error.message();
+  if (int error = file_system::MakeFolders(user.parent_path()); error != 0) return std::strerror(error);
   std::string pattern = (user.parent_path() / ("." + user.filename().string() + ".new-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) return std::strerror(errno);
   const fs::path partial = pattern;
@@ -63,13 +50,14 @@ std::string MakeUserFolder(const fs::path& user, const fs::path& delivered) {
   ::umask(mask);
   ::chmod(partial.c_str(), 0777 & ~mask);  // mkdtemp makes it 0700
   std::string problem;
-  if (!CopyContent(delivered / dataFileName, partial / dataFileName)) {
+  // The delivered file is copied with the new file's usual mode (the delivered one may be read-only).
+  if (file_system::CopyFileContent(delivered / dataFileName, partial / dataFileName) != 0) {
     problem = "the delivered " + std::string(dataFileName) + " in " + delivered.string() + " cannot be copied";
   } else if (::rename(partial.c_str(), user.c_str()) != 0) {
     const int renameError = errno;
-    if (!fs::is_directory(user, error)) problem = std::strerror(renameError);
+    if (Examine(user).type != FileType::folder) problem = std::strerror(renameError);
   }
-  fs::remove_all(partial, error);  // gone after the rename, or left by a run that was faster
+  file_system::RemoveTree(partial);  // gone after the rename, or left by a run that was faster
   return problem;
 }
 
@@ -77,18 +65,16 @@ std::string MakeUserFolder(const fs::path& user, const fs::path& delivered) {
 
 std::optional<std::string> GivenFolderProblem(const fs::path& folder) {
   if (folder.empty()) return "names no folder";
-  std::error_code error;
-  const fs::file_status status = fs::status(folder, error);
-  if (status.type() == fs::file_type::not_found) return "does not exist";
-  if (error) return error.message();
-  if (status.type() != fs::file_type::directory) return "is not a folder";
+  const file_system::Examined examined = Examine(folder);
+  if (examined.type == FileType::missing) return "does not exist";
+  if (examined.type == FileType::unknown) return std::strerror(examined.error);
+  if (examined.type != FileType::folder) return "is not a folder";
   return std::nullopt;
 }
 
 DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   if (sources.givenFolder) return {*sources.givenFolder, true, {}, {}};
-  std::error_code error;
-  if (fs::is_regular_file(sources.workingDirectory / dataFileName, error)) return {sources.workingDirectory, true, {}, {}};
+  if (Examine(sources.workingDirectory / dataFileName).type == FileType::regular) return {sources.workingDirectory, true, {}, {}};
   auto fromDelivered = [&](const std::string& why) {
     return DataFolderChoice{sources.deliveredFolder, false, {},
                             why + "; playing from the delivered data in " + sources.deliveredFolder.string() +
@@ -97,20 +83,20 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   UserFolderPlace place = UserFolder(sources);
   if (!place.folder) return fromDelivered(place.whyNone);
   const fs::path& user = *place.folder;
-  const fs::file_type type = fs::status(user, error).type();
-  if (type == fs::file_type::not_found) {
+  const file_system::Examined examined = Examine(user);
+  if (examined.type == FileType::missing) {
     const std::string problem = sources.makeUserFolder ? MakeUserFolder(user, sources.deliveredFolder) : "";
     if (!problem.empty()) {
       return fromDelivered("cannot make the per-user folder " + user.string() + " (" + problem + ")");
     }
-  } else if (type != fs::file_type::directory) {
+  } else if (examined.type != FileType::folder) {
     return fromDelivered("cannot use the per-user folder " + user.string() + " (" +
-                         (error ? error.message() : std::string("not a folder")) + ")");
+                         (examined.error != 0 ? std::strerror(examined.error) : "not a folder") + ")");
   }
   DataFolderChoice choice{user, true, sources.deliveredFolder, {}};
   // A working folder that looks like a data folder but lost its "mira.dat" is not used; say so.
   for (std::string_view name : deliveredDataFiles) {
-    if (name != dataFileName && fs::exists(sources.workingDirectory / name, error)) {
+    if (name != dataFileName && file_system::Exists(sources.workingDirectory / name)) {
       choice.note = "the working folder holds no " + std::string(dataFileName) + "; using the per-user folder " +
                     user.string() + " (--data-dir . uses the working folder)";
       break;
@@ -118,6 +104,21 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   }
   return choice;
 }
+
+#ifndef __EMSCRIPTEN__
+namespace {
+// The first line of a short text file; empty when it cannot be read.
+std::string FirstLineOf(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text(PATH_MAX, '\0');
+  const ssize_t got = ::read(fd, text.data(), text.size());
+  ::close(fd);
+  text.resize(got > 0 ? std::size_t(got) : 0);
+  return text.substr(0, text.find('\n'));
+}
+}  // namespace
+#endif
 
 // Found from the executable, never from a path compiled in: an installed prefix may be moved. A
 // build folder names the source tree's data/ in a file the build writes beside the program.
@@ -130,10 +131,8 @@ fs::path DeliveredDataFolder() {
   if (length <= 0 || std::size_t(length) >= executable.size()) return MIRA_INSTALLED_DATA_DIR;  // no /proc
   executable.resize(std::size_t(length));
   const std::string folder = executable.substr(0, executable.rfind('/'));
-  std::string sourceData;
-  if (std::getline(std::ifstream(folder + "/" MIRA_SOURCE_DATA_NOTE), sourceData) &&
-      ::access((sourceData + "/" + std::string(dataFileName)).c_str(), R_OK) == 0)
-    return sourceData;
+  const std::string sourceData = FirstLineOf(folder + "/" MIRA_SOURCE_DATA_NOTE);
+  if (!sourceData.empty() && ::access((sourceData + "/" + std::string(dataFileName)).c_str(), R_OK) == 0) return sourceData;
   return folder.substr(0, folder.rfind('/')) + "/share/mira";  // from bin/, or games/ as Debian installs games
 #endif
 }

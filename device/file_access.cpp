@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "device/failure.h"
+#include "device/file_system.h"
 
 namespace device {
 
@@ -62,11 +62,10 @@ int16_t OpenRegularFile(const std::filesystem::path& path, int flags, int& fd) {
 std::filesystem::path FollowLinks(const std::filesystem::path& path) {
   std::filesystem::path followed = path;
   for (int hop = 0; hop < 40; ++hop) {  // a loop of links is left for the open to report
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(followed, error))) break;
-    const std::filesystem::path next = std::filesystem::read_symlink(followed, error);
-    if (error) break;
-    followed = next.is_absolute() ? next : followed.parent_path() / next;
+    if (file_system::Examine(followed, false).type != file_system::FileType::link) break;
+    const std::optional<std::filesystem::path> next = file_system::LinkTarget(followed);
+    if (!next) break;
+    followed = next->is_absolute() ? *next : followed.parent_path() / *next;
   }
   return followed;
 }

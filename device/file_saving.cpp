@@ -8,10 +8,10 @@
 
 #include <cerrno>
 #include <string>
-#include <system_error>
 
 #include "device/failure.h"
 #include "device/file_access.h"
+#include "device/file_system.h"
 
 namespace device {
 namespace {
@@ -35,19 +35,19 @@ void LockWaiting(int fd, int how) {
 // whatever process namespace or page it ran.
 void RemoveStaleTemporaries(const std::filesystem::path& target) {
   const std::string prefix = TemporaryPrefix(target);
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(FolderOf(target), error), end; !error && entry != end;
-       entry.increment(error)) {
-    if (!entry->path().filename().string().starts_with(prefix)) continue;
-    const int fd = ::open(entry->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
+  const std::filesystem::path folder = FolderOf(target);
+  file_system::ListFolder(folder, [&](const std::string& name) {
+    if (!name.starts_with(prefix)) return;
+    const std::filesystem::path path = folder / name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat held, named;
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(entry->path().c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
-      ::unlink(entry->path().c_str());
+        ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+      ::unlink(path.c_str());
     }
     ::close(fd);
-  }
+  });
 }
 
 // A new, hidden file beside the target, locked, with the old file's owner, group and mode.

@@ -14,6 +14,7 @@
 #include "device/failure.h"
 #include "device/file_access.h"
 #include "device/file_saving.h"
+#include "device/file_system.h"
 #include "device/operation.h"
 
 namespace {
@@ -81,7 +82,10 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   channel.mode = mode;
   int16_t code = 0;
   switch (mode) {
-    case FileMode::readText: code = device::ReadWholeFile(channel.target, channel.text); break;
+    case FileMode::readText:
+      device::CurrentBackend().FileToRead(channel.target.string());
+      code = device::ReadWholeFile(channel.target, channel.text);
+      break;
     case FileMode::writeText:
       code = dataDirectoryWritable ? device::BeginSave(channel.target, channel.save) : failure::writeProtected;
       break;
@@ -236,10 +240,11 @@ void SetRecordsFallbackDirectory(const std::filesystem::path& folder) { recordsF
 std::filesystem::path RecordsFilePath(std::string_view name) {
   std::filesystem::path own = dataDirectory / std::filesystem::path(name);
   if (recordsFallbackDirectory.empty()) return own;
-  std::error_code error;
-  if (std::filesystem::exists(own, error) || error) return own;
+  // A file that cannot even be examined is the folder's own, and its open says what is wrong.
+  const file_system::Examined examined = file_system::Examine(own);
+  if (examined.type != file_system::FileType::missing) return own;
   std::filesystem::path fallback = recordsFallbackDirectory / std::filesystem::path(name);
-  return std::filesystem::exists(fallback, error) ? fallback : own;
+  return file_system::Exists(fallback) ? fallback : own;
 }
 
 const std::filesystem::path& DataDirectory() { return dataDirectory; }

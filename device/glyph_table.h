@@ -1,5 +1,7 @@
 // The generated glyph-and-conversion data that tools/make_glyph_table writes from unifont and
-// iconv; device/glyphs.cpp looks codes up in it.
+// iconv; device/glyphs.cpp looks codes up in it. It holds only what cannot be worked out: the
+// lookups glyphs.cpp needs (a glyph index per code, the table from characters to codes) are
+// made from it at the first lookup.
 #pragma once
 
 #include <cstddef>
@@ -10,28 +12,40 @@ namespace glyphs::table {
 inline constexpr std::size_t narrowGlyphBytes = 16;  // 16 rows of one byte
 inline constexpr std::size_t wideGlyphBytes = 32;    // 16 rows of two bytes
 
-// One CP932 code; the tables run in ascending code order.
-struct Code {
-  uint16_t code;
-  char32_t unicode;
-  int32_t glyph;  // index of its glyph in the glyph data, -1 when the font has none
+// Consecutive CP932 codes; their entries (the places in a table's per-code data) follow each
+// other from `firstEntry` on. The runs of a table are in ascending code order.
+struct CodeRun {
+  uint16_t firstCode;
+  uint16_t count;
+  uint16_t firstEntry;
 };
 
-// The CP932 code iconv prefers for a Unicode character; the table runs in ascending character order.
-struct ToCode {
-  char32_t unicode;
-  uint16_t code;
+inline constexpr uint16_t noGlyph = 0xFFFF;
+
+// The glyph data holds each distinct glyph once, in the order of the entries that first have
+// it: an entry takes the next glyph of the data unless it lies in one of these, whose entries
+// take `glyph` (an earlier one, or noGlyph when the font has none). In ascending entry order.
+struct OtherGlyph {
+  uint16_t firstEntry;
+  uint16_t count;
+  uint16_t glyph;
 };
 
-extern const Code narrowCodes[];  // the single-byte characters
-extern const std::size_t narrowCodeCount;
-extern const uint8_t narrowGlyphs[];  // narrowGlyphBytes per glyph
+struct Table {
+  const CodeRun* runs;
+  std::size_t runCount;
+  const uint16_t* unicodes;  // per entry (CP932 has characters of the Basic Multilingual Plane only)
+  const OtherGlyph* otherGlyphs;
+  std::size_t otherGlyphCount;
+  const uint8_t* glyphs;
+};
 
-extern const Code wideCodes[];  // the two-byte codes
-extern const std::size_t wideCodeCount;
-extern const uint8_t wideGlyphs[];  // wideGlyphBytes per glyph
+extern const Table narrow;  // the single-byte characters, narrowGlyphBytes a glyph
+extern const Table wide;    // the two-byte codes, wideGlyphBytes a glyph
 
-extern const ToCode toCp932[];
-extern const std::size_t toCp932Count;
+// The codes whose character iconv converts to another code (or to none), ascending: all other
+// codes are the ones their characters convert to.
+extern const uint16_t notPreferred[];
+extern const std::size_t notPreferredCount;
 
 }  // namespace glyphs::table

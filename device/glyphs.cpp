@@ -3,48 +3,99 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "device/glyph_table.h"
 
 namespace {
 
-using glyphs::table::Code;
+using glyphs::table::CodeRun;
+using glyphs::table::Table;
 
-// Made on each call, not once: a text made during static initialisation may look codes up.
-std::span<const Code> NarrowCodes() { return {glyphs::table::narrowCodes, glyphs::table::narrowCodeCount}; }
-std::span<const Code> WideCodes() { return {glyphs::table::wideCodes, glyphs::table::wideCodeCount}; }
+// A table with each entry's glyph index worked out.
+struct Codes {
+  const Table& table;
+  std::vector<uint16_t> glyphOfEntry;
+};
 
-const Code* Find(std::span<const Code> codes, uint16_t code) {
-  const auto it = std::lower_bound(codes.begin(), codes.end(), code, [](const Code& c, uint16_t v) { return c.code < v; });
-  return (it != codes.end() && it->code == code) ? &*it : nullptr;
+Codes MakeCodes(const Table& table) {
+  Codes codes{table, {}};
+  const CodeRun& last = table.runs[table.runCount - 1];
+  codes.glyphOfEntry.resize(std::size_t(last.firstEntry) + last.count);
+  uint16_t next = 0;
+  const std::span<const glyphs::table::OtherGlyph> others(table.otherGlyphs, table.otherGlyphCount);
+  auto other = others.begin();
+  for (std::size_t entry = 0; entry < codes.glyphOfEntry.size(); ++entry) {
+    while (other != others.end() && entry >= std::size_t(other->firstEntry) + other->count) ++other;
+    const bool taken = other != others.end() && entry >= other->firstEntry;
+    codes.glyphOfEntry[entry] = taken ? other->glyph : next++;
+  }
+  return codes;
 }
 
-const uint8_t* GlyphOf(const Code* found, const uint8_t* glyphData, std::size_t glyphBytes) {
-  return (found == nullptr || found->glyph < 0) ? nullptr : glyphData + std::size_t(found->glyph) * glyphBytes;
+// Made at the first lookup, which may come during static initialisation (a text made then).
+const Codes& NarrowCodes() {
+  static const Codes codes = MakeCodes(glyphs::table::narrow);
+  return codes;
+}
+const Codes& WideCodes() {
+  static const Codes codes = MakeCodes(glyphs::table::wide);
+  return codes;
+}
+
+// The entry of a code: in the last run that starts at or before it, if the run reaches it; -1 if none.
+int EntryOf(const Table& table, uint16_t code) {
+  const std::span<const CodeRun> runs(table.runs, table.runCount);
+  const auto after = std::upper_bound(runs.begin(), runs.end(), code, [](uint16_t v, const CodeRun& r) { return v < r.firstCode; });
+  if (after == runs.begin()) return -1;
+  const CodeRun& run = *(after - 1);
+  const unsigned offset = unsigned(code) - run.firstCode;
+  return offset < run.count ? int(run.firstEntry + offset) : -1;
+}
+
+const uint8_t* GlyphOf(const Codes& codes, uint16_t code, std::size_t glyphBytes) {
+  const int entry = EntryOf(codes.table, code);
+  if (entry < 0 || codes.glyphOfEntry[entry] == glyphs::table::noGlyph) return nullptr;
+  return codes.table.glyphs + std::size_t(codes.glyphOfEntry[entry]) * glyphBytes;
+}
+
+// (character, code) for every code its character converts to, in ascending character order.
+std::vector<std::pair<uint16_t, uint16_t>> MakeToCp932() {
+  std::vector<std::pair<uint16_t, uint16_t>> toCp932;
+  const std::span<const uint16_t> notPreferred(glyphs::table::notPreferred, glyphs::table::notPreferredCount);
+  for (const Table* table : {&glyphs::table::narrow, &glyphs::table::wide}) {
+    for (const CodeRun& run : std::span<const CodeRun>(table->runs, table->runCount)) {
+      for (unsigned i = 0; i < run.count; ++i) {
+        const auto code = static_cast<uint16_t>(run.firstCode + i);
+        if (!std::binary_search(notPreferred.begin(), notPreferred.end(), code))
+          toCp932.emplace_back(table->unicodes[run.firstEntry + i], code);
+      }
+    }
+  }
+  std::sort(toCp932.begin(), toCp932.end());
+  return toCp932;
 }
 
 }  // namespace
 
 namespace glyphs {
 
-const uint8_t* Narrow(uint8_t code) {
-  return GlyphOf(Find(NarrowCodes(), code), table::narrowGlyphs, table::narrowGlyphBytes);
-}
+const uint8_t* Narrow(uint8_t code) { return GlyphOf(NarrowCodes(), code, table::narrowGlyphBytes); }
 
-const uint8_t* Wide(uint16_t code) {
-  return GlyphOf(Find(WideCodes(), code), table::wideGlyphs, table::wideGlyphBytes);
-}
+const uint8_t* Wide(uint16_t code) { return GlyphOf(WideCodes(), code, table::wideGlyphBytes); }
 
 char32_t Unicode(uint16_t code) {
-  const Code* found = Find(code < 0x100 ? NarrowCodes() : WideCodes(), code);
-  return found == nullptr ? 0 : found->unicode;
+  const Table& table = code < 0x100 ? table::narrow : table::wide;
+  const int entry = EntryOf(table, code);
+  return entry < 0 ? 0 : table.unicodes[entry];
 }
 
 uint16_t Cp932(char32_t character) {
-  const std::span<const table::ToCode> toCp932(table::toCp932, table::toCp932Count);
-  const auto it = std::lower_bound(toCp932.begin(), toCp932.end(), character,
-                                   [](const table::ToCode& t, char32_t v) { return t.unicode < v; });
-  return (it != toCp932.end() && it->unicode == character) ? it->code : 0;
+  static const std::vector<std::pair<uint16_t, uint16_t>> toCp932 = MakeToCp932();
+  if (character > 0xFFFF) return 0;
+  const auto it = std::lower_bound(toCp932.begin(), toCp932.end(), std::pair<uint16_t, uint16_t>(uint16_t(character), 0));
+  return (it != toCp932.end() && it->first == character) ? it->second : 0;
 }
 
 }  // namespace glyphs

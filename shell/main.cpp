@@ -7,16 +7,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+// The page reads no script and no icon: C++ streams, whose library is large in a page, stay out of it.
 #ifdef MIRA_WEB
 #include "device/backends/web.h"
 #else
+#include <fstream>
+#include <iostream>
+
 #include "device/backends/headless.h"
 #endif
 #include "device/data_files.h"
@@ -208,13 +210,19 @@ int main(int argc, char** argv) {
   const device::DataFolderChoice dataFolder = device::DataFolderForThisRun(given, true);
   if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
   device::SetDataDirectory(dataFolder.folder, dataFolder.writable);
+#ifdef MIRA_WEB
+  // The page's folder is the player's, kept in the browser's storage: as for the per-user folder,
+  // the pictures it lacks are the delivered ones.
+  device::SetRecordsFallbackDirectory(device::DeliveredDataFolder());
+#else
   device::SetRecordsFallbackDirectory(dataFolder.pictureFolder);
+#endif
 
-  std::ifstream scriptFile;
   std::unique_ptr<device::Backend> backend;
 #ifdef MIRA_WEB
   backend = device::MakeWebBackend();
 #else
+  std::ifstream scriptFile;
   if (options->script) {
     backend = MakeHeadless(*options, scriptFile);
   } else {

@@ -2,11 +2,15 @@
 // The delivered files are preloaded read-only at /data; the player's copies live in /save, in memory,
 // and each file the program writes there is stored in IndexedDB as it is written (database "/save",
 // store "FILE_DATA", one entry {timestamp, mode, contents} a file, keyed by its path: the layout
-// earlier versions of the page kept, so their saves are still read).
+// earlier versions of the page kept, so their saves are still read). As on the desktop, the
+// player's folder is filled with the delivered mira.dat once, when it is made (its own entry,
+// "/save", says it was); afterwards a mira.dat the storage lost is a missing file. The pictures
+// are program data: the program reads the delivered ones where the folder has none.
 Module['arguments'] = ['--data-dir', '/save'];
 
 const miraStorage = {
   dataFiles: ['mira.dat', 'NUM1TO9.PAT', 'NYAN.PAT'],
+  folderMade: false,     // whether the storage holds the player's folder, made by an earlier start
   database: null,        // the open database; null before the first use and after the browser closed it
   unusable: null,        // why the page cannot keep files (then saves stay in memory), or null
   unstored: new Map(),   // path -> {timestamp, mode, contents}: this tab's saves not in storage yet
@@ -48,9 +52,10 @@ function MiraOpenStorage() {
   });
 }
 
-// The player's saved data files into /save. Leftovers that are not data files (the hidden
-// temporary file of a save cut short, stored by earlier versions of the page) are removed.
-function MiraLoadFiles(database) {
+// The player's saved data files, as {path, contents}. Leftovers that are not data files (the
+// hidden temporary file of a save cut short, stored by earlier versions of the page) are removed.
+function MiraReadFiles(database) {
+  const files = [];
   return new Promise((resolve, reject) => {
     const transaction = database.transaction(['FILE_DATA'], 'readwrite');
     const store = transaction.objectStore('FILE_DATA');
@@ -59,14 +64,15 @@ function MiraLoadFiles(database) {
       if (!cursor) return;
       const path = String(cursor.key);
       const name = path.startsWith('/save/') ? path.slice('/save/'.length) : '';
+      if (path === '/save') miraStorage.folderMade = true;
       if (miraStorage.dataFiles.includes(name) && cursor.value && cursor.value.contents) {
-        FS.writeFile(path, cursor.value.contents);
+        files.push({path, contents: cursor.value.contents});
       } else if (name.startsWith('.')) {
         cursor.delete();
       }
       cursor.continue();
     };
-    transaction.oncomplete = () => resolve();
+    transaction.oncomplete = () => resolve(files);
     transaction.onabort = () => reject(transaction.error || new Error('reading the storage was aborted'));
   });
 }
@@ -126,24 +132,60 @@ function MiraSayStorageUnusable(error) {
   if (document.body) show(); else document.addEventListener('DOMContentLoaded', show);
 }
 
+// The storage is read while the program's code still loads and compiles (a first open makes the
+// database, which takes tens of milliseconds); the files go into /save before main starts.
+const miraStoredFiles = new Promise((resolve) => resolve(MiraOpenStorage())).then(MiraReadFiles).catch((error) => {
+  MiraSayStorageUnusable(error);
+  return [];
+});
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(() => {
   FS.mkdir('/save');
   addRunDependency('mira-save');
-  MiraOpenStorage()
-      .then(MiraLoadFiles)
-      .catch(MiraSayStorageUnusable)
+  miraStoredFiles
+      .then((files) => { for (const file of files) FS.writeFile(file.path, file.contents); })
       .finally(() => removeRunDependency('mira-save'));
   // Runs once every dependency (the preloaded /data included) is there, right before main.
-  addOnPreMain(() => {
-    for (const name of miraStorage.dataFiles) {
-      const saved = '/save/' + name;
-      if (!FS.analyzePath(saved).exists && FS.analyzePath('/data/' + name).exists) {
-        FS.writeFile(saved, FS.readFile('/data/' + name));
-      }
-    }
-  });
+  addOnPreMain(() => { if (!miraStorage.folderMade) MiraMakeFolder(); });
 });
+
+// Makes the player's folder: the delivered mira.dat where the folder has none (a save kept by
+// an earlier version of the page stays), stored with the folder's own entry in one transaction,
+// unless another tab made the folder meanwhile. A folder that does not get there is made again
+// at the next start; until then the game plays from memory, as it always can.
+function MiraMakeFolder() {
+  const path = '/save/mira.dat';
+  if (!FS.analyzePath(path).exists) FS.writeFile(path, FS.readFile('/data/mira.dat'));
+  if (miraStorage.unusable) return;
+  const timestamp = new Date();
+  const file = {timestamp, mode: FS.stat(path).mode, contents: FS.readFile(path)};
+  MiraOpenStorage().then((database) => {
+    const transaction = database.transaction(['FILE_DATA'], 'readwrite');
+    const store = transaction.objectStore('FILE_DATA');
+    const folder = store.get('/save');
+    folder.onsuccess = () => {
+      if (folder.result) return;
+      store.put({timestamp, mode: FS.stat('/save').mode}, '/save');
+      const stored = store.get(path);
+      stored.onsuccess = () => { if (!stored.result) store.put(file, path); };
+    };
+  }).catch((error) => console.warn('mira: the player\'s folder was not stored; it is made again at the next start', error));
+}
+
+// The program is about to read a file of the player's folder that memory does not hold: the
+// copy the storage has, if any, comes into memory first (a file put back there is found).
+function MiraFetchStoredFile(path) {
+  if (miraStorage.unusable) return Promise.resolve();
+  return MiraOpenStorage().then((database) => new Promise((resolve) => {
+    const request = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
+    request.onsuccess = () => {
+      if (request.result && request.result.contents && !FS.analyzePath(path).exists) FS.writeFile(path, request.result.contents);
+      resolve();
+    };
+    request.onerror = () => resolve();
+  })).catch(() => { miraStorage.database = null; });
+}
+Module.miraFetchStoredFile = MiraFetchStoredFile;
 
 // Leaving or hiding the page stores once more only this tab's own saves that have not got there
 // yet, never the files it merely read, which another tab may have saved anew since.

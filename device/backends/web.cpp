@@ -61,9 +61,26 @@ EM_JS(void, WebPresent, (const uint8_t* rgba), {
   page.frames = (page.frames || 0) + 1;
 });
 
+// The local time of day from performance.now() and the time of its last local midnight. A Date is
+// made only when a second of performance time has passed since the last one or the day ran out,
+// so midnight, a DST shift or a changed system clock shows within a second, and a clock read makes
+// no garbage. The two clocks drift apart by milliseconds: a new Date that puts the time a little
+// behind what was already read holds the time until it catches up, so a second's change is never
+// seen twice (a fall, a cat's frame); a step back of a second or more is the clock's own (midnight,
+// a DST shift, a clock set back) and shows as it is.
 EM_JS(double, WebSecondsSinceMidnight, (), {
-  const now = new Date();
-  return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+  const page = Module.miraPage;
+  const now = performance.now();
+  if (!(now - page.clockCheckedAt < 1000) || now - page.midnightAt >= 86400000) {
+    const date = new Date();
+    const sinceMidnight = date.getHours() * 3600000 + date.getMinutes() * 60000 + date.getSeconds() * 1000 + date.getMilliseconds();
+    page.midnightAt = now - sinceMidnight;
+    page.clockCheckedAt = now;
+  }
+  let seconds = (now - page.midnightAt) / 1000;
+  if (seconds < page.clockRead && page.clockRead - seconds < 1) seconds = page.clockRead;
+  page.clockRead = seconds;
+  return seconds;
 });
 
 // The audio context is made at the first beep and suspended two seconds after the last one: a
@@ -105,6 +122,15 @@ EM_JS(void, WebShowPointer, (bool shown), {
 // the answer: 0, or the failure code of a save that did not get there (web/pre.js).
 EM_ASYNC_JS(int, WebStoreFile, (const char* path), {
   return await Module.miraStoreFile(UTF8ToString(path));
+});
+
+EM_JS(bool, WebHasFile, (const char* path), {
+  return FS.analyzePath(UTF8ToString(path)).exists;
+});
+
+// Brings a file of the player's folder in from the browser's storage (web/pre.js).
+EM_ASYNC_JS(void, WebFetchStoredFile, (const char* path), {
+  await Module.miraFetchStoredFile(UTF8ToString(path));
 });
 
 EM_JS(void, WebProgramEnded, (), {
@@ -159,6 +185,9 @@ class WebBackend final : public Backend {
   // retry stores it again.
   void FileWritten(const std::string& path) override {
     while (int16_t code = static_cast<int16_t>(WebStoreFile(path.c_str()))) ReportFailure(code);
+  }
+  void FileToRead(const std::string& path) override {
+    if (!WebHasFile(path.c_str())) WebFetchStoredFile(path.c_str());
   }
 
  private:

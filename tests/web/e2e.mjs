@@ -1,9 +1,7 @@
 // End-to-end test of the web page in Chromium: credits, menu, a game, the rules screen, a kept setting,
-// a full storage, two tabs, and a browser that refuses its storage.
-// usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core;
-// MIRA_WEB_MEASURE=1 also measures the processor use of the page sitting on the menu for 10 s)
+// a full storage, two tabs, a mira.dat the storage lost, and a browser that refuses its storage.
+// usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { createRequire } from 'node:module';
-import fs from 'node:fs';
 import path from 'node:path';
 
 const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
@@ -356,6 +354,59 @@ async function NoTemporaryFilesKept() {
         `the storage keeps no temporary file (seen ${JSON.stringify(keys)})`);
 }
 
+// The first start makes the player's folder in the storage, holding the delivered mira.dat and
+// no picture files (the delivered ones are read).
+async function FolderMadeAtFirstStart() {
+  const keys = await WaitFor(StoredKeys, (keys) => keys.includes('/save') && keys.includes('/save/mira.dat'));
+  Check(keys.includes('/save') && keys.includes('/save/mira.dat'),
+        `the first start stores the player's folder with mira.dat (seen ${JSON.stringify(keys)})`);
+  Check(!keys.some((key) => key.endsWith('.PAT')), 'the picture files are not copied into the storage');
+  Check((await SavedDataFileLines())[1] === '5', 'the stored mira.dat is the delivered one');
+}
+
+// The stored entry of a file, or null; or, given `value`, the entry put back (undefined removes it).
+async function StoredEntry(key, change = false, value = undefined) {
+  return page.evaluate(([key, change, value]) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/save');
+    request.onsuccess = () => {
+      const database = request.result;
+      const transaction = database.transaction(['FILE_DATA'], change ? 'readwrite' : 'readonly');
+      const store = transaction.objectStore('FILE_DATA');
+      let result = null;
+      if (!change) store.get(key).onsuccess = (event) => { result = event.target.result ?? null; };
+      else if (value === undefined) store.delete(key);
+      else store.put({ ...value, timestamp: new Date() }, key);
+      transaction.oncomplete = () => { database.close(); resolve(result); };
+      transaction.onabort = () => { database.close(); reject(transaction.error); };
+    };
+    request.onerror = () => reject(request.error);
+  }), [key, change, value]);
+}
+
+// Once the folder is made, a mira.dat its storage no longer has is a missing file, as on the
+// desktop: the page does not fill it in again, the error dialog says so, and its retry finds the
+// file once it is put back into the storage.
+async function LostDataFileIsMissing() {
+  const kept = await StoredEntry('/save/mira.dat');
+  Check(kept !== null, 'the storage holds mira.dat before it is lost');
+  await StoredEntry('/save/mira.dat', true);
+  await page.goto(url);
+  Check(await WaitForPixels(creditsFacts, 15), 'the page starts without mira.dat in its storage');
+  let dialog = false;
+  for (let attempt = 0; attempt < 5 && !dialog; ++attempt) {
+    await page.keyboard.press('a');
+    dialog = await WaitForPixels(twoChoiceBoxFacts, 3);
+  }
+  Check(dialog, 'past the credits, the missing mira.dat opens the error dialog');
+  Check(await StoredEntry('/save/mira.dat') === null, 'the page did not fill the lost mira.dat in again');
+  await ClickScreen(320, 184);  // "再試行"
+  await page.waitForTimeout(500);
+  Check(await WaitForPixels(twoChoiceBoxFacts, 2), 'a retry while it is still missing opens the dialog again');
+  await StoredEntry('/save/mira.dat', true, kept);
+  await ClickScreen(320, 184);
+  Check(await WaitForPixels(menuFacts), 'the retry finds mira.dat put back into the storage and goes on to the menu');
+}
+
 // Hides a tab as the browser does when another one comes to the front.
 async function HideTab(tab) {
   await tab.evaluate(() => {
@@ -440,38 +491,9 @@ async function RefusedStorage() {
   Check(!await page.isVisible('#storage'), 'a page with its storage does not say it has none');
 }
 
-// Processor time of the browser and all its processes, in seconds (from /proc).
-function BrowserProcessorSeconds() {
-  const parents = new Map();
-  const times = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch { /* the process ended meanwhile */ }
-  }
-  let ticks = 0;
-  for (const [pid, time] of times) {
-    for (let p = parents.get(pid); p !== undefined && p > 1; p = parents.get(p)) {
-      if (p === process.pid) { ticks += time; break; }
-    }
-  }
-  return ticks / 100;
-}
-
-async function MeasureIdle() {
-  const before = BrowserProcessorSeconds(), start = Date.now();
-  await page.waitForTimeout(10000);
-  const used = BrowserProcessorSeconds() - before, seconds = (Date.now() - start) / 1000;
-  console.log(`figure: on the menu for ${seconds.toFixed(1)} s, the browser's processes used ` +
-              `${(100 * used / seconds).toFixed(1)}% of one core`);
-}
-
 try {
   await OpenPage();
+  await FolderMadeAtFirstStart();
   const firstFrame = await page.evaluate(() => Module.miraPage.firstFrameAt);
   console.log(`figure: first frame ${firstFrame.toFixed(0)} ms after the navigation started`);
   await PlayAGame();
@@ -484,13 +506,13 @@ try {
   await page.screenshot({ path: path.join(outDir, 'rules.png') });
   await ClickScreen(472, 360);  // "きめたよ"
   Check(await WaitForPixels(menuFacts), 'the rules screen goes back to the menu');
-  if (process.env.MIRA_WEB_MEASURE === '1') await MeasureIdle();
   await IdleMenuDrawsNothing();
   await StopKeyStartsOver();
   await EndTheProgram();
   await FullStorageIsAFailedSave();
   await NoTemporaryFilesKept();
   await TwoTabs();
+  await LostDataFileIsMissing();
   await RefusedStorage();
 } catch (error) {
   failures.push(`the test stopped: ${error.stack}`);
