@@ -99,12 +99,13 @@ class PresentedFramesTest : public TemporaryDataFolder {
   }
 };
 
-// The credits for six seconds (the pointer moved over them once), a key, the menu still for three
+// The credits for seven seconds (the pointer moved over them once), a key while the cat rests, the
+// menu still for two
 // seconds, a click on the game, a game with a few keys and its falls, Esc, the game-over box.
 TEST_F(PresentedFramesTest, CreditsMenuAndAGame) {
   WallClockRecorder recorder(22'000 * ms);
   recorder.At(4'050 * ms, [] { PointerMoved(100, 100); });
-  recorder.At(6'530 * ms, [] { KeyTyped(key::space); });
+  recorder.At(7'300 * ms, [] { KeyTyped(key::space); });
   recorder.At(9'400 * ms, [] { PointerMoved(300, 130); });
   recorder.At(9'485 * ms, [] { PointerButton(MouseButton::left, true); });
   recorder.At(9'515 * ms, [] { PointerButton(MouseButton::left, false); });
