@@ -16,7 +16,7 @@ struct Driver {
   int x = 320, y = 200;
   bool leftDown = false, rightDown = false;
   bool leftLatched = false, rightLatched = false;  // pressed since the last poll
-  int64_t leftReleasedAt = 0, rightReleasedAt = 0;  // device::ProgramMicros()
+  int64_t leftReleasedAt = 0, rightReleasedAt = 0;  // device::InStepMicros()
   int showCounter = -1;
 };
 
@@ -130,7 +130,7 @@ void MouseSetPosition(int16_t y, int16_t x) {
 
 void MouseGetState(int16_t& y, int16_t& x, bool& left, bool& right) {
   RequireMouse();
-  device::OweTime(device::pollCostMicros);
+  device::OweTime(device::pollCostMicros, device::Cost::mousePoll);
   int16_t ax = 3, bx = 0, cx = 0, dx = 0;
   MouseCall(ax, bx, cx, dx);
   y = dx;
@@ -153,6 +153,7 @@ void ResetMouseModule() {
 bool PointerVisible() { return driver.showCounter == 0; }
 
 void input::PointerMoved(int x, int y) {
+  NoteInput(InputKind::pointer);
   driver.x = std::clamp(x, 0, 639);
   driver.y = std::clamp(y, 0, 399);
 }
@@ -161,9 +162,10 @@ void input::PointerButton(MouseButton button, bool down) {
   bool& held = button == MouseButton::left ? driver.leftDown : driver.rightDown;
   bool& latched = button == MouseButton::left ? driver.leftLatched : driver.rightLatched;
   int64_t& releasedAt = button == MouseButton::left ? driver.leftReleasedAt : driver.rightReleasedAt;
+  NoteInput(InputKind::pointer);
   held = down;
   if (down) latched = true;
-  if (!down) releasedAt = ProgramMicros();
+  if (!down) releasedAt = InStepMicros();  // when it happened, though the program ran ahead
 }
 
 }  // namespace device

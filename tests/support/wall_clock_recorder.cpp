@@ -71,7 +71,10 @@ void WallClockRecorder::TakeEvents() {
 
 int64_t WallClockRecorder::PassTime(int64_t micros) {
   ++waits;
-  const int64_t start = realMicros, end = start + std::max<int64_t>(micros, 0);
+  const int64_t start = realMicros;
+  int64_t end = start + std::max<int64_t>(micros, 0);
+  // A frame due within a millisecond after the end is waited for, as on the desktop.
+  if (FramePending() && lastPresentMicros + frameMicros <= end + 1000) end = std::max(end, lastPresentMicros + frameMicros);
   for (;;) {
     PresentIfDue();
     if (DeliverDue() || realMicros >= end) break;
@@ -85,9 +88,14 @@ int64_t WallClockRecorder::PassTime(int64_t micros) {
   return realMicros - start;
 }
 
+int64_t WallClockRecorder::FrameDueInMicros() {
+  if (!FramePending()) return -1;
+  return std::max<int64_t>(0, lastPresentMicros + frameMicros - realMicros);
+}
+
 double WallClockRecorder::SecondsSinceMidnight() {
   ++clockReads;
-  return 12 * 3600.0 + double(realMicros) / 1e6;
+  return startOfDay + double(realMicros) / 1e6;
 }
 
 void WallClockRecorder::Beep() { shown.push_back({Shown::Kind::beep, realMicros, device::ProgramMicros(), 0}); }

@@ -41,6 +41,7 @@ class WallClockRecorder final : public device::Backend {
   device::WaitKind Waits() const override { return device::WaitKind::wallClock; }
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
+  int64_t FrameDueInMicros() override;
   double SecondsSinceMidnight() override;
   void Beep() override;
   void ShowPointer(bool) override {}
@@ -50,6 +51,7 @@ class WallClockRecorder final : public device::Backend {
   int waits = 0;        // PassTime calls: the process's wakes on a real clock
   int clockReads = 0;   // SecondsSinceMidnight calls
   int64_t realMicros = 0;
+  double startOfDay = 12 * 3600.0;  // the wall clock's time of day at real time 0 (a test may step it)
 
  private:
   bool FramePending() const;

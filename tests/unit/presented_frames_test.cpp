@@ -1,7 +1,8 @@
 // What a player sees when: the frames presented and the beeps sounded on a simulated wall clock,
 // for the credits, the menu, a game and the cat's turn, against a recording kept in
 // tests/unit/golden/. Frames must come in the same order and each at the same real time to
-// within one display frame; the number of waits (the process's wakes) is reported.
+// within one display frame, and at the same program time; the number of waits (the process's
+// wakes) is reported and must not grow.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -74,6 +75,7 @@ class PresentedFramesTest : public TemporaryDataFolder {
   void Check(WallClockRecorder& recorder, const std::string& golden, void (*scene)()) {
     device::InstallBackend(&recorder);
     EXPECT_THROW(scene(), RecordingEnded);
+    device::InstallBackend(&backend);
     const std::string text = recorder.Recording() + "waits " + std::to_string(recorder.waits) + "\n";
     if (std::getenv("MIRA_UPDATE_GOLDENS") != nullptr) {
       std::ofstream(GoldenFile(golden)) << text;
@@ -89,11 +91,13 @@ class PresentedFramesTest : public TemporaryDataFolder {
       SCOPED_TRACE("frame " + std::to_string(i) + " shown at " + std::to_string(before.frames[i].realMicros) + " µs before");
       EXPECT_EQ(now.frames[i].frameHash, before.frames[i].frameHash);
       EXPECT_NEAR(double(now.frames[i].realMicros), double(before.frames[i].realMicros), WallClockRecorder::frameMicros);
+      EXPECT_NEAR(double(now.frames[i].programMicros), double(before.frames[i].programMicros), WallClockRecorder::frameMicros);
     }
     ASSERT_EQ(now.beeps.size(), before.beeps.size());
     for (std::size_t i = 0; i < now.beeps.size(); ++i)
       EXPECT_NEAR(double(now.beeps[i].realMicros), double(before.beeps[i].realMicros), WallClockRecorder::frameMicros)
           << "beep " << i;
+    EXPECT_LE(now.waits, before.waits);  // the recordings were made with waits of 10 ms
     std::printf("%s: %zu frames, %zu beeps, %d waits (%d in the recording)\n", golden.c_str(), now.frames.size(),
                 now.beeps.size(), now.waits, before.waits);
   }
