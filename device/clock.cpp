@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "device/backend.h"
+#include "device/mouse.h"
 #include "device/operation.h"
 
 namespace {
@@ -85,6 +86,7 @@ void Forgive() {
 void Notice() {
   const int64_t reached = programMicros - owedMicros;
   if (arrived != 0) {
+    device::DateReleases(reached);  // input ends a wait: it came when the wait ended
     if ((arrived & Bit(device::InputKind::stopOrQuit)) != 0) noticeAt = reached;
     const auto watch = [&](device::InputKind kind, const Stretch& stretch) {
       if ((arrived & Bit(kind)) == 0 || programMicros - stretch.lastPoll > blindGapMicros) return;
@@ -139,8 +141,6 @@ void ShowFrame(Backend& backend) {
 namespace device {
 
 int64_t ProgramMicros() { return programMicros; }
-
-int64_t InStepMicros() { return programMicros - owedMicros; }
 
 void ResetClock() {
   owedMicros = 0;

@@ -42,9 +42,6 @@ void TakeEventsWhenDue();
 // All the time the program's polls and idle steps have taken since the start. Reading it asks
 // nothing of the back end, so input callbacks may use it.
 int64_t ProgramMicros();
-// The program time that real time has reached: ProgramMicros less what is owed. Input that
-// arrives during a wait happened then, in the program's time.
-int64_t InStepMicros();
 // No time owed and none passed: the clock as at start-up.
 void ResetClock();
 

@@ -16,7 +16,8 @@ struct Driver {
   int x = 320, y = 200;
   bool leftDown = false, rightDown = false;
   bool leftLatched = false, rightLatched = false;  // pressed since the last poll
-  int64_t leftReleasedAt = 0, rightReleasedAt = 0;  // device::InStepMicros()
+  int64_t leftReleasedAt = 0, rightReleasedAt = 0;  // device::ProgramMicros(), or DateReleases
+  bool leftUndated = false, rightUndated = false;   // released during a wait not yet dated
   int showCounter = -1;
 };
 
@@ -152,6 +153,12 @@ void ResetMouseModule() {
 
 bool PointerVisible() { return driver.showCounter == 0; }
 
+void DateReleases(int64_t programMicros) {
+  if (driver.leftUndated) driver.leftReleasedAt = programMicros;
+  if (driver.rightUndated) driver.rightReleasedAt = programMicros;
+  driver.leftUndated = driver.rightUndated = false;
+}
+
 void input::PointerMoved(int x, int y) {
   NoteInput(InputKind::pointer);
   driver.x = std::clamp(x, 0, 639);
@@ -165,7 +172,10 @@ void input::PointerButton(MouseButton button, bool down) {
   NoteInput(InputKind::pointer);
   held = down;
   if (down) latched = true;
-  if (!down) releasedAt = InStepMicros();  // when it happened, though the program ran ahead
+  if (!down) {
+    releasedAt = ProgramMicros();
+    (button == MouseButton::left ? driver.leftUndated : driver.rightUndated) = true;
+  }
 }
 
 }  // namespace device

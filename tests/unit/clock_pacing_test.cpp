@@ -89,6 +89,37 @@ TEST_F(ClockPacingTest, InputEndsASleepOnlyWhereTheProgramWouldHaveSeenIt) {
   }
 }
 
+// A click that came while the program slept is dated when it came: one the program was watching
+// for is seen; one 170 ms before the end of 200 ms of idle steps is stale, as on the machine.
+TEST_F(ClockPacingTest, AClickDuringASleepIsDatedWhenItCame) {
+  struct ClickCase {
+    const char* name;
+    std::function<void()> before;
+    bool seen;
+  };
+  const ClickCase cases[] = {
+      {"mouse polls", [] { MousePolls(1000); }, true},
+      {"idle steps", [] { IdleSteps(2000); }, false},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    device::ResetMachine();
+    recorder = WallClockRecorder{3'600'000 * ms};
+    device::InstallBackend(&recorder);
+    ASSERT_TRUE(MouseAvailable());
+    recorder.At(30 * ms, [] {
+      device::input::PointerButton(device::input::MouseButton::left, true);
+      device::input::PointerButton(device::input::MouseButton::left, false);
+    });
+    c.before();
+    FillBox(0, 0, 9, 9, 1);
+    int16_t y = 0, x = 0;
+    bool left = false, right = false;
+    MouseGetState(y, x, left, right);
+    EXPECT_EQ(left, c.seen);
+  }
+}
+
 // The change is shown at its program time and at once; polling on, the program sleeps in long
 // waits.
 TEST_F(ClockPacingTest, AChangeIsShownWhenItIsMadeAndAStillScreenSleepsLong) {

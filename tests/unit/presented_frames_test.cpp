@@ -1,8 +1,8 @@
 // What a player sees when: the frames presented and the beeps sounded on a simulated wall clock,
-// for the credits, the menu, a game and the cat's turn, against a recording kept in
-// tests/unit/golden/. Frames must come in the same order and each at the same real time to
-// within one display frame, and at the same program time; the number of waits (the process's
-// wakes) is reported and must not grow.
+// for the credits, the menu, a game, the cat's turn and the STOP dialog, against recordings kept
+// in tests/unit/golden/ (made with the pacing before the program slept ahead). Frames must come in
+// the same order and each at the same real time to within one display frame, and at the same
+// program time; the number of waits (the process's wakes) is reported and must not grow.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -138,6 +138,18 @@ TEST_F(PresentedFramesTest, TheCatsTurnAtTwoDelays) {
     CatTurnAt(180, 180);
     for (;;) ReadKey();
   });
+}
+
+// On the menu, STOP; its dialog's second button clicked (back to the credits), which a key passes.
+TEST_F(PresentedFramesTest, StopAndItsDialog) {
+  WallClockRecorder recorder(6'000 * ms);
+  recorder.At(300 * ms, [] { KeyTyped(key::returnKey); });
+  recorder.At(3'000 * ms, [] { device::input::StopKeyHit(); });
+  recorder.At(3'400 * ms, [] { PointerMoved(320, 216); });
+  recorder.At(3'410 * ms, [] { PointerButton(MouseButton::left, true); });
+  recorder.At(3'410 * ms, [] { PointerButton(MouseButton::left, false); });
+  recorder.At(4'200 * ms, [] { KeyTyped(key::returnKey); });
+  Check(recorder, "stop_dialog.txt", [] { MainLine(); });
 }
 
 }  // namespace
