@@ -232,6 +232,12 @@ T NotBefore(T answer, T last, T halfDay) {
   return answer < last && last - answer < halfDay ? last : answer;
 }
 
+// The whole seconds of a time of day, 0 to 86399.
+long WholeSeconds(double seconds) {
+  const long whole = seconds >= 0 ? static_cast<long>(seconds) : static_cast<long>(std::floor(seconds));
+  return whole >= 0 && whole < 24 * 3600 ? whole : whole % (24 * 3600);
+}
+
 std::string TimeText(long seconds) {
   const long hours = seconds / 3600, minutes = seconds / 60 % 60, secs = seconds % 60;
   std::string text = "00:00:00";
@@ -263,10 +269,10 @@ std::string TimeOfDay() {
   Backend& backend = device::CurrentBackend();
   long whole = 0;
   if (Virtual(backend)) {
-    whole = static_cast<long>(std::floor(backend.SecondsSinceMidnight())) % (24 * 3600);
+    whole = WholeSeconds(backend.SecondsSinceMidnight());
   } else {
     if (anchored && static_cast<long>(std::floor(Predicted())) == lastWhole) return lastText;
-    whole = static_cast<long>(std::floor(ReadInStep(backend))) % (24 * 3600);
+    whole = WholeSeconds(ReadInStep(backend));
     whole = NotBefore(whole, lastWhole, 12L * 3600);
   }
   if (whole != lastWhole) {
