@@ -152,4 +152,12 @@ TEST_F(PresentedFramesTest, StopAndItsDialog) {
   Check(recorder, "stop_dialog.txt", [] { MainLine(); });
 }
 
+// A key while the cat turns its head: the program has run ahead to the next head picture, yet the
+// next frame is the menu, as when it polled in step.
+TEST_F(PresentedFramesTest, AKeyWhileTheCatTurnsItsHead) {
+  WallClockRecorder recorder(7'000 * ms);
+  recorder.At(6'530 * ms, [] { KeyTyped(key::space); });
+  Check(recorder, "key_during_head_turn.txt", [] { MainLine(); });
+}
+
 }  // namespace
