@@ -58,6 +58,8 @@ int64_t anchorProgram = 0;
 long lastWhole = -1;
 std::string lastText;
 double lastSeconds = -1;
+int64_t lastReadAt = -1;  // the program time of the latest clock read (MayPredict)
+int readsAtOneTime = 0;
 
 constexpr double secondsPerDay = 24 * 3600.0;
 
@@ -157,6 +159,8 @@ void ResetClock() {
   lastWhole = -1;
   lastText.clear();
   lastSeconds = -1;
+  lastReadAt = -1;
+  readsAtOneTime = 0;
 }
 
 void OweTime(int64_t micros, Cost cost) {
@@ -217,6 +221,16 @@ namespace {
 // The wall time at the program's present time, from the last moment it was in step.
 double Predicted() { return anchorWall + double(programMicros - anchorProgram) / 1e6; }
 
+// A loop that reads only the clock moves no program time: after so many reads at one program
+// time every read asks the wall clock, so such a loop still sees the seconds change.
+bool MayPredict() {
+  if (programMicros != lastReadAt) {
+    lastReadAt = programMicros;
+    readsAtOneTime = 0;
+  }
+  return anchored && ++readsAtOneTime < wallClockEventCalls;
+}
+
 // Pays what is owed and reads the wall clock: the program is in step with it again.
 double ReadInStep(Backend& backend) {
   device::CatchUp();
@@ -256,7 +270,7 @@ double SecondsSinceMidnight() {
   device::BeginOperation();
   Backend& backend = device::CurrentBackend();
   if (Virtual(backend)) return backend.SecondsSinceMidnight();
-  if (anchored && lastSeconds >= 0) {
+  if (MayPredict() && lastSeconds >= 0) {
     const double predicted = Predicted();
     if (std::floor(predicted * 32) == std::floor(lastSeconds * 32)) return lastSeconds = std::max(predicted, lastSeconds);
   }
@@ -271,7 +285,7 @@ std::string TimeOfDay() {
   if (Virtual(backend)) {
     whole = WholeSeconds(backend.SecondsSinceMidnight());
   } else {
-    if (anchored && static_cast<long>(std::floor(Predicted())) == lastWhole) return lastText;
+    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == lastWhole) return lastText;
     whole = WholeSeconds(ReadInStep(backend));
     whole = NotBefore(whole, lastWhole, 12L * 3600);
   }

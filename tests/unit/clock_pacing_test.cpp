@@ -221,6 +221,24 @@ TEST_F(ClockPacingTest, AClockReadThatKeepsItsSecondDoesNotAskTheBackEnd) {
   EXPECT_EQ(recorder.clockReads, 4);
 }
 
+// A loop that reads only the clock, on a wall clock that moves 100 µs a read: it still sees the
+// second change, as it reads the wall clock once it has read the same program time long.
+TEST_F(ClockPacingTest, ALoopOnTheClockAloneSeesTheSecondChange) {
+  struct BusyWallClock : device::VirtualClockBackend {
+    device::WaitKind Waits() const override { return device::WaitKind::wallClock; }
+    double SecondsSinceMidnight() override {
+      nowMicros += 100;
+      return VirtualClockBackend::SecondsSinceMidnight();
+    }
+  } wallClock;
+  device::InstallBackend(&wallClock);
+  const std::string start = TimeOfDay();
+  while (TimeOfDay() == start) {
+  }
+  EXPECT_EQ(TimeOfDay(), "12:00:01");
+  EXPECT_NEAR(double(wallClock.nowMicros), 1e6, 1000);
+}
+
 // The wall clock set back 5 s: the answers stay where they were until it has caught up.
 TEST_F(ClockPacingTest, TheAnswerNeverGoesBack) {
   device::InstallBackend(&recorder);
