@@ -35,7 +35,7 @@ constexpr int64_t inStepSlackMicros = 1'000;
 constexpr int64_t never = std::numeric_limits<int64_t>::max();
 
 struct Stretch {
-  int64_t start = 0;                                       // first poll of the latest stretch
+  int64_t start = 0;                                           // first poll of the latest stretch
   int64_t lastPoll = std::numeric_limits<int64_t>::min() / 2;  // program time of the last poll
 };
 
@@ -45,10 +45,10 @@ constexpr int firstCallAsks = 1 << 30;
 int callsSinceInput = firstCallAsks;
 
 Stretch keyboardStretch, mouseStretch;
-unsigned arrived = 0;     // InputKind bits of what came in the latest back-end call
+unsigned arrived = 0;       // InputKind bits of what came in the latest back-end call
 int64_t noticeAt = never;  // program time at which the program sees input that came
-bool askFrame = true;     // the screen changed or a wait ended: ask when the next frame is due
-int64_t frameDue = -1;    // µs from the last asking until a frame may be shown; -1: none waits
+bool askFrame = true;      // the screen changed or a wait ended: ask when the next frame is due
+int64_t frameDue = -1;     // µs from the last asking until a frame may be shown; -1: none waits
 
 // Clock reads on a wall clock: the wall time read at a moment the program was in step, and the
 // answers given, which never go back (but across midnight).
