@@ -272,7 +272,10 @@ double SecondsSinceMidnight() {
   if (Virtual(backend)) return backend.SecondsSinceMidnight();
   if (MayPredict() && lastSeconds >= 0) {
     const double predicted = Predicted();
-    if (std::floor(predicted * 32) == std::floor(lastSeconds * 32)) return lastSeconds = std::max(predicted, lastSeconds);
+    if (std::floor(predicted * 32) == std::floor(lastSeconds * 32)) {
+      lastSeconds = std::max(predicted, lastSeconds);
+      return lastSeconds;
+    }
   }
   lastSeconds = NotBefore(ReadInStep(backend), lastSeconds, secondsPerDay / 2);
   return lastSeconds;

@@ -102,7 +102,8 @@ class DesktopBackend final : public Backend {
     const int64_t start = NowMicros();
     int64_t end = start + micros;
     // A frame due just after the end is waited for: the clock asks up to a frame's slot.
-    if (FramePending() && lastPresentMicros + frameMicros <= end + 1000) end = std::max(end, lastPresentMicros + frameMicros);
+    const int64_t slot = lastPresentMicros + frameMicros;
+    if (FramePending() && slot <= end + 1000) end = std::max(end, slot);
     bool input = false;
     for (;;) {
       int64_t now = NowMicros();

@@ -74,7 +74,8 @@ int64_t WallClockRecorder::PassTime(int64_t micros) {
   const int64_t start = realMicros;
   int64_t end = start + std::max<int64_t>(micros, 0);
   // A frame due within a millisecond after the end is waited for, as on the desktop.
-  if (FramePending() && lastPresentMicros + frameMicros <= end + 1000) end = std::max(end, lastPresentMicros + frameMicros);
+  const int64_t slot = lastPresentMicros + frameMicros;
+  if (FramePending() && slot <= end + 1000) end = std::max(end, slot);
   for (;;) {
     PresentIfDue();
     if (DeliverDue() || realMicros >= end) break;
