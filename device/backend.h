@@ -8,9 +8,8 @@ namespace device {
 
 // What a back end's waits are; the clock paces each kind in its own way (device/clock.cpp).
 enum class WaitKind {
-  virtualClock,     // a virtual clock moved by exactly what is asked, at no cost
-  wallClock,        // sleeps on the wall clock; each wake costs tens of µs (a desktop process)
-  costlyWallClock,  // sleeps on the wall clock; each wake costs ~0.4 ms (a browser page)
+  virtualClock,  // a virtual clock moved by exactly what is asked, at no cost
+  wallClock,     // sleeps on the wall clock, and each wake costs processor time (desktop, page)
 };
 
 class Backend {
@@ -26,8 +25,13 @@ class Backend {
   virtual void TakeEvents() = 0;
   // Waits up to `micros`, delivering input as it arrives and presenting the screen when it
   // changed; input ends the wait early. Returns the time that really passed: less than asked
-  // after input, more when the wait came back late.
+  // after input, more when the wait came back late. A wall clock's wait that ends just before a
+  // pending frame's slot (within a millisecond) lasts until the slot and shows the frame.
   virtual int64_t PassTime(int64_t micros) = 0;
+  // When the screen changed since it was last presented: how long until it may be presented (0:
+  // now; frames are limited to the display's rate). -1 when there is nothing to present. The
+  // clock asks after a change and after a wait, and pays owed time up to then.
+  virtual int64_t FrameDueInMicros() { return -1; }
   // Seconds since midnight of the back end's clock (wall clock, or virtual).
   virtual double SecondsSinceMidnight() = 0;
   // Sounds one beep of the machine and returns at once: no timing waits for the sound.

@@ -2,6 +2,7 @@
 #include "device/beeper.h"
 
 #include "device/backend.h"
+#include "device/clock.h"
 #include "device/operation.h"
 
 namespace {
@@ -10,6 +11,7 @@ int64_t beeps = 0;
 
 void Beep() {
   device::BeginOperation();
+  device::CatchUp();  // heard when the program's time says
   ++beeps;
   device::CurrentBackend().Beep();
 }

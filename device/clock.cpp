@@ -1,46 +1,141 @@
-// The clock and the pacing of every back end: when owed time is paid, when input is asked for.
+// The clock and the pacing of every back end: when owed time is paid, when input is asked for,
+// and what a clock read answers.
 #include "device/clock.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <initializer_list>
+#include <limits>
 
 #include "device/backend.h"
+#include "device/mouse.h"
 #include "device/operation.h"
 
 namespace {
 
-struct Pacing {
-  int64_t paymentMicros;  // owed time is paid once this much has gathered
-  int eventCalls;         // input is asked for at every so-many-th operation since the last wait
-};
+using device::Backend;
+using device::WaitKind;
 
 // A virtual clock costs nothing to move or to ask: every cost is paid at once and every
-// operation asks, so input lands at the very poll it is due and a run is the same every time.
+// operation asks for input, so input lands at the very poll it is due and a run is the same every
+// time.
 //
-// On the wall clock each wake costs processor time, so owed time is paid in waits, which input
-// ends at once. A change to the screen is shown within the wait that follows it, so the payment
-// is also how finely the player sees the program's timing (with 10 ms waits a cat picture of
-// 100 ms shows for 90-110 ms): a page, whose wakes cost ten times a process's, pays in 25 ms
-// waits. Between waits the program runs its polls in a burst of microseconds (a few hundred
-// operations), so it is asked for input there only while it is busy without polling (drawing,
-// loading: a few µs an operation, so every few ms).
-constexpr Pacing virtualPacing{0, 1};
-constexpr Pacing wallClockPacing{10'000, 1024};
-constexpr Pacing costlyWallClockPacing{25'000, 1024};
+// On a wall clock every wake costs processor time, so the program runs ahead of real time while
+// nothing it does can be seen, and is back in step when it does something that can: a change of
+// the screen or a beep first pays all that is owed (CatchUp), and a clock read is answered from
+// the program's time until its answer would change. Owed time is also paid once it reaches
+// aheadLimitMicros, and when a changed screen's frame is due (Backend::FrameDueInMicros). Input
+// ends a wait at once; whether the rest is forgiven depends on whether the program was watching
+// for that kind of input (Notice).
+constexpr int wallClockEventCalls = 1024;  // a program busy without polling is asked this often
+// Polls of one kind closer than this are one stretch of watching for that input.
+constexpr int64_t blindGapMicros = 2'000;
+// Real time within this of the program's time is in step.
+constexpr int64_t inStepSlackMicros = 1'000;
+constexpr int64_t never = std::numeric_limits<int64_t>::max();
+
+struct Stretch {
+  int64_t start = 0;                                           // first poll of the latest stretch
+  int64_t lastPoll = std::numeric_limits<int64_t>::min() / 2;  // program time of the last poll
+};
 
 int64_t owedMicros = 0;
 int64_t programMicros = 0;
 constexpr int firstCallAsks = 1 << 30;
 int callsSinceInput = firstCallAsks;
 
-const Pacing& PacingOf(const device::Backend& backend) {
-  switch (backend.Waits()) {
-    case device::WaitKind::wallClock: return wallClockPacing;
-    case device::WaitKind::costlyWallClock: return costlyWallClockPacing;
-    case device::WaitKind::virtualClock: break;
+Stretch keyboardStretch, mouseStretch;
+unsigned arrived = 0;       // InputKind bits of what came in the latest back-end call
+int64_t noticeAt = never;  // program time at which the program sees input that came
+bool askFrame = true;      // the screen changed or a wait ended: ask when the next frame is due
+int64_t frameDue = -1;     // µs from the last asking until a frame may be shown; -1: none waits
+
+// Clock reads on a wall clock: the wall time read at a moment the program was in step, and the
+// answers given, which never go back (but across midnight).
+bool anchored = false;
+double anchorWall = 0;
+int64_t anchorProgram = 0;
+long lastWhole = -1;
+std::string lastText;
+double lastSeconds = -1;
+int64_t lastReadAt = -1;  // the program time of the latest clock read (MayPredict)
+int readsAtOneTime = 0;
+
+constexpr double secondsPerDay = 24 * 3600.0;
+
+bool Virtual(const Backend& backend) { return backend.Waits() == WaitKind::virtualClock; }
+
+unsigned Bit(device::InputKind kind) { return 1u << static_cast<unsigned>(kind); }
+
+// The program is put back in step at once: the polls it ran ahead found nothing and changed
+// nothing that can be seen, so the time they owe is dropped, not paid.
+void Forgive() {
+  noticeAt = never;
+  if (owedMicros <= 0) return;
+  programMicros -= owedMicros;
+  owedMicros = 0;
+  for (Stretch* stretch : {&keyboardStretch, &mouseStretch}) {
+    stretch->start = std::min(stretch->start, programMicros);
+    stretch->lastPoll = std::min(stretch->lastPoll, programMicros);
   }
-  return virtualPacing;
+}
+
+// After a back-end call that delivered input. The program would have seen it at its first poll
+// of that kind after it came, when it was polling that kind then; the time it ran ahead beyond
+// that is forgiven (so input shows within a frame, whatever was owed). Input of a kind it was
+// blind to then waits for the end of that blind stretch; input it is still blind to waits for the
+// next poll, after all that is owed. STOP and a wish to quit are seen at once.
+void Notice() {
+  const int64_t reached = programMicros - owedMicros;
+  if (arrived != 0) {
+    device::DateReleases(reached);  // input ends a wait: it came when the wait ended
+    if ((arrived & Bit(device::InputKind::stopOrQuit)) != 0) noticeAt = reached;
+    const auto watch = [&](device::InputKind kind, const Stretch& stretch) {
+      if ((arrived & Bit(kind)) == 0 || programMicros - stretch.lastPoll > blindGapMicros) return;
+      noticeAt = std::min(noticeAt, std::max(reached, stretch.start));
+    };
+    watch(device::InputKind::key, keyboardStretch);
+    watch(device::InputKind::pointer, mouseStretch);
+    arrived = 0;
+  }
+  if (noticeAt <= reached + inStepSlackMicros) Forgive();
+}
+
+// A wait credits what passed, but a late one at most maxLateMicros more than asked: after a
+// short stall the program catches up, after a long one it goes on from where it was instead of
+// racing through the time it missed (a clock read then shows the jump).
+void Wait(Backend& backend, int64_t askedMicros) {
+  arrived = 0;
+  const int64_t passed = backend.PassTime(askedMicros);
+  const int64_t credited = std::min(passed, askedMicros + device::maxLateMicros);
+  owedMicros -= credited;
+  anchorProgram -= passed - credited;
+  callsSinceInput = 0;
+  askFrame = true;
+  Notice();
+}
+
+// Sleeps until real time reaches the program's time, or until input the program would have seen.
+void PayAll(Backend& backend) {
+  for (;;) {
+    const int64_t until = std::min(programMicros, noticeAt);
+    const int64_t asked = owedMicros - (programMicros - until);
+    if (asked <= inStepSlackMicros) break;
+    Wait(backend, asked);
+  }
+}
+
+// A changed screen's frame is due: the wait that covers its slot shows it.
+void ShowFrame(Backend& backend) {
+  if (frameDue == 0) {
+    arrived = 0;
+    backend.TakeEvents();
+    callsSinceInput = 0;
+    askFrame = true;
+    Notice();
+    return;
+  }
+  Wait(backend, std::max(owedMicros, frameDue));
 }
 
 }  // namespace
@@ -53,46 +148,158 @@ void ResetClock() {
   owedMicros = 0;
   programMicros = 0;
   callsSinceInput = firstCallAsks;
+  keyboardStretch = mouseStretch = Stretch{};
+  arrived = 0;
+  noticeAt = never;
+  askFrame = true;
+  frameDue = -1;
+  anchored = false;
+  anchorWall = 0;
+  anchorProgram = 0;
+  lastWhole = -1;
+  lastText.clear();
+  lastSeconds = -1;
+  lastReadAt = -1;
+  readsAtOneTime = 0;
 }
 
-void OweTime(int64_t micros) {
+void OweTime(int64_t micros, Cost cost) {
+  if (cost != Cost::idleStep) {
+    Stretch& stretch = cost == Cost::keyboardPoll ? keyboardStretch : mouseStretch;
+    if (programMicros - stretch.lastPoll > blindGapMicros) stretch.start = programMicros;
+    stretch.lastPoll = programMicros;
+  }
   programMicros += micros;
   owedMicros += micros;
   Backend& backend = CurrentBackend();
-  if (owedMicros <= 0 || owedMicros < PacingOf(backend).paymentMicros) return;
-  // Input ends a wait early; the rest stays owed for the next payment, so the program polls
-  // again at once and sees the input. A late wait is credited up to maxLateMicros more: after a
-  // short stall the program catches up, after a long one it goes on from where it was instead
-  // of racing through the time it missed.
-  const int64_t passed = backend.PassTime(owedMicros);
-  owedMicros -= std::min(passed, owedMicros + maxLateMicros);
-  callsSinceInput = 0;
+  if (Virtual(backend)) {
+    if (owedMicros <= 0) return;
+    const int64_t passed = backend.PassTime(owedMicros);
+    owedMicros -= std::min(passed, owedMicros + maxLateMicros);
+    callsSinceInput = 0;
+    return;
+  }
+  if (askFrame) {
+    askFrame = false;
+    frameDue = backend.FrameDueInMicros();
+  }
+  if (owedMicros >= aheadLimitMicros) {
+    PayAll(backend);
+  } else if (frameDue >= 0 && owedMicros >= std::max(frameDue, inStepSlackMicros)) {
+    // Shown once the program has run a moment past the change (a few polls, microseconds of
+    // real time): if a poll there found input, the frame shows what the program made of it.
+    ShowFrame(backend);
+  }
 }
+
+void CatchUp() {
+  askFrame = true;
+  if (owedMicros <= inStepSlackMicros) return;
+  Backend& backend = CurrentBackend();
+  if (!Virtual(backend)) PayAll(backend);
+}
+
+void NoteInput(InputKind kind) { arrived |= Bit(kind); }
 
 void TakeEventsWhenDue() {
   Backend& backend = CurrentBackend();
-  if (++callsSinceInput < PacingOf(backend).eventCalls) return;
+  if (Virtual(backend)) {
+    backend.TakeEvents();
+    return;
+  }
+  if (++callsSinceInput < wallClockEventCalls) return;
   callsSinceInput = 0;
+  arrived = 0;
   backend.TakeEvents();
+  Notice();
 }
 
 }  // namespace device
 
+namespace {
+
+// The wall time at the program's present time, from the last moment it was in step.
+double Predicted() { return anchorWall + double(programMicros - anchorProgram) / 1e6; }
+
+// A loop that reads only the clock moves no program time: after so many reads at one program
+// time every read asks the wall clock, so such a loop still sees the seconds change.
+bool MayPredict() {
+  if (programMicros != lastReadAt) {
+    lastReadAt = programMicros;
+    readsAtOneTime = 0;
+  }
+  return anchored && ++readsAtOneTime < wallClockEventCalls;
+}
+
+// Pays what is owed and reads the wall clock: the program is in step with it again.
+double ReadInStep(Backend& backend) {
+  device::CatchUp();
+  anchorWall = backend.SecondsSinceMidnight();
+  anchorProgram = programMicros - owedMicros;
+  anchored = true;
+  return anchorWall;
+}
+
+// An answer earlier than the last one given is the last one again, but across midnight.
+template <class T>
+T NotBefore(T answer, T last, T halfDay) {
+  return answer < last && last - answer < halfDay ? last : answer;
+}
+
+// The whole seconds of a time of day, 0 to 86399.
+long WholeSeconds(double seconds) {
+  const long whole = seconds >= 0 ? static_cast<long>(seconds) : static_cast<long>(std::floor(seconds));
+  return whole >= 0 && whole < 24 * 3600 ? whole : whole % (24 * 3600);
+}
+
+std::string TimeText(long seconds) {
+  const long hours = seconds / 3600, minutes = seconds / 60 % 60, secs = seconds % 60;
+  std::string text = "00:00:00";
+  text[0] = char('0' + hours / 10), text[1] = char('0' + hours % 10);
+  text[3] = char('0' + minutes / 10), text[4] = char('0' + minutes % 10);
+  text[6] = char('0' + secs / 10), text[7] = char('0' + secs % 10);
+  return text;
+}
+
+}  // namespace
+
+// On a wall clock a read whose answer could not have changed since the last one is answered
+// from the program's time, asking nothing: the whole second for TimeOfDay, the 1/32 s window
+// (the random seed's resolution) for SecondsSinceMidnight.
 double SecondsSinceMidnight() {
   device::BeginOperation();
-  return device::CurrentBackend().SecondsSinceMidnight();
+  Backend& backend = device::CurrentBackend();
+  if (Virtual(backend)) return backend.SecondsSinceMidnight();
+  if (MayPredict() && lastSeconds >= 0) {
+    const double predicted = Predicted();
+    if (std::floor(predicted * 32) == std::floor(lastSeconds * 32)) {
+      lastSeconds = std::max(predicted, lastSeconds);
+      return lastSeconds;
+    }
+  }
+  lastSeconds = NotBefore(ReadInStep(backend), lastSeconds, secondsPerDay / 2);
+  return lastSeconds;
 }
 
 std::string TimeOfDay() {
   device::BeginOperation();
-  auto seconds = static_cast<long>(std::floor(device::CurrentBackend().SecondsSinceMidnight()));
-  seconds %= 24 * 3600;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
+  Backend& backend = device::CurrentBackend();
+  long whole = 0;
+  if (Virtual(backend)) {
+    whole = WholeSeconds(backend.SecondsSinceMidnight());
+  } else {
+    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == lastWhole) return lastText;
+    whole = WholeSeconds(ReadInStep(backend));
+    whole = NotBefore(whole, lastWhole, 12L * 3600);
+  }
+  if (whole != lastWhole) {
+    lastWhole = whole;
+    lastText = TimeText(whole);
+  }
+  return lastText;
 }
 
 void IdleStep() {
   device::BeginOperation();
-  device::OweTime(device::idleStepMicros);
+  device::OweTime(device::idleStepMicros, device::Cost::idleStep);
 }

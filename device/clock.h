@@ -19,8 +19,24 @@ inline constexpr int64_t idleStepMicros = 100;
 // A wait that came back later than asked counts for at most this much more, on every back end.
 inline constexpr int64_t maxLateMicros = 50'000;
 
-// Adds time the program owes; it is paid to the back end in waits (see Backend::PassTime).
-void OweTime(int64_t micros);
+// On a wall clock the program may run this far ahead of real time while it does nothing the
+// player can see; then it sleeps.
+inline constexpr int64_t aheadLimitMicros = 1'000'000;
+
+// What a cost was spent on. A program that polls a kind of input every few hundred µs would
+// see that input at once; between such polls (idle steps, polls of the other kind only) it is
+// blind to it.
+enum class Cost { keyboardPoll, mousePoll, idleStep };
+// What arrived from the back end (device/input.h's callbacks say so).
+enum class InputKind { key, pointer, stopOrQuit };
+
+// Adds time the program owes for a cost; when it is paid is the clock's pacing (clock.cpp).
+void OweTime(int64_t micros, Cost cost);
+// Called before anything the player can see or hear (a change of the screen, a beep): on a
+// wall clock, sleeps until real time has caught up with the program's time.
+void CatchUp();
+// An input event reached the device layer.
+void NoteInput(InputKind kind);
 // The start of a device operation: asks the back end for its pending input when that is due.
 void TakeEventsWhenDue();
 // All the time the program's polls and idle steps have taken since the start. Reading it asks

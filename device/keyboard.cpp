@@ -17,7 +17,7 @@ std::deque<std::string> keyQueue;
 
 std::string ReadKey() {
   device::BeginOperation();
-  device::OweTime(device::pollCostMicros);
+  device::OweTime(device::pollCostMicros, device::Cost::keyboardPoll);
   if (keyQueue.empty()) return {};
   std::string keyCode = std::move(keyQueue.front());
   keyQueue.pop_front();
@@ -29,6 +29,7 @@ namespace device {
 void ClearKeyQueue() { keyQueue.clear(); }
 
 void input::KeyTyped(std::string_view keyCode) {
+  NoteInput(InputKind::key);
   if (keyQueue.size() < keyBufferSize) keyQueue.emplace_back(keyCode);
 }
 

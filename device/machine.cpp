@@ -18,13 +18,13 @@ namespace device {
 void ResetMachine() {
   // The file channel first: abandoning a write removes its temporary file in the old data folder.
   ResetFiles();
+  ResetClock();  // before the screen: clearing it must not wait for owed time
   ResetScreenState();
   ClearKeyQueue();
   ResetStopTrap();
   ResetMouseModule();
   ResetRandom();
   ResetPictureTables();
-  ResetClock();
   ResetBeepCount();
   RemoveFailureHandler();
   ResetBackend();

@@ -16,7 +16,8 @@ struct Driver {
   int x = 320, y = 200;
   bool leftDown = false, rightDown = false;
   bool leftLatched = false, rightLatched = false;  // pressed since the last poll
-  int64_t leftReleasedAt = 0, rightReleasedAt = 0;  // device::ProgramMicros()
+  int64_t leftReleasedAt = 0, rightReleasedAt = 0;  // device::ProgramMicros(), or DateReleases
+  bool leftUndated = false, rightUndated = false;   // released during a wait not yet dated
   int showCounter = -1;
 };
 
@@ -130,7 +131,7 @@ void MouseSetPosition(int16_t y, int16_t x) {
 
 void MouseGetState(int16_t& y, int16_t& x, bool& left, bool& right) {
   RequireMouse();
-  device::OweTime(device::pollCostMicros);
+  device::OweTime(device::pollCostMicros, device::Cost::mousePoll);
   int16_t ax = 3, bx = 0, cx = 0, dx = 0;
   MouseCall(ax, bx, cx, dx);
   y = dx;
@@ -152,7 +153,14 @@ void ResetMouseModule() {
 
 bool PointerVisible() { return driver.showCounter == 0; }
 
+void DateReleases(int64_t programMicros) {
+  if (driver.leftUndated) driver.leftReleasedAt = programMicros;
+  if (driver.rightUndated) driver.rightReleasedAt = programMicros;
+  driver.leftUndated = driver.rightUndated = false;
+}
+
 void input::PointerMoved(int x, int y) {
+  NoteInput(InputKind::pointer);
   driver.x = std::clamp(x, 0, 639);
   driver.y = std::clamp(y, 0, 399);
 }
@@ -161,9 +169,13 @@ void input::PointerButton(MouseButton button, bool down) {
   bool& held = button == MouseButton::left ? driver.leftDown : driver.rightDown;
   bool& latched = button == MouseButton::left ? driver.leftLatched : driver.rightLatched;
   int64_t& releasedAt = button == MouseButton::left ? driver.leftReleasedAt : driver.rightReleasedAt;
+  NoteInput(InputKind::pointer);
   held = down;
   if (down) latched = true;
-  if (!down) releasedAt = ProgramMicros();
+  if (!down) {
+    releasedAt = ProgramMicros();
+    (button == MouseButton::left ? driver.leftUndated : driver.rightUndated) = true;
+  }
 }
 
 }  // namespace device

@@ -21,4 +21,7 @@ const MouseDriverStats& MouseStats();
 // Back to the power-on state: not found, cursor flag false (tests).
 void ResetMouseModule();
 bool PointerVisible();  // the driver shows its cursor now
+// A wall clock's wait delivered input that happened at this program time: the releases it
+// brought are dated so (the clock knows it only once the wait has ended).
+void DateReleases(int64_t programMicros);
 }  // namespace device

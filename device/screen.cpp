@@ -9,6 +9,7 @@
 
 #include "device/cp932.h"
 #include "device/failure.h"
+#include "device/clock.h"
 #include "device/glyphs.h"
 #include "device/operation.h"
 #include "device/pictures.h"
@@ -27,7 +28,12 @@ void RequireValid(bool valid) {
   while (!valid) ReportFailure(failure::badArgument);  // NOLINT(bugprone-infinite-loop): left by the handler
 }
 
-void Changed() { ++version; }
+// Every change of the planes or the palette: on a wall clock the program first catches up with
+// real time, so that no frame shows the change before its time.
+void Changed() {
+  device::CatchUp();
+  ++version;
+}
 
 TextCell& CellAt(int row, int column) { return state.text[(row - 1) * screen::textColumns + (column - 1)]; }
 

@@ -38,6 +38,7 @@ void DisarmStopTrap() {
 namespace device::input {
 
 void StopKeyHit() {
+  NoteInput(InputKind::stopOrQuit);
   switch (trapState) {
     case TrapState::armed: pressPending = true; break;
     case TrapState::suspended: pressRemembered = true; break;
@@ -45,7 +46,10 @@ void StopKeyHit() {
   }
 }
 
-void QuitWished() { quitPending = true; }
+void QuitWished() {
+  NoteInput(InputKind::stopOrQuit);
+  quitPending = true;
+}
 
 }  // namespace device::input
 

@@ -26,7 +26,11 @@ void WaitForLeftButtonUp() {
   while (left) MouseGetState(y, x, left, right);
 }
 
-int ClockSecond() { return static_cast<int>(TextToNumber(TimeOfDay().substr(6, 2))); }
+// The seconds figure read straight off "hh:mm:ss": the loops that wait for it ask every pass.
+int ClockSecond() {
+  const std::string time = TimeOfDay();
+  return (time[6] - '0') * 10 + (time[7] - '0');
+}
 
 std::string FiveFullWidthFigures(int32_t number) {
   std::string figures = std::to_string(number);

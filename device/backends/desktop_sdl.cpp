@@ -99,7 +99,11 @@ class DesktopBackend final : public Backend {
   }
 
   int64_t PassTime(int64_t micros) override {
-    const int64_t start = NowMicros(), end = start + micros;
+    const int64_t start = NowMicros();
+    int64_t end = start + micros;
+    // A frame due just after the end is waited for: the clock asks up to a frame's slot.
+    const int64_t slot = lastPresentMicros + frameMicros;
+    if (FramePending() && slot <= end + 1000) end = std::max(end, slot);
     bool input = false;
     for (;;) {
       int64_t now = NowMicros();
@@ -113,6 +117,12 @@ class DesktopBackend final : public Backend {
       input = HandlePendingEvents() || input;
     }
     return NowMicros() - start;
+  }
+
+  int64_t FrameDueInMicros() override {
+    if (mustPresent) return 0;
+    if (!FramePending()) return -1;
+    return std::max<int64_t>(0, lastPresentMicros + frameMicros - NowMicros());
   }
 
   double SecondsSinceMidnight() override {

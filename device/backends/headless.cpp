@@ -44,7 +44,8 @@ int64_t HeadlessBackend::PassTime(int64_t micros) {
 }
 
 double HeadlessBackend::SecondsSinceMidnight() {
-  return std::fmod(clockOffset + double(nowMicros) / 1e6, 24 * 3600.0);
+  const double seconds = clockOffset + double(nowMicros) / 1e6;
+  return seconds >= 0 && seconds < 24 * 3600.0 ? seconds : std::fmod(seconds, 24 * 3600.0);  // fmod only past midnight
 }
 
 void HeadlessBackend::RunDueCommands() {

@@ -172,9 +172,10 @@ class WebBackend final : public Backend {
   ~WebBackend() override;
 
   bool HasMouse() override { return true; }
-  WaitKind Waits() const override { return WaitKind::costlyWallClock; }
+  WaitKind Waits() const override { return WaitKind::wallClock; }
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
+  int64_t FrameDueInMicros() override;
   double SecondsSinceMidnight() override { return WebSecondsSinceMidnight(); }
   void Beep() override { WebBeep(); }
   void ShowPointer(bool shown) override { WebShowPointer(shown); }
@@ -330,6 +331,9 @@ void WebBackend::TakeEvents() {
 int64_t WebBackend::PassTime(int64_t micros) {
   double start = emscripten_get_now();
   double deadline = start + double(micros) / 1000;
+  // A frame due just after the end is waited for: the clock asks up to a frame's slot.
+  const double slot = lastPresent + frameMilliseconds;
+  if (ScreenVersion() != presentedVersion && slot <= deadline + 1) deadline = std::max(deadline, slot);
   for (double now = start; !inputArrived && now < deadline; now = emscripten_get_now()) {
     PresentIfDue(now);
     double until = deadline;
@@ -344,6 +348,11 @@ int64_t WebBackend::PassTime(int64_t micros) {
   PresentIfDue(end);
   inputArrived = false;
   return static_cast<int64_t>((end - start) * 1000);
+}
+
+int64_t WebBackend::FrameDueInMicros() {
+  if (ScreenVersion() == presentedVersion) return -1;
+  return std::max<int64_t>(0, static_cast<int64_t>((lastPresent + frameMilliseconds - emscripten_get_now()) * 1000));
 }
 
 }  // namespace
