@@ -121,7 +121,6 @@ class NameEntryScreenTest : public MachineTest {
           return false;
     return true;
   }
-  static constexpr Frame nowhere{-1, -1, -1, -1};
 };
 
 TEST_F(NameEntryScreenTest, ComposesWithModifiersDeleteAndStartOverAndReturnsTheName) {
