@@ -5,7 +5,11 @@
 // Usage: floor_window [SCALE]   (the window is 640x400 times SCALE, default 1)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,16 +58,36 @@ int main(int argc, char** argv) {
   XSelectInput(display, window, ExposureMask | KeyPressMask | ButtonPressMask);
   XMapWindow(display, window);
 
-  // One frame is a whole picture sent to the server, as the game's frames are.
-  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-  XImage* image = XCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)),
-                               ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), unsigned(width), unsigned(height),
-                               32, 0);
+  // One frame is a whole picture handed to the server, as the game's frames are: through shared
+  // memory (MIT-SHM) as SDL's software renderer does, or else over the connection.
+  Visual* visual = DefaultVisual(display, screen);
+  const unsigned depth = unsigned(DefaultDepth(display, screen));
+  XShmSegmentInfo shared{};
+  XImage* image = nullptr;
+  std::vector<uint32_t> ownPixels;
+  if (XShmQueryExtension(display)) {
+    image = XShmCreateImage(display, visual, depth, ZPixmap, nullptr, &shared, unsigned(width), unsigned(height));
+    shared.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(height), IPC_CREAT | 0600);
+    shared.shmaddr = image->data = static_cast<char*>(shmat(shared.shmid, nullptr, 0));
+    shared.readOnly = False;
+    XShmAttach(display, &shared);
+    XSync(display, False);
+    shmctl(shared.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+  } else {
+    ownPixels.resize(size_t(width) * size_t(height));
+    image = XCreateImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(ownPixels.data()),
+                         unsigned(width), unsigned(height), 32, 0);
+  }
+  uint32_t* pixels = reinterpret_cast<uint32_t*>(image->data);
   GC gc = DefaultGC(display, screen);
   uint32_t colour = 0x00eeeeee;
   auto draw = [&] {
-    for (uint32_t& pixel : pixels) pixel = colour;
-    XPutImage(display, window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+    std::fill(pixels, pixels + size_t(width) * size_t(height), colour);
+    if (ownPixels.empty()) {
+      XShmPutImage(display, window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height), False);
+    } else {
+      XPutImage(display, window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+    }
     XSync(display, False);  // the frame has reached the server
     Trace("frame");
   };
@@ -83,8 +107,6 @@ int main(int argc, char** argv) {
         break;
       case ClientMessage:
         if (Atom(event.xclient.data.l[0]) == deleteWindow) {
-          image->data = nullptr;  // the pixels are the vector's
-          XDestroyImage(image);
           XCloseDisplay(display);
           return 0;
         }
