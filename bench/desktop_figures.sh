@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One run of one program under its own Xvfb, for bench/desktop_idle.sh: prints "name value" lines.
-#   first_frame_ms  from exec to the first frame shown (the trace's wall clock)
+#   first_frame_ms  from exec to the first frame shown (the trace's wall clock), the median of
+#                   5 starts (one start is at the mercy of whatever else the machine does)
 #   credits_cpu     % of one core over 10 s on the opening screen, no input (the game only)
 #   idle_cpu        % of one core over 10 s on the menu (the floor: its only screen)
 #   idle_wakeups    wakeups a second over those 10 s (voluntary context switches of all threads)
@@ -55,22 +56,39 @@ click_at() {  # a game pixel, clicked
   xdotool mousemove $((win_x + scale * $1 + scale / 2)) $((win_y + scale * $2 + scale / 2)) click 1
 }
 
-start_xvfb "$screen" || exit 1
-sleep 1  # the server settled, and the last run's programs gone: either slows a first frame many times
-log="$work/trace.log"
-started=$(date +%s%N)
+# The program's arguments: the game's data folder, or the floor at the scale the game takes on
+# this screen (the largest whole factor in 9/10 of it).
 if [ "$kind" = game ]; then
-  MIRA_TRACE_FRAMES=1 start_mira "$executable" "$log" --data-dir "$work/data" || exit 1
+  arguments=(--data-dir "$work/data")
 else
-  # The floor at the scale the game takes on this screen: the largest whole factor in 9/10 of it.
   width=${screen%x*} height=${screen#*x}
-  scale=$(( width * 9 / 10 / 640 < height * 9 / 10 / 400 ? width * 9 / 10 / 640 : height * 9 / 10 / 400 ))
-  start_mira "$executable" "$log" "$((scale > 0 ? scale : 1))" || exit 1
+  scale=$((width * 9 / 10 / 640 < height * 9 / 10 / 400 ? width * 9 / 10 / 640 : height * 9 / 10 / 400))
+  arguments=("$((scale > 0 ? scale : 1))")
 fi
+
+start_xvfb "$screen" || exit 1
+# Each start waits a second first: a first frame right after another program ended, or after the
+# server started, is many times slower.
+for _ in $(seq 5); do
+  sleep 1
+  started=$(date +%s%N)
+  MIRA_TRACE_FRAMES=1 "$executable" "${arguments[@]}" 2>"$work/start.log" &
+  pid=$!
+  for _ in $(seq 250); do
+    grep -q ' frame ' "$work/start.log" && break
+    sleep 0.02
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  awk -v s="$started" '$2 == "frame" { printf "%.1f\n", ($3 - s / 1000) / 1000; exit }' "$work/start.log" >>"$work/first"
+done
+[ "$(wc -l <"$work/first")" -eq 5 ] || { echo "a start showed no frame" >&2; cat "$work/start.log" >&2; exit 1; }
+echo "first_frame_ms $(median <"$work/first")"
+
 sleep 1
-first=$(awk '$2 == "frame" { print $3; exit }' "$log")
-[ -n "$first" ] || { echo "no frame in the trace" >&2; cat "$log" >&2; exit 1; }
-echo "first_frame_ms $(awk -v f="$first" -v s="$started" 'BEGIN { printf "%.1f", (f - s / 1000) / 1000 }')"
+log="$work/trace.log"
+MIRA_TRACE_FRAMES=1 start_mira "$executable" "$log" "${arguments[@]}" || exit 1
+sleep 1
 xdotool mousemove $((win_x + 4)) $((win_y + win_h - 4))
 
 if [ "$kind" = game ]; then
