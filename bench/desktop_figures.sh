@@ -29,7 +29,7 @@ done
 
 cpu_nanos() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d", n }'; }
 wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
-threads() { ls "/proc/$1/task" | wc -l; }
+threads() { find "/proc/$1/task" -mindepth 1 -maxdepth 1 | wc -l; }
 
 # measure NAME SECONDS: the processor use (and, for the menu, wakeups) of the program meanwhile.
 measure() {

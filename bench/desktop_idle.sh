@@ -27,7 +27,7 @@ run() {
   status=$?
   if [ "$status" -eq 77 ]; then exit 77; fi
   [ "$status" -eq 0 ] || { echo "a $1 run on $3 failed" >&2; exit 1; }
-  echo "$1 on $3:" $out
+  echo "$1 on $3: $(tr '\n' ' ' <<<"$out")"
   while read -r name value; do echo "$value" >>"$results/$1.$name$5"; done <<<"$out"
 }
 for i in $(seq "$runs"); do
