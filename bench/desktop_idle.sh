@@ -1,88 +1,72 @@
 #!/usr/bin/env bash
-# The desktop game under Xvfb at 1x and 2x: time to the first frame, processor use while it
-# sits on the menu for 10 s (budget: under 2% of one core) and how often it woke (voluntary
-# context switches of all its threads), peak memory, and the median time from an input event to
-# the first frame after it and to the last frame that completes the change (keys and clicks
-# sent with xdotool).
-# Usage: bench/desktop_idle.sh [path/to/mira]   (default: build/mira)
+# The desktop game under Xvfb side by side with the floor (bench/floor_window, a bare X window
+# that sleeps until input), each in turn, several runs of each (default 3): processor use on the
+# opening screen, on the menu and in a game without input, wakeups and threads on the menu, the
+# first frame after exec, peak memory, and input-to-frame in process at 1x (a 1024x768 screen)
+# and 2x (1920x1080). Prints min/median of the runs beside the targets. bench/desktop_figures.sh
+# makes the figures of one run.
+# Usage: bench/desktop_idle.sh [path/to/mira [path/to/floor_window]]   (default: build/...)
+#   MIRA_BENCH_RUNS=N for another number of runs. The game inherits the environment, so
+#   SDL_AUDIODRIVER=dummy measures it as if there were a sound device.
 set -uo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 mira=${1:-$source/build/mira}
-. "$source/scripts/lib/xvfb.sh"
-require_x_tools
-
-work=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$work"' EXIT
-mkdir -p "$work/data"
-for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
-  [ -f "$source/data/$name" ] && cp "$source/data/$name" "$work/data/"
+floor=${2:-$source/build/bench/floor_window}
+runs=${MIRA_BENCH_RUNS:-3}
+for program in "$mira" "$floor"; do
+  [ -x "$program" ] || { echo "not built: $program" >&2; exit 1; }
 done
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
 
-# For every input line of the trace, the first frame after it, if one came within 100 ms.
-latencies() {
-  awk '$2 == "input" { pending[++n] = $3 }
-       $2 == "frame" { for (i = 1; i <= n; ++i) if ($3 - pending[i] < 100000) print ($3 - pending[i]) / 1000; n = 0 }' "$1"
+# run KIND EXECUTABLE SCREEN WHAT SUFFIX: one run; its figures go to $results/KIND.NAME[SUFFIX].
+run() {
+  local out name value status
+  out=$("$source/bench/desktop_figures.sh" "$1" "$2" "$3" "$4")
+  status=$?
+  if [ "$status" -eq 77 ]; then exit 77; fi
+  [ "$status" -eq 0 ] || { echo "a $1 run on $3 failed" >&2; exit 1; }
+  echo "$1 on $3: $(tr '\n' ' ' <<<"$out")"
+  while read -r name value; do echo "$value" >>"$results/$1.$name$5"; done <<<"$out"
 }
-# For every input, when the screen settled: the last of the frames that followed it each within
-# 50 ms of the one before (a first frame may show a screen half drawn).
-settled() {
-  awk 'function done() { if (last) print (last - since) / 1000; since = 0; last = 0 }
-       $2 == "input" { if (!since) since = $3; next }
-       $2 == "frame" && since { if ((last ? $3 - last : $3 - since) < 50000) last = $3; else done() }
-       END { done() }' "$1"
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "none"; else print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-
-click_at() {  # a game pixel, clicked
-  local scale=$((win_h / 400))
-  xdotool mousemove $((win_x + scale * $1 + scale / 2)) $((win_y + scale * $2 + scale / 2)) click 1
-}
-
-over_budget=0
-for screen in 1024x768 1920x1080; do
-  start_xvfb "$screen" || exit 1
-  log="$work/trace-$screen.log"
-  started=$(date +%s%N)
-  MIRA_TRACE_FRAMES=1 start_mira "$mira" "$log" --data-dir "$work/data" || exit 1
-  scale=$((win_h / 400))
-  sleep 1
-  first=$(awk '$2 == "frame" { print $3; exit }' "$log")
-  first_ms=$(( (first - started / 1000) / 1000 ))
-
-  # Past the opening screen to the menu, then 10 s of nothing.
-  xdotool mousemove $((win_x + 4)) $((win_y + win_h - 4)) key Return
-  sleep 2
-  before=$(cpu_ticks "$mira_pid") woken_before=$(wakeups "$mira_pid")
-  sleep 10
-  after=$(cpu_ticks "$mira_pid") woken_after=$(wakeups "$mira_pid")
-  wakes=$(awk -v n=$((woken_after - woken_before)) 'BEGIN { printf "%.1f", n / 10 }')
-  cpu=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }')
-  awk -v c="$cpu" 'BEGIN { exit !(c >= 2) }' && over_budget=1
-
-  # Inputs that each change the screen: STOP opens its dialog, "put things back" restarts,
-  # Return passes the opening screen.
-  marked=$(wc -l <"$log")
-  for _ in $(seq 8); do
-    xdotool key F12
-    sleep 0.4
-    click_at 320 216
-    sleep 0.8
-    xdotool key Return
-    sleep 0.8
+for i in $(seq "$runs"); do
+  echo "run $i of $runs"
+  for kind in game floor; do
+    program=$mira
+    [ "$kind" = floor ] && program=$floor
+    run "$kind" "$program" 1024x768 full ""
+    run "$kind" "$program" 1920x1080 latency _2x
   done
-  tail -n +"$((marked + 1))" "$log" >"$work/inputs.log"
-  samples=$(latencies "$work/inputs.log" | wc -l)
-  latency=$(latencies "$work/inputs.log" | median)
-  settle=$(settled "$work/inputs.log" | median)
-  peak=$(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$mira_pid/status")
-
-  echo "${scale}x (screen $screen, window ${win_w}x${win_h}): first frame ${first_ms} ms after start;" \
-    "idle processor ${cpu}% of one core and $wakes wakeups/s (10 s on the menu); peak memory $peak;" \
-    "input to frame: median ${latency} ms over $samples inputs, to the screen settled: median ${settle} ms"
-  stop_x_session
-  mira_pid="" xvfb_pid=""
 done
-[ "$over_budget" -eq 0 ] || { echo "idle processor use is over the 2% budget"; exit 1; }
+
+# stat FILE: "min / median" of its values, or "-".
+stat() {
+  [ -f "$1" ] || { echo "-"; return; }
+  sort -g "$1" | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1] " / " m }'
+}
+median_of() { stat "$1" | awk '{ print $3 }'; }
+# verdict MEDIAN LIMIT: whether the median is within the target.
+verdict() { awk -v m="$1" -v l="$2" 'BEGIN { if (m == "" || l == "") print ""; else print (m + 0 <= l + 0 ? "met" : "not met") }'; }
+
+floor_first=$(median_of "$results/floor.first_frame_ms")
+first_limit=$(awk -v f="$floor_first" 'BEGIN { printf "%.1f", 2.5 * f }')
+echo
+echo "Desktop under Xvfb, $runs runs each, min / median (processor time as % of one core)"
+printf '%-34s %-20s %-20s %-22s %s\n' "" "game" "floor" "target (game)" ""
+row() {  # LABEL NAME TARGET-TEXT LIMIT
+  local game_median
+  game_median=$(median_of "$results/game.$2")
+  printf '%-34s %-20s %-20s %-22s %s\n' "$1" "$(stat "$results/game.$2")" "$(stat "$results/floor.$2")" "$3" \
+    "$(verdict "$game_median" "$4")"
+}
+row "processor, opening screen (%)" credits_cpu "<= 0.3" 0.3
+row "processor, menu (%)" idle_cpu "<= 0.05" 0.05
+row "wakeups/s, menu" idle_wakeups "<= 2" 2
+row "threads, menu" idle_threads "" ""
+row "processor, game without input (%)" game_cpu "<= 0.3" 0.3
+row "first frame after exec (ms)" first_frame_ms "<= 2.5 x floor = $first_limit" "$first_limit"
+row "peak memory (MB)" peak_mb "<= 16" 16
+row "input to frame, 1x (ms)" latency_ms "<= 1" 1
+row "input to frame, 2x (ms)" latency_ms_2x "<= 1.5" 1.5
+echo "(the floor has one screen: its menu figures stand for all three)"

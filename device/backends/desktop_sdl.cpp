@@ -108,8 +108,10 @@ class DesktopBackend final : public Backend {
     for (;;) {
       int64_t now = NowMicros();
       PresentIfDue(now);
+      beeper->CloseIfIdle(now);
       if (input || end - now < 500) break;
       int64_t until = FramePending() ? std::min(end, lastPresentMicros + frameMicros) : end;
+      until = std::min(until, beeper->IdleDeadlineMicros());
       int timeoutMs = static_cast<int>((std::max<int64_t>(until - now, 0) + 999) / 1000);
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, timeoutMs) != 1) continue;
@@ -135,7 +137,7 @@ class DesktopBackend final : public Backend {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
   }
 
-  void Beep() override { beeper->Beep(); }
+  void Beep() override { beeper->Beep(NowMicros()); }
 
   void ShowPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
@@ -302,6 +304,11 @@ std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
   // The window's class is the desktop entry's id, so that desktops match the two (and its icon).
   setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopEntryId, 0);
+  // The game reads key symbols and never text, yet SDL opens an X input method at start-up, and
+  // its local one reads and parses the locale's Compose table (half a megabyte, most of the time
+  // to the first frame). No input-method server, and an empty table: keys arrive as they are.
+  setenv("XMODIFIERS", "@im=none", 1);
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
   auto backend = std::make_unique<DesktopBackend>(options);
   if (!backend->Ready()) {
     std::fprintf(stderr, "mira: cannot open a window: %s\n", SDL_GetError());

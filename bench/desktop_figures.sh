@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# One run of one program under its own Xvfb, for bench/desktop_idle.sh: prints "name value" lines.
+#   first_frame_ms  from exec to the first frame shown (the trace's wall clock), the median of
+#                   5 starts (one start is at the mercy of whatever else the machine does)
+#   credits_cpu     % of one core over 10 s on the opening screen, no input (the game only)
+#   idle_cpu        % of one core over 10 s on the menu (the floor: its only screen)
+#   idle_wakeups    wakeups a second over those 10 s (voluntary context switches of all threads)
+#   idle_threads    threads on the menu
+#   game_cpu        % of one core over 10 s of a game without input (the game only)
+#   latency_ms      median time in process from an input to the first frame after it
+#   latency_samples inputs that had a frame within 100 ms
+#   peak_mb         peak memory (VmHWM)
+# Processor time is each live thread's time on a CPU in nanoseconds (/proc/PID/task/*/schedstat),
+# finer than the 10 ms ticks of /proc/PID/stat; a thread that ends within a window is not counted.
+# Usage: bench/desktop_figures.sh game|floor EXECUTABLE WIDTHxHEIGHT full|latency
+#   full: every figure above; latency: the first frame and latency only (for a larger screen)
+set -uo pipefail
+kind=$1 executable=$2 screen=$3 what=$4
+source=$(cd "$(dirname "$0")/.." && pwd)
+. "$source/scripts/lib/xvfb.sh"
+require_x_tools
+
+work=$(mktemp -d)
+trap 'stop_x_session; rm -rf "$work"' EXIT
+mkdir -p "$work/data"
+for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
+  [ -f "$source/data/$name" ] && cp "$source/data/$name" "$work/data/"
+done
+
+cpu_nanos() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d", n }'; }
+wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+threads() { find "/proc/$1/task" -mindepth 1 -maxdepth 1 | wc -l; }
+
+# measure NAME SECONDS: the processor use (and, for the menu, wakeups) of the program meanwhile.
+measure() {
+  local name=$1 seconds=$2 cpu_before woken_before cpu_after woken_after
+  cpu_before=$(cpu_nanos "$mira_pid") woken_before=$(wakeups "$mira_pid")
+  sleep "$seconds"
+  cpu_after=$(cpu_nanos "$mira_pid") woken_after=$(wakeups "$mira_pid")
+  awk -v n=$((cpu_after - cpu_before)) -v s="$seconds" -v name="$name" 'BEGIN { printf "%s_cpu %.3f\n", name, 100 * n / 1e9 / s }'
+  if [ "$name" = idle ]; then
+    awk -v n=$((woken_after - woken_before)) -v s="$seconds" 'BEGIN { printf "idle_wakeups %.1f\n", n / s }'
+    echo "idle_threads $(threads "$mira_pid")"
+  fi
+}
+
+# For every input line of the trace, the first frame after it, if one came within 100 ms.
+latencies() {
+  awk '$2 == "input" { pending[++n] = $3 }
+       $2 == "frame" { for (i = 1; i <= n; ++i) if ($3 - pending[i] < 100000) print ($3 - pending[i]) / 1000; n = 0 }' "$1"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "none"; else print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+click_at() {  # a game pixel, clicked
+  local scale=$((win_h / 400))
+  xdotool mousemove $((win_x + scale * $1 + scale / 2)) $((win_y + scale * $2 + scale / 2)) click 1
+}
+
+# The program's arguments: the game's data folder, or the floor at the scale the game takes on
+# this screen (the largest whole factor in 9/10 of it).
+if [ "$kind" = game ]; then
+  arguments=(--data-dir "$work/data")
+else
+  width=${screen%x*} height=${screen#*x}
+  scale=$((width * 9 / 10 / 640 < height * 9 / 10 / 400 ? width * 9 / 10 / 640 : height * 9 / 10 / 400))
+  arguments=("$((scale > 0 ? scale : 1))")
+fi
+
+start_xvfb "$screen" || exit 1
+# Each start waits a second first: a first frame right after another program ended, or after the
+# server started, is many times slower.
+for _ in $(seq 5); do
+  sleep 1
+  started=$(date +%s%N)
+  MIRA_TRACE_FRAMES=1 "$executable" "${arguments[@]}" 2>"$work/start.log" &
+  pid=$!
+  for _ in $(seq 250); do
+    grep -q ' frame ' "$work/start.log" && break
+    sleep 0.02
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  awk -v s="$started" '$2 == "frame" { printf "%.1f\n", ($3 - s / 1000) / 1000; exit }' "$work/start.log" >>"$work/first"
+done
+[ "$(wc -l <"$work/first")" -eq 5 ] || { echo "a start showed no frame" >&2; cat "$work/start.log" >&2; exit 1; }
+echo "first_frame_ms $(median <"$work/first")"
+
+sleep 1
+log="$work/trace.log"
+MIRA_TRACE_FRAMES=1 start_mira "$executable" "$log" "${arguments[@]}" || exit 1
+sleep 1
+xdotool mousemove $((win_x + 4)) $((win_y + win_h - 4))
+
+if [ "$kind" = game ]; then
+  [ "$what" = full ] && measure credits 10
+  xdotool key Return  # past the opening screen to the menu
+  sleep 2
+fi
+[ "$what" = full ] && measure idle 10
+
+# Inputs that each change the screen. The game: STOP opens its dialog, "put things back"
+# restarts, Return passes the opening screen. The floor: every key draws a frame.
+marked=$(wc -l <"$log")
+for _ in $(seq 8); do
+  if [ "$kind" = game ]; then
+    xdotool key F12
+    sleep 0.4
+    click_at 320 216
+    sleep 0.8
+    xdotool key Return
+    sleep 0.8
+  else
+    for _ in 1 2 3; do xdotool key a; sleep 0.3; done
+  fi
+done
+tail -n +"$((marked + 1))" "$log" >"$work/inputs.log"
+echo "latency_ms $(latencies "$work/inputs.log" | median)"
+echo "latency_samples $(latencies "$work/inputs.log" | wc -l)"
+
+if [ "$kind" = game ] && [ "$what" = full ]; then
+  sleep 1
+  click_at 320 136  # the menu's first button: a game
+  xdotool mousemove $((win_x + 4)) $((win_y + win_h - 4))
+  sleep 2
+  measure game 10
+fi
+echo "peak_mb $(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$mira_pid/status")"
