@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "device/beeper.h"
-#include "device/cp932.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "game/name_composer.h"
 #include "game/romaji.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 
@@ -61,20 +61,20 @@ void DrawKeyboardScreen() {
   }
   FillBox(522, 66, 631, 109, 1);
   DrawFrame(finishRow, buttonColumn, 1, buttonColumns, raised);
-  PrintAt(finishRow, buttonColumn, Sjis(" できたよ "));
+  PrintAt(finishRow, buttonColumn, Text(" できたよ "));
   DrawFrame(deleteRow, buttonColumn, 1, buttonColumns, raised);
-  PrintAt(deleteRow, buttonColumn, Sjis("１もじけす"));
+  PrintAt(deleteRow, buttonColumn, Text("１もじけす"));
   DrawFrame(startOverRow, buttonColumn, 1, buttonColumns, raised);
-  PrintAt(startOverRow, buttonColumn, Sjis("やりなおし"));
+  PrintAt(startOverRow, buttonColumn, Text("やりなおし"));
   // The name field; the name starts empty, so nothing is written in it yet.
   DrawFrame(nameRow, nameColumn, 1, 16, pressed);
   FillBox(229, 61, 363, 83, 0);
   DrawBox(38, 276, 568, 384, 3);
   PaintArea(40, 288, 9, 3);
-  PrintAt(3, 20, Sjis("８もじまでで、なまえをきめます。"));
-  PrintAt(19, 6, Sjis("「が」をうつときは、さきに「か」をおして、つぎに「゛」をおします。"));
-  PrintAt(21, 6, Sjis("「ぱ」をうつときは、さきに「は」をおして、つぎに「゜」をおします。"));
-  PrintAt(23, 6, Sjis("「ぁ」をうつときは、さきに「あ」をおして、つぎに「★」をおします。"));
+  PrintAt(3, 20, Text("８もじまでで、なまえをきめます。"));
+  PrintAt(19, 6, Text("「が」をうつときは、さきに「か」をおして、つぎに「゛」をおします。"));
+  PrintAt(21, 6, Text("「ぱ」をうつときは、さきに「は」をおして、つぎに「゜」をおします。"));
+  PrintAt(23, 6, Text("「ぁ」をうつときは、さきに「あ」をおして、つぎに「★」をおします。"));
   MouseReset();
   MouseSetPosition(200, 320);
   MouseShowCursor();

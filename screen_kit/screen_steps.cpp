@@ -9,6 +9,7 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/text_services.h"
+#include "screen_kit/messages.h"
 
 void PrintAt(int16_t row, int16_t column, std::string_view text) {
   MoveTextCursor(row, column);
@@ -28,8 +29,9 @@ void WaitForLeftButtonUp() {
 
 int ClockSecond() { return static_cast<int>(TextToNumber(TimeOfDay().substr(6, 2))); }
 
-std::string FiveFullWidthFigures(int32_t number) {
+std::string FiveFigures(int32_t number) {
   std::string figures = std::to_string(number);
+  if (CurrentLanguage() != Language::japanese) return std::string(10 - std::min<std::size_t>(figures.size(), 10), ' ') + figures;
   figures.insert(0, 5 - std::min<std::size_t>(figures.size(), 5), ' ');
   return ToFullWidth(figures);
 }
