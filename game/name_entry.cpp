@@ -226,9 +226,11 @@ class KeyboardUse {
       if (DropPendingLetter(romaji)) ShowName(composer.enteredName, romaji.pending);
       else finished = PressButton(Button::deleteLast, composer);
     } else if (typed.size() == 1 && LatinKeyboard()) {
-      Unlight();
-      if (const KeyEffect effect = TypeLetter(composer, typed[0]); effect != KeyEffect::none) Beep();
-      ShowName(composer.enteredName);
+      if (const KeyEffect effect = TypeLetter(composer, typed[0]); effect != KeyEffect::none) {
+        Unlight();
+        Beep();
+        ShowName(composer.enteredName);
+      }
     } else if (typed.size() == 1 && IsRomajiCharacter(typed[0])) {
       Unlight();
       TypeKanaOnScreen(TypeRomaji(romaji, typed[0]));

@@ -27,7 +27,10 @@ void WriteDataFile(const DataFolder& folder) {
       << " 100 \r\n 5 \r\n 3 \r\n 0 \r\nMira\r\n 30\r\nTaro\r\n 20\r\nKen\r\n-1\r\nYuki\r\n-2\r\nSora\r\n-3\r\n";
 }
 
-constexpr const char* typedName = "ann";  // rōmaji あん in Japanese, the letters in English
+// Typed on the keyboard: rōmaji あん in Japanese, the letters in English; then a click on the
+// key right of the top left one and on the key at the bottom left (わ and ★: ゎ; B and Aa: b).
+constexpr const char* typedName = "ann";
+constexpr const char* enteredName = "annb";
 
 // The walk through every screen: each one's text dump and shot, under the screen's name.
 std::string Dump(const std::string& name) { return "text " + name + ".txt\nshot " + name + ".png\n"; }
@@ -40,7 +43,7 @@ std::string WalkScript() {
          ClickMenu(MenuItem::howToPlay) + Wait(300) + Dump("help1") + Click(236, 364) + Wait(100) + Dump("help2") +
          Click(236, 364) + Wait(100) + Dump("help3") + Click(84, 364) + Wait(300) +  //
          ClickMenu(MenuItem::play) + Wait(300) + Dump("play") + Key("esc") + Wait(200) + Dump("game_over") +
-         ClickBox(BoxButton::second) + Wait(300) + Dump("keyboard") + name + Wait(100) + Dump("name") +
+         ClickBox(BoxButton::second) + Wait(300) + Dump("keyboard") + name + Wait(100) + Click(176, 120) + Click(144, 248) + Wait(100) + Dump("name") +
          Key("return") + Wait(300) + ClickMenu(MenuItem::play) + Wait(300) + Dump("ranking") + Key("stop") + Wait(300) +
          Dump("stop") + "end\n";
 }
@@ -107,7 +110,7 @@ std::vector<Field> KeyboardFields() {
 // Latin letters in every language, the keys' labels and the names of the ranking.
 std::set<std::u32string> Vocabulary() {
   std::string texts = "Remade in C++20 on GNU/Linux in 2026 (C) 2026 Mira Team Ver.2.1 Mira Taro Ken Yuki Sora ";
-  texts += typedName;
+  texts += enteredName;
   std::ifstream in(fs::path(MIRA_SOURCE_DIR) / "po" / "en.po", std::ios::binary);
   const std::string po(std::istreambuf_iterator<char>(in), {});
   for (const po::Translation& t : po::ReadPo(po, "en.po").translations) texts += " " + cp932::ToUtf8(t.text);
@@ -177,8 +180,9 @@ TEST(English, EveryScreenIsEnglishInsideTheJapaneseTextsCellsWithNoWordCut) {
   }
   // The walk met the screens it names, in English.
   EXPECT_EQ(MenuHeading(ReadTextRows(english / "menu.txt")), "          MENU          ");
-  EXPECT_EQ(TextAt(ReadTextRows(english / "name.txt"), 5, 30, 16), "ann             ");
-  EXPECT_EQ(TextAt(ReadTextRows(english / "ranking.txt"), 13, 59, 16), "ann             ");
+  EXPECT_EQ(TextAt(ReadTextRows(english / "name.txt"), 5, 30, 16), "annb            ");
+  EXPECT_EQ(TextAt(ReadTextRows(english / "ranking.txt"), 13, 59, 16), "annb            ");
+  EXPECT_EQ(TextAt(ReadTextRows(japanese / "ranking.txt"), 13, 59, 16), "あんゎ          ");
   EXPECT_EQ(DialogHeading(ReadTextRows(english / "stop.txt")), " ==     STOP!      ==   ");
   EXPECT_EQ(DialogHeading(ReadTextRows(japanese / "stop.txt")), stopHeading);
 }
