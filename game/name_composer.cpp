@@ -29,10 +29,8 @@ constexpr ModifierRule modifierRules[] = {
     {1, 0, smallKanaKey, -1},       // わ -> ゎ
 };
 
-bool IsLatin() { return &NameKeys() == &LatinKeys(); }
-
 bool IsModifier(KeyPosition key) {
-  if (IsLatin()) return key == smallKanaKey;
+  if (LatinNameKeys()) return key == smallKanaKey;
   return key == voicedMarkKey || key == semiVoicedMarkKey || key == smallKanaKey;
 }
 
@@ -63,7 +61,7 @@ KeyEffect ChangeCase(NameComposer& composer) {
 std::string CodeText(uint16_t code) { return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}; }
 
 KeyEffect ApplyModifier(NameComposer& composer, KeyPosition modifier) {
-  if (IsLatin()) return ChangeCase(composer);
+  if (LatinNameKeys()) return ChangeCase(composer);
   if (composer.enteredName.empty()) return KeyEffect::none;
   const std::size_t n = CharacterCount(composer.enteredName);
   const int16_t row = composer.sourceRow[n], column = composer.sourceColumn[n];
@@ -114,7 +112,8 @@ const KanaKeyTable& LatinKeys() {
   return table;
 }
 
-const KanaKeyTable& NameKeys() { return CurrentLanguage() == Language::japanese ? KanaKeys() : LatinKeys(); }
+const KanaKeyTable& NameKeys() { return LatinNameKeys() ? LatinKeys() : KanaKeys(); }
+bool LatinNameKeys() { return CurrentLanguage() != Language::japanese; }
 
 std::optional<KeyPosition> KeyAtPoint(int x, int y) {
   if (x < 136 || x > 480 || y < 112 || y > 272) return std::nullopt;
@@ -173,13 +172,12 @@ KeyEffect TypeKana(NameComposer& composer, std::string_view kana) {
 }
 
 KeyEffect TypeLetter(NameComposer& composer, char letter) {
-  for (const auto& row : LatinKeys())
-    for (const std::string& key : row)
-      if (key.size() == 1 && (key[0] == letter || (letter >= 'a' && letter <= 'z' && key[0] == letter - 'a' + 'A'))) {
-        if (composer.enteredName.size() >= nameBytes) return KeyEffect::refused;
-        composer.enteredName += letter;
-        NoteSource(composer, {-1, -1});
-        return KeyEffect::changed;
-      }
-  return KeyEffect::none;
+  // A small letter is typed with its big letter's key.
+  const std::string key(1, letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
+  if (std::ranges::none_of(LatinKeys(), [&](const auto& row) { return std::ranges::find(row, key) != row.end(); }))
+    return KeyEffect::none;
+  if (composer.enteredName.size() >= nameBytes) return KeyEffect::refused;
+  composer.enteredName += letter;
+  NoteSource(composer, {-1, -1});
+  return KeyEffect::changed;
 }

@@ -23,6 +23,7 @@ const KanaKeyTable& KanaKeys();
 const KanaKeyTable& LatinKeys();
 // The grid the keyboard shows: the kana in Japanese, the Latin letters in any other language.
 const KanaKeyTable& NameKeys();
+bool LatinNameKeys();  // NameKeys() is the Latin grid
 
 struct KeyPosition {
   int16_t row, column;

@@ -132,9 +132,8 @@ bool PressButton(Button button, NameComposer& composer) {
 // Where the keyboard's highlight stands: a key of the grid, or in the column right of it
 // (column kanaKeyColumns) a button, its row the button's number.
 constexpr int16_t buttonSpots = kanaKeyColumns;
-bool LatinKeyboard() { return &NameKeys() == &LatinKeys(); }
 // あ, or A on the Latin keys.
-KeyPosition FirstSpot() { return LatinKeyboard() ? KeyPosition{0, 0} : KeyPosition{0, kanaKeyColumns - 1}; }
+KeyPosition FirstSpot() { return LatinNameKeys() ? KeyPosition{0, 0} : KeyPosition{0, kanaKeyColumns - 1}; }
 constexpr int16_t highlightOutline = 5, highlightFace = 4;
 
 bool IsButtonSpot(KeyPosition spot) { return spot.column == buttonSpots; }
@@ -164,7 +163,7 @@ KeyPosition SpotMoved(KeyPosition from, int rows, int columns) {
 // Latin keys' is the alphabet's, along each row from A's.
 KeyPosition SpotInTabOrder(KeyPosition from, int step) {
   std::vector<KeyPosition> order;
-  if (LatinKeyboard()) {
+  if (LatinNameKeys()) {
     for (int16_t r = 0; r < kanaKeyRows; ++r)
       for (int16_t c = 0; c < kanaKeyColumns; ++c)
         if (IsSpot({r, c})) order.push_back({r, c});
@@ -225,7 +224,7 @@ class KeyboardUse {
     } else if (typed == key::backspace) {
       if (DropPendingLetter(romaji)) ShowName(composer.enteredName, romaji.pending);
       else finished = PressButton(Button::deleteLast, composer);
-    } else if (typed.size() == 1 && LatinKeyboard()) {
+    } else if (typed.size() == 1 && LatinNameKeys()) {
       if (const KeyEffect effect = TypeLetter(composer, typed[0]); effect != KeyEffect::none) {
         Unlight();
         Beep();

@@ -77,8 +77,10 @@ int Check(const std::string& poPath, const std::vector<std::string>& sources) {
     }
     for (const po::SourceText& found : po::JapaneseTexts(code)) {
       used.insert(found.text);
-      if (!named.contains(found.text))
-        problems.push_back(source + ":" + std::to_string(found.line) + ": no entry in " + poPath + " for \"" + found.text + "\"");
+      if (named.contains(found.text)) continue;
+      std::string problem = source;
+      problem += ":" + std::to_string(found.line) + ": no entry in " + poPath + " for \"" + found.text + "\"";
+      problems.push_back(problem);
     }
   }
   for (const po::Translation& t : catalogue.translations)
