@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "device/cp932.h"
+#include "screen_kit/messages.h"
 
 namespace {
 
@@ -28,13 +29,41 @@ constexpr ModifierRule modifierRules[] = {
     {1, 0, smallKanaKey, -1},       // わ -> ゎ
 };
 
-bool IsModifier(KeyPosition key) { return key == voicedMarkKey || key == semiVoicedMarkKey || key == smallKanaKey; }
+bool IsModifier(KeyPosition key) {
+  if (LatinNameKeys()) return key == smallKanaKey;
+  return key == voicedMarkKey || key == semiVoicedMarkKey || key == smallKanaKey;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos += cp932::DecodeAt(text, pos).length) ++count;
+  return count;
+}
+
+void NoteSource(NameComposer& composer, KeyPosition key) {
+  const std::size_t n = CharacterCount(composer.enteredName);
+  composer.sourceRow[n] = key.row;
+  composer.sourceColumn[n] = key.column;
+}
+
+// The Latin keys' modifier: a letter typed with its key becomes small, or big again.
+KeyEffect ChangeCase(NameComposer& composer) {
+  if (composer.enteredName.empty()) return KeyEffect::none;
+  const std::size_t n = CharacterCount(composer.enteredName);
+  if (composer.sourceRow[n] == -1) return KeyEffect::none;
+  char& last = composer.enteredName.back();
+  if (last >= 'A' && last <= 'Z') last = static_cast<char>(last - 'A' + 'a');
+  else if (last >= 'a' && last <= 'z') last = static_cast<char>(last - 'a' + 'A');
+  else return KeyEffect::none;
+  return KeyEffect::changed;
+}
 
 std::string CodeText(uint16_t code) { return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}; }
 
 KeyEffect ApplyModifier(NameComposer& composer, KeyPosition modifier) {
+  if (LatinNameKeys()) return ChangeCase(composer);
   if (composer.enteredName.empty()) return KeyEffect::none;
-  const std::size_t n = composer.enteredName.size() / 2;
+  const std::size_t n = CharacterCount(composer.enteredName);
   const int16_t row = composer.sourceRow[n], column = composer.sourceColumn[n];
   if (row == -1) return KeyEffect::none;
   for (const ModifierRule& rule : modifierRules) {
@@ -66,27 +95,49 @@ const KanaKeyTable& KanaKeys() {
   return table;
 }
 
+const KanaKeyTable& LatinKeys() {
+  static const KanaKeyTable table = [] {
+    const char* const rows[kanaKeyRows][kanaKeyColumns] = {
+        {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
+        {"L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V"},
+        {"W", "X", "Y", "Z", ".", "-", "'", "!", "?", "&", "+"},
+        {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""},
+        {"Aa", "", "", "", "", "", "", "", "", "", ""},
+    };
+    KanaKeyTable keys;
+    for (int r = 0; r < kanaKeyRows; ++r)
+      for (int c = 0; c < kanaKeyColumns; ++c) keys[r][c] = rows[r][c];
+    return keys;
+  }();
+  return table;
+}
+
+const KanaKeyTable& NameKeys() { return LatinNameKeys() ? LatinKeys() : KanaKeys(); }
+bool LatinNameKeys() { return CurrentLanguage() != Language::japanese; }
+
 std::optional<KeyPosition> KeyAtPoint(int x, int y) {
   if (x < 136 || x > 480 || y < 112 || y > 272) return std::nullopt;
   // Key frames are 32-pixel squares from (128, 104); the division gives a shared border line to
   // the key to the right or below, and the clamps give the outer lines to the last row and column.
   const KeyPosition key{static_cast<int16_t>(std::min(4, (y - 104) / 32)),
                         static_cast<int16_t>(std::min(10, (x - 128) / 32))};
-  if (KanaKeys()[key.row][key.column].empty()) return std::nullopt;
+  if (NameKeys()[key.row][key.column].empty()) return std::nullopt;
   return key;
 }
 
 KeyEffect PressKey(NameComposer& composer, KeyPosition key) {
   if (IsModifier(key)) return ApplyModifier(composer, key);
   if (composer.enteredName.size() >= nameBytes) return KeyEffect::refused;
-  composer.enteredName += KanaKeys()[key.row][key.column];
-  const std::size_t n = composer.enteredName.size() / 2;
-  composer.sourceRow[n] = key.row;
-  composer.sourceColumn[n] = key.column;
+  composer.enteredName += NameKeys()[key.row][key.column];
+  NoteSource(composer, key);
   return KeyEffect::changed;
 }
 
-void DeleteLastCharacter(NameComposer& composer) { composer.enteredName.resize(composer.enteredName.size() - 2); }
+void DeleteLastCharacter(NameComposer& composer) {
+  std::size_t last = 0;
+  for (std::size_t pos = 0; pos < composer.enteredName.size(); pos += cp932::DecodeAt(composer.enteredName, pos).length) last = pos;
+  composer.enteredName.resize(last);
+}
 
 std::vector<KeyPosition> KeysTyping(std::string_view character) {
   for (int16_t r = 0; r < kanaKeyRows; ++r)
@@ -114,9 +165,19 @@ KeyEffect TypeKana(NameComposer& composer, std::string_view kana) {
     for (KeyPosition key : keys) PressKey(composer, key);
     if (keys.empty()) {
       composer.enteredName += character;
-      const std::size_t n = composer.enteredName.size() / 2;
-      composer.sourceRow[n] = composer.sourceColumn[n] = -1;
+      NoteSource(composer, {-1, -1});
     }
   }
+  return KeyEffect::changed;
+}
+
+KeyEffect TypeLetter(NameComposer& composer, char letter) {
+  // A small letter is typed with its big letter's key.
+  const std::string key(1, letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
+  if (std::ranges::none_of(LatinKeys(), [&](const auto& row) { return std::ranges::find(row, key) != row.end(); }))
+    return KeyEffect::none;
+  if (composer.enteredName.size() >= nameBytes) return KeyEffect::refused;
+  composer.enteredName += letter;
+  NoteSource(composer, {-1, -1});
   return KeyEffect::changed;
 }

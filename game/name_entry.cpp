@@ -1,18 +1,19 @@
-// NameEntry: the on-screen hiragana keyboard that composes a ranking name with the mouse, or with
-// the arrows and Return over its keys and rōmaji typed on the keyboard.
+// NameEntry: the on-screen hiragana keyboard (or, in English, Latin letters) that composes a
+// ranking name with the mouse, or with the arrows and Return over its keys and rōmaji (or the
+// letters themselves) typed on the keyboard.
 #include "game/name_entry.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "device/beeper.h"
-#include "device/cp932.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "game/name_composer.h"
 #include "game/romaji.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 
@@ -56,25 +57,25 @@ void DrawKeyboardScreen() {
     for (int16_t c = 0; c < kanaKeyColumns; ++c) {
       const KeyPosition key{r, c};
       DrawFrame(KeyRow(key), KeyColumn(key), 1, 2, raised);
-      if (!KanaKeys()[r][c].empty()) PrintAt(KeyRow(key), KeyColumn(key), KanaKeys()[r][c]);
+      if (!NameKeys()[r][c].empty()) PrintAt(KeyRow(key), KeyColumn(key), NameKeys()[r][c]);
     }
   }
   FillBox(522, 66, 631, 109, 1);
   DrawFrame(finishRow, buttonColumn, 1, buttonColumns, raised);
-  PrintAt(finishRow, buttonColumn, Sjis(" できたよ "));
+  PrintAt(finishRow, buttonColumn, Text(" できたよ "));
   DrawFrame(deleteRow, buttonColumn, 1, buttonColumns, raised);
-  PrintAt(deleteRow, buttonColumn, Sjis("１もじけす"));
+  PrintAt(deleteRow, buttonColumn, Text("１もじけす"));
   DrawFrame(startOverRow, buttonColumn, 1, buttonColumns, raised);
-  PrintAt(startOverRow, buttonColumn, Sjis("やりなおし"));
+  PrintAt(startOverRow, buttonColumn, Text("やりなおし"));
   // The name field; the name starts empty, so nothing is written in it yet.
   DrawFrame(nameRow, nameColumn, 1, 16, pressed);
   FillBox(229, 61, 363, 83, 0);
   DrawBox(38, 276, 568, 384, 3);
   PaintArea(40, 288, 9, 3);
-  PrintAt(3, 20, Sjis("８もじまでで、なまえをきめます。"));
-  PrintAt(19, 6, Sjis("「が」をうつときは、さきに「か」をおして、つぎに「゛」をおします。"));
-  PrintAt(21, 6, Sjis("「ぱ」をうつときは、さきに「は」をおして、つぎに「゜」をおします。"));
-  PrintAt(23, 6, Sjis("「ぁ」をうつときは、さきに「あ」をおして、つぎに「★」をおします。"));
+  PrintAt(3, 20, Text("８もじまでで、なまえをきめます。"));
+  PrintAt(19, 6, Text("「が」をうつときは、さきに「か」をおして、つぎに「゛」をおします。"));
+  PrintAt(21, 6, Text("「ぱ」をうつときは、さきに「は」をおして、つぎに「゜」をおします。"));
+  PrintAt(23, 6, Text("「ぁ」をうつときは、さきに「あ」をおして、つぎに「★」をおします。"));
   MouseReset();
   MouseSetPosition(200, 320);
   MouseShowCursor();
@@ -131,7 +132,8 @@ bool PressButton(Button button, NameComposer& composer) {
 // Where the keyboard's highlight stands: a key of the grid, or in the column right of it
 // (column kanaKeyColumns) a button, its row the button's number.
 constexpr int16_t buttonSpots = kanaKeyColumns;
-constexpr KeyPosition firstSpot{0, kanaKeyColumns - 1};  // あ
+// あ, or A on the Latin keys.
+KeyPosition FirstSpot() { return LatinNameKeys() ? KeyPosition{0, 0} : KeyPosition{0, kanaKeyColumns - 1}; }
 constexpr int16_t highlightOutline = 5, highlightFace = 4;
 
 bool IsButtonSpot(KeyPosition spot) { return spot.column == buttonSpots; }
@@ -139,7 +141,7 @@ bool IsButtonSpot(KeyPosition spot) { return spot.column == buttonSpots; }
 bool IsSpot(KeyPosition spot) {
   if (IsButtonSpot(spot)) return 0 <= spot.row && spot.row < buttonCount;
   return 0 <= spot.row && spot.row < kanaKeyRows && 0 <= spot.column && spot.column < kanaKeyColumns &&
-         !KanaKeys()[spot.row][spot.column].empty();
+         !NameKeys()[spot.row][spot.column].empty();
 }
 
 // An arrow's step: to the next key that way over empty ones, stopping at the edges; right of the
@@ -157,12 +159,19 @@ KeyPosition SpotMoved(KeyPosition from, int rows, int columns) {
   return from;
 }
 
-// Tab's order is the kana's: down each column from あ's, right to left, then the buttons.
+// Tab's order is the kana's: down each column from あ's, right to left, then the buttons; the
+// Latin keys' is the alphabet's, along each row from A's.
 KeyPosition SpotInTabOrder(KeyPosition from, int step) {
   std::vector<KeyPosition> order;
-  for (int16_t c = kanaKeyColumns - 1; c >= 0; --c)
+  if (LatinNameKeys()) {
     for (int16_t r = 0; r < kanaKeyRows; ++r)
-      if (IsSpot({r, c})) order.push_back({r, c});
+      for (int16_t c = 0; c < kanaKeyColumns; ++c)
+        if (IsSpot({r, c})) order.push_back({r, c});
+  } else {
+    for (int16_t c = kanaKeyColumns - 1; c >= 0; --c)
+      for (int16_t r = 0; r < kanaKeyRows; ++r)
+        if (IsSpot({r, c})) order.push_back({r, c});
+  }
   for (int16_t b = 0; b < buttonCount; ++b) order.push_back({b, buttonSpots});
   const auto at = static_cast<int>(std::find(order.begin(), order.end(), from) - order.begin());
   const int count = static_cast<int>(order.size());
@@ -215,6 +224,12 @@ class KeyboardUse {
     } else if (typed == key::backspace) {
       if (DropPendingLetter(romaji)) ShowName(composer.enteredName, romaji.pending);
       else finished = PressButton(Button::deleteLast, composer);
+    } else if (typed.size() == 1 && LatinNameKeys()) {
+      if (const KeyEffect effect = TypeLetter(composer, typed[0]); effect != KeyEffect::none) {
+        Unlight();
+        Beep();
+        ShowName(composer.enteredName);
+      }
     } else if (typed.size() == 1 && IsRomajiCharacter(typed[0])) {
       Unlight();
       TypeKanaOnScreen(TypeRomaji(romaji, typed[0]));
@@ -232,7 +247,7 @@ class KeyboardUse {
  private:
   NameComposer& composer;
   RomajiInput romaji;
-  KeyPosition spot = firstSpot;
+  KeyPosition spot = FirstSpot();
   bool lit = false;
 
   void Light(KeyPosition to) {

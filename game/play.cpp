@@ -8,7 +8,6 @@
 
 #include "device/beeper.h"
 #include "device/clock.h"
-#include "device/cp932.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/pictures.h"
@@ -19,6 +18,7 @@
 #include "game/ranking.h"
 #include "game/settings.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 
@@ -82,12 +82,12 @@ void DrawRankingPanel() {
     DrawBox(438, 48 * i + 46, 594, 48 * i + 65, 2);
     FillBox(439, 48 * i + 47, 593, 48 * i + 64, 7);
     MoveTextCursor(static_cast<int16_t>(3 * i + 4), 56);
-    PrintText(Sjis(circledDigits[i - 1]), true);
+    PrintText(Text(circledDigits[i - 1]), true);
     MoveTextCursor(static_cast<int16_t>(3 * i + 5), 74);
-    PrintText(Sjis("てん"), true);
+    PrintText(Text("てん"), true);
   }
   MoveTextCursor(5, 59);
-  PrintText(Sjis("ランキングひょう"), true);
+  PrintText(Text("ランキングひょう"), true);
   ShowRanking();
 }
 
@@ -109,7 +109,7 @@ void DrawKeyGuide() {
     if ((line.row == 11 || line.row == 12) && GameSettings.stopRule >= 3) continue;
     SetTextColor(line.colour);
     MoveTextCursor(line.row, 3);
-    PrintText(Sjis(line.text), true);
+    PrintText(Text(line.text), true);
   }
 }
 
@@ -121,7 +121,7 @@ void DrawPlayScreen() {
   FillBox(229, 301, 315, 323, 0);
   SetTextColor(0);
   MoveTextCursor(20, 20);
-  PrintText(Sjis("とくてん"), true);
+  PrintText(Text("とくてん"), true);
   DrawRankingPanel();
   DrawCircle(371, 300, 42, 3, 0.85);
   PaintArea(371, 300, 1, 3);
@@ -205,9 +205,9 @@ void PlayLoop(BoardGame& game, int& lastSecond) {
 
 // The game-over box; returns 1 for another game, 2 for the menu.
 int16_t AskAfterGame() {
-  SetBoxItem(0, Sjis("　≡ ゲームオーバー ≡　"));
-  SetBoxItem(1, Sjis("　 　も う い ち ど　 　"));
-  SetBoxItem(2, Sjis("　　メニューにもどる　　"));
+  SetBoxItem(0, Text("　≡ ゲームオーバー ≡　"));
+  SetBoxItem(1, Text("　 　も う い ち ど　 　"));
+  SetBoxItem(2, Text("　　メニューにもどる　　"));
   int16_t choice = 1;
   ChooseFromBox(2, choice, 10, 30);
   return choice;
@@ -216,7 +216,7 @@ int16_t AskAfterGame() {
 }  // namespace
 
 std::string ScoreText(float gameScore) {
-  return FiveFullWidthFigures(static_cast<int32_t>(std::min(gameScore, largestShownScore)));
+  return FiveFigures(static_cast<int32_t>(std::min(gameScore, largestShownScore)));
 }
 
 void PlayGame() {

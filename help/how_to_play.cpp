@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "device/cp932.h"
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/key_focus.h"
+#include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 
@@ -98,7 +98,7 @@ constexpr std::array<Page, pageCount> pages = {{
 // of CP932 is one column, so the field is 73 bytes.
 std::string PageField(const PageRow& row) {
   std::string field;
-  if (row.column != 0) field.assign(static_cast<std::size_t>(row.column - fieldColumn), ' ') += Sjis(row.text);
+  if (row.column != 0) field.assign(static_cast<std::size_t>(row.column - fieldColumn), ' ') += Text(row.text);
   field.resize(fieldColumns, ' ');
   return field;
 }
@@ -133,10 +133,10 @@ void HowToPlay() {
   SetTextColor(0);
   DrawFrame(buttonRow, nextButtonColumn, 1, buttonColumns, 1);
   MoveTextCursor(buttonRow, nextButtonColumn);
-  PrintText(Sjis(" つぎのページへ "), true);
+  PrintText(Text(" つぎのページへ "), true);
   DrawFrame(buttonRow, closeButtonColumn, 1, buttonColumns, 1);
   MoveTextCursor(buttonRow, closeButtonColumn);
-  PrintText(Sjis("　 み ま し た　"), true);
+  PrintText(Text("　 み ま し た　"), true);
   int pageNumber = 0;
   ShowNextPage(pageNumber);
   MouseReset();

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "device/beeper.h"
-#include "device/cp932.h"
 #include "device/mouse.h"
 #include "device/pictures.h"
 #include "device/screen.h"
@@ -16,6 +15,7 @@
 #include "game/settings.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/key_focus.h"
+#include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 
@@ -92,7 +92,7 @@ void DrawLabelPlate(const FrameCells& button) {
 }
 
 void PrintLabel(const FrameCells& button, const char* label) {
-  PrintAt(button.row, static_cast<int16_t>(button.column - 23), Sjis(label));
+  PrintAt(button.row, static_cast<int16_t>(button.column - 23), Text(label));
 }
 
 // Moves catDelay by step hundreds and shows it in hundreds. At a limit it only beeps. A delay
@@ -112,7 +112,7 @@ void ShowCatDelay(int16_t step) {
   }
   GameSettings.catDelay = static_cast<int16_t>(delay);
   SetTextColor(6);
-  PrintAt(20, 39, FiveFullWidthFigures(delay / catDelayStep));
+  PrintAt(20, 39, FiveFigures(delay / catDelayStep));
 }
 
 void ShowDigitChoice(int16_t choice) {
@@ -140,7 +140,7 @@ void BuildRulesScreen() {
   ClearWorkArea(workAreaColour);
   FillBox(80, 48, 560, 336, 12);
   SetTextColor(0);
-  PrintAt(5, 25, Sjis("ゲームのいろんなルールをきめる"));
+  PrintAt(5, 25, Text("ゲームのいろんなルールをきめる"));
   DrawBox(188, 60, 436, 84, 0);
   FillBox(189, 61, 435, 83, 9);
   for (int index = 0; index < buttonCount; ++index) {
@@ -148,7 +148,7 @@ void BuildRulesScreen() {
     const ButtonLook& look = buttonLooks[index];
     SetTextColor(0);
     if (look.label != nullptr && look.labelFirst) PrintLabel(b, look.label);
-    PrintAt(b.row, b.column, Sjis(look.text));
+    PrintAt(b.row, b.column, Text(look.text));
     if (index == leaveButton) FillBox(428, 340, 516, 380, 1);
     if (look.label != nullptr) {
       DrawLabelPlate(b);

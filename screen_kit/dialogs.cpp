@@ -1,13 +1,13 @@
 // StopKeyDialog, ErrorDialog and ExitProgram, all shown with the selection box.
 #include "screen_kit/dialogs.h"
 
-#include "device/cp932.h"
 #include "device/failure.h"
 #include "device/files.h"
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/messages.h"
 #include "screen_kit/work_area.h"
 
 namespace {
@@ -35,9 +35,9 @@ void StopKeyDialog() {
   ResetScreen(2);
   ClearWorkArea(workAreaColour);
   SetTextWindow(1, 25);
-  SetBoxItem(0, Sjis(" ≡　　ＳＴＯＰ！　　≡ "));
-  SetBoxItem(1, Sjis("　  ゲームをやめます  　"));
-  SetBoxItem(2, Sjis("　　もとにもどします    "));
+  SetBoxItem(0, Text(" ≡　　ＳＴＯＰ！　　≡ "));
+  SetBoxItem(1, Text("　  ゲームをやめます  　"));
+  SetBoxItem(2, Text("　　もとにもどします    "));
   int16_t choice = 2;  // the keyboard highlight starts on going back, not on the end of the program
   ChooseFromBox(2, choice, 10, 30);
   if (choice == 1) {
@@ -49,9 +49,9 @@ void StopKeyDialog() {
 void ErrorDialog(int16_t code) {
   ResetScreen(1);
   ClearWorkArea(1);
-  SetBoxItem(0, Sjis(HeadingFor(code)));
-  SetBoxItem(1, Sjis("　　　 再　試　行         "));
-  SetBoxItem(2, Sjis("　　プログラムの停止      "));
+  SetBoxItem(0, Text(HeadingFor(code)));
+  SetBoxItem(1, Text("　　　 再　試　行         "));
+  SetBoxItem(2, Text("　　プログラムの停止      "));
   int16_t choice = 1;
   ChooseFromBox(2, choice, 10, 30);
   if (choice == 2) ExitProgram();

@@ -9,6 +9,7 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/text_services.h"
+#include "screen_kit/messages.h"
 
 void PrintAt(int16_t row, int16_t column, std::string_view text) {
   MoveTextCursor(row, column);
@@ -32,8 +33,9 @@ int ClockSecond() {
   return (time[6] - '0') * 10 + (time[7] - '0');
 }
 
-std::string FiveFullWidthFigures(int32_t number) {
+std::string FiveFigures(int32_t number) {
   std::string figures = std::to_string(number);
+  if (CurrentLanguage() != Language::japanese) return std::string(10 - std::min<std::size_t>(figures.size(), 10), ' ') + figures;
   figures.insert(0, 5 - std::min<std::size_t>(figures.size(), 5), ' ');
   return ToFullWidth(figures);
 }

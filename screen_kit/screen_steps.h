@@ -14,6 +14,6 @@ void DropTypedKeys();
 void WaitForLeftButtonUp();
 // The seconds figure of TimeOfDay, 0 to 59.
 int ClockSecond();
-// The figures of a whole number from 0 to 99999, filled with blanks on the left to five
-// characters, in full width: ten text columns.
-std::string FiveFullWidthFigures(int32_t number);
+// The figures of a whole number from 0 to 99999 right-aligned in ten text columns: five full-width
+// characters filled with blanks on the left in Japanese, half-width figures in another language.
+std::string FiveFigures(int32_t number);

@@ -1,10 +1,10 @@
 // ShowCredits: the notice panel, the cat on three rings turning its head until a key is pressed.
+#include "screen_kit/messages.h"
 #include "shell/credits.h"
 
 #include <string>
 
 #include "device/clock.h"
-#include "device/cp932.h"
 #include "device/keyboard.h"
 #include "device/pictures.h"
 #include "device/screen.h"
@@ -56,14 +56,14 @@ void DrawCreditsScreen() {
   DrawFrame(13, 38, 1, 25, 1);
   SetTextColor(0);
   MoveTextCursor(13, 38);
-  PrintText(Sjis(makersName), true);
+  PrintText(Text(makersName), true);
   MoveTextCursor(15, 45);
   PrintText(makersLine1, true);
   MoveTextCursor(16, 46);
   PrintText(makersLine2, true);
   SetTextColor(4);
   MoveTextCursor(19, 30);
-  PrintText(Sjis("何か，キーを押して下さい。"), true);
+  PrintText(Text("何か，キーを押して下さい。"), true);
   // Each ring is painted over the one before it: colour 10 out to 70, 4 out to 60, 1 out to 55.
   DrawRing(70, 10);
   DrawRing(60, 4);

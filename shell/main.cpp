@@ -28,6 +28,7 @@
 #include "device/pictures.h"
 #include "device/screen.h"
 #include "screen_kit/palette.h"
+#include "shell/language.h"
 #include "shell/shell.h"
 #ifdef MIRA_HAVE_DESKTOP
 #include "device/backends/desktop.h"
@@ -37,7 +38,7 @@ namespace {
 
 struct Options {
   bool help = false, version = false, noMouse = false, fullscreen = false, mute = false;
-  std::optional<std::string> dataDir, script;
+  std::optional<std::string> dataDir, script, lang;
 };
 
 // The one table of options; --help is printed from it and getopt_long's table made from it.
@@ -57,6 +58,7 @@ const OptionSpec optionTable[] = {
     {"no-mouse", 0, nullptr, "run as if no mouse driver were installed", [](Options& o, const char*) { o.noMouse = true; }},
     {"fullscreen", 0, nullptr, "start in fullscreen (F11 or Alt+Enter toggles)", [](Options& o, const char*) { o.fullscreen = true; }},
     {"mute", 0, nullptr, "silence the beep", [](Options& o, const char*) { o.mute = true; }},
+    {"lang", 0, "ja|en", "the game in Japanese or English (remembered in the window)", [](Options& o, const char* a) { o.lang = a; }},
 };
 constexpr int optionCount = int(std::size(optionTable));
 
@@ -198,6 +200,16 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", programTitle.data(), programVersion.data());
     return 0;
   }
+
+#ifndef MIRA_WEB
+  // A script run is a test or a replay: it neither reads nor changes the remembered choice.
+  const std::optional<Language> language = ChooseLanguage(options->lang, !options->script);
+  if (!language) {
+    std::fprintf(stderr, "mira: --lang takes ja or en, not '%s'\n", options->lang->c_str());
+    return 2;
+  }
+  SetLanguage(*language);
+#endif
 
   std::optional<std::filesystem::path> given;
   if (options->dataDir) {

@@ -1,4 +1,5 @@
 // Start-up, the restart point with its title bar, and the top-level loop that takes the STOP key.
+#include "screen_kit/messages.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ void DrawTitleBar() {
   ClearWorkArea(workAreaColour);
   SetTextColor(7);
   MoveTextCursor(1, 28);
-  PrintText(Sjis(programTitle), false);
+  PrintText(Text(programTitle), false);
   PrintText(" ", false);
   PrintText(programVersion, true);
   MoveTextCursor(1, 60);
@@ -39,7 +40,7 @@ void DrawTitleBar() {
 // Once per run: the mouse check, the display, the palette, the start-up values.
 void StartUp() {
   if (!MouseAvailable()) {
-    std::printf("%s\n", cp932::ToUtf8(Sjis("マウスドライバを組み込んで下さい。")).c_str());
+    std::printf("%s\n", cp932::ToUtf8(Text("マウスドライバを組み込んで下さい。")).c_str());
     throw ProgramExit{1};
   }
   ResetScreen(1);
@@ -64,11 +65,11 @@ void RestartShell() {
 void MainMenu() {
   for (;;) {
     ClearWorkArea(workAreaColour);
-    SetBoxItem(0, Sjis(" 　【メ　ニ　ュ　ー】　 "));
-    SetBoxItem(1, Sjis("    ゲームをはじめる　  "));
-    SetBoxItem(2, Sjis("　   ルールをきめる　   "));
-    SetBoxItem(3, Sjis("　 やりかたのせつめい　 "));
-    SetBoxItem(4, Sjis("　　 お　し　ま　い　　 "));
+    SetBoxItem(0, Text(" 　【メ　ニ　ュ　ー】　 "));
+    SetBoxItem(1, Text("    ゲームをはじめる　  "));
+    SetBoxItem(2, Text("　   ルールをきめる　   "));
+    SetBoxItem(3, Text("　 やりかたのせつめい　 "));
+    SetBoxItem(4, Text("　　 お　し　ま　い　　 "));
     int16_t choice = 1;
     ChooseFromBox(4, choice, 7, 29);
     switch (choice) {

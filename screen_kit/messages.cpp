@@ -1,0 +1,28 @@
+// The language chosen and the lookup of a text in its catalogue.
+#include "screen_kit/messages.h"
+
+#include <algorithm>
+
+#include "device/cp932.h"
+#include "screen_kit/catalogue.h"
+
+namespace {
+
+Language chosenLanguage = Language::japanese;
+
+}  // namespace
+
+void SetLanguage(Language language) { chosenLanguage = language; }
+Language CurrentLanguage() { return chosenLanguage; }
+
+std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view japanese) {
+  const auto found = std::lower_bound(catalogue.begin(), catalogue.end(), japanese,
+                                      [](const CatalogueEntry& entry, std::string_view key) { return entry.japanese < key; });
+  if (found != catalogue.end() && found->japanese == japanese) return std::string(found->text);
+  return Sjis(japanese);
+}
+
+std::string Text(std::string_view japanese) {
+  if (chosenLanguage == Language::english) return TextIn({catalogue::english, catalogue::englishCount}, japanese);
+  return Sjis(japanese);
+}

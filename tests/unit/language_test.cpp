@@ -1,0 +1,109 @@
+// Choosing the language: the locale's variables in their order, --lang remembered by the desktop
+// in our settings file, and that file rewritten whole with its other settings kept.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "shell/language.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* localeVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "XDG_CONFIG_HOME"};
+
+// Sets the variables a case names and unsets the others; puts them all back afterwards.
+class LanguageChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : localeVariables)
+      if (const char* value = std::getenv(name)) saved[name] = value;
+    fs::create_directories(config);
+  }
+  void TearDown() override {
+    for (const char* name : localeVariables) {
+      if (saved.contains(name)) setenv(name, saved[name].c_str(), 1);
+      else unsetenv(name);
+    }
+    fs::remove_all(config);
+  }
+  static void Use(const std::map<std::string, std::string>& variables) {
+    for (const char* name : localeVariables) unsetenv(name);
+    for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::map<std::string, std::string> saved;
+  const fs::path config = fs::temp_directory_path() / ("mira_language_test." + std::to_string(getpid()));
+};
+
+TEST_F(LanguageChoice, TheFirstLocaleVariableSetDecides) {
+  const struct {
+    std::map<std::string, std::string> variables;
+    Language expected;
+  } cases[] = {
+      {{}, Language::japanese},
+      {{{"LANG", "C"}}, Language::japanese},
+      {{{"LANG", "POSIX"}}, Language::japanese},
+      {{{"LANG", "C.UTF-8"}}, Language::japanese},
+      {{{"LANG", "ja_JP.UTF-8"}}, Language::japanese},
+      {{{"LANG", "en_US.UTF-8"}}, Language::english},
+      {{{"LANG", "de_DE"}}, Language::english},
+      {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, Language::english},
+      {{{"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, Language::japanese},
+      {{{"LANGUAGE", "en:ja"}, {"LC_ALL", "ja_JP.UTF-8"}}, Language::english},
+      {{{"LANGUAGE", "ja:en"}, {"LANG", "en_US.UTF-8"}}, Language::japanese},
+      {{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "fr_FR"}}, Language::english},
+  };
+  for (const auto& c : cases) {
+    Use(c.variables);
+    std::string shown;
+    for (const auto& [name, value] : c.variables) shown += name + "=" + value + " ";
+    EXPECT_EQ(LanguageOfLocale(), c.expected) << shown;
+  }
+}
+
+TEST_F(LanguageChoice, LangIsRememberedOnTheDesktopAndBeatsTheLocaleThere) {
+  Use({{"XDG_CONFIG_HOME", config.string()}, {"LANG", "ja_JP.UTF-8"}});
+  const fs::path settings = config / "mira" / "settings";
+  EXPECT_EQ(SettingsFilePath(), settings);
+
+  EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);  // nothing remembered yet
+  EXPECT_FALSE(fs::exists(settings));
+  EXPECT_EQ(ChooseLanguage("en", true), Language::english);
+  EXPECT_EQ(ReadSetting(settings, "language"), "en");
+  EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::english);
+  // A script run neither reads the remembered choice nor changes it.
+  EXPECT_EQ(ChooseLanguage(std::nullopt, false), Language::japanese);
+  EXPECT_EQ(ChooseLanguage("ja", false), Language::japanese);
+  EXPECT_EQ(ReadSetting(settings, "language"), "en");
+  // A name that is no language is refused and leaves the choice.
+  EXPECT_EQ(ChooseLanguage("fr", true), std::nullopt);
+  EXPECT_EQ(ReadSetting(settings, "language"), "en");
+  // A remembered value that is no language counts for nothing.
+  ASSERT_TRUE(WriteSetting(settings, "language", "xx"));
+  EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);
+}
+
+TEST_F(LanguageChoice, ASettingIsWrittenWholeKeepingTheOthers) {
+  const fs::path settings = config / "mira" / "settings";
+  fs::create_directories(settings.parent_path());
+  std::ofstream(settings) << "scale=2\nlanguage=ja\nfullscreen=1\n";
+  ASSERT_TRUE(WriteSetting(settings, "language", "en"));
+  std::ifstream in(settings);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "scale=2\nfullscreen=1\nlanguage=en\n");
+  EXPECT_EQ(ReadSetting(settings, "scale"), "2");
+  EXPECT_EQ(ReadSetting(settings, "sound"), std::nullopt);
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(settings.parent_path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u) << "no temporary file is left";
+  // A folder that cannot be made (a file is in its way) is a failure, not a crash.
+  EXPECT_FALSE(WriteSetting(settings / "below" / "settings", "language", "en"));
+}
+
+}  // namespace

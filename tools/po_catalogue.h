@@ -1,0 +1,43 @@
+// Reading a language's .po file into checked translations, and finding the Japanese texts a
+// program source holds; make_catalogue and its tests share it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace po {
+
+// A translation that passed every check: the Japanese text in UTF-8 and its CP932 bytes, filled
+// with blanks to the Japanese text's width.
+struct Translation {
+  std::string japanese;
+  std::string text;
+  int line;  // of its msgid
+};
+
+struct Catalogue {
+  std::vector<Translation> translations;  // sorted by the Japanese text
+  std::vector<std::string> msgids;        // every msgid the file names, good or not
+  std::vector<std::string> problems;      // "FILE:LINE: what is wrong", in file order
+};
+
+// Reads a .po file's text. An entry that is broken (bad syntax, bad escapes, a character CP932
+// lacks), untranslated (an empty msgstr), marked fuzzy, repeated or wider than its Japanese text is
+// left out, so the program shows the Japanese text for it, and named in the problems.
+Catalogue ReadPo(std::string_view text, const std::string& fileName);
+
+// Hiragana, katakana (full and half width), kanji, Japanese punctuation and full-width forms.
+bool IsJapaneseCharacter(char32_t character);
+// The characters of a UTF-8 text.
+std::vector<char32_t> Utf8Characters(std::string_view utf8);
+
+// A string literal of a C++ source that holds a Japanese character, and its line.
+struct SourceText {
+  std::string text;
+  int line;
+};
+// The literals outside comments; a backslash keeps the character after it.
+std::vector<SourceText> JapaneseTexts(std::string_view source);
+
+}  // namespace po
