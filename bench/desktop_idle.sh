@@ -13,6 +13,7 @@ require_x_tools
 
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"  # the player's kept window settings neither steer nor take the runs
 mkdir -p "$work/data"
 for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
   [ -f "$source/data/$name" ] && cp "$source/data/$name" "$work/data/"

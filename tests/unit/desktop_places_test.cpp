@@ -45,7 +45,7 @@ TEST(WindowTitle, SaysMutedAndShowsANoteForTwoSeconds) {
   EXPECT_EQ(title.Text(), "ミラのすうじばこ Ver.2.1 (音なし)");
   EXPECT_FALSE(title.NextChange());
   title.ShowNote("/p/mira.png", 5'000'000);
-  EXPECT_EQ(title.Text(), "ミラのすうじばこ Ver.2.1 (音なし) — /p/mira.png");
+  EXPECT_EQ(title.Text(), "ミラのすうじばこ Ver.2.1 (音なし) - /p/mira.png");
   EXPECT_EQ(title.NextChange(), 7'000'000);
   EXPECT_FALSE(title.Expire(6'999'999));
   EXPECT_TRUE(title.Expire(7'000'000));
