@@ -60,7 +60,10 @@ void PrintHelp() {
     std::printf("  %-18s %s\n", left.c_str(), option.help);
   }
   std::printf("\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
-              "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot.\n");
+              "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot,\n"
+              "F9 turns the beep off and on. A game controller: d-pad or stick the arrows, A Return,\n"
+              "B Esc, X and Y Space, Start the STOP key. Fullscreen, the window and F9 are kept in\n"
+              "$XDG_CONFIG_HOME/mira/settings; --fullscreen and --mute hold for one run.\n");
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {

@@ -46,3 +46,4 @@ HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$sc
   XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/runtime" \
   MIRA_NODE_MODULES="$modules/node_modules" \
   node tests/web/e2e.mjs "http://127.0.0.1:$port/" "$scratch/profile" "$shots"
+HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/runtime" MIRA_NODE_MODULES="$modules/node_modules" node tests/web/gamepad.mjs "http://127.0.0.1:$port/" "$scratch/profile-gamepad"
