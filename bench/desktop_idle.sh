@@ -13,7 +13,6 @@ require_x_tools
 
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"  # the player's kept window settings neither steer nor take the runs
 mkdir -p "$work/data"
 for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
   [ -f "$source/data/$name" ] && cp "$source/data/$name" "$work/data/"
@@ -45,6 +44,7 @@ click_at() {  # a game pixel, clicked
 over_budget=0
 for screen in 1024x768 1920x1080; do
   start_xvfb "$screen" || exit 1
+  export XDG_CONFIG_HOME="$work/config-$screen"  # no kept window settings steer the run, or are taken by it
   log="$work/trace-$screen.log"
   started=$(date +%s%N)
   MIRA_TRACE_FRAMES=1 start_mira "$mira" "$log" --data-dir "$work/data" || exit 1
