@@ -301,11 +301,13 @@ class DesktopBackend final : public Backend {
   }
 
   void ToggleFullscreen() {
-    // The window's own place is kept before fullscreen hides it.
+    // The window's own place is kept before fullscreen hides it, and given back after (a
+    // window manager gives back the place it knew, not the one of the last run).
     if (!fullscreen) settings.Set(WindowPlace(window.get()));
     fullscreen = !fullscreen;
     settings.Set({{"fullscreen", fullscreen ? "yes" : "no"}});
     SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen) PlaceWindow(window.get(), settings);
     mustPresent = true;
   }
 

@@ -250,16 +250,25 @@ check "Esc ends the game with the game-over box" "$green $face" "$(wait_for_colo
 kill -TERM "$mira_pid"
 wait_for_exit 10 >/dev/null
 
-# Fullscreen is kept for the next run; a corrupted settings file is ignored with one line on
-# stderr and rewritten whole on the next change.
+# Fullscreen and the window's size and place are kept for the next run; a corrupted settings
+# file is ignored with one line on stderr and rewritten whole on the next change.
 if [ "$have_wm" = yes ]; then
   start_mira "$mira" "$work/mira5.log" --data-dir "$work/data" || exit 1
+  xdotool windowsize "$mira_window" 900 600 windowmove "$mira_window" 100 150
+  sleep 0.5
+  read_geometry
+  placed="$win_x,$win_y ${win_w}x${win_h}"
   xdotool key F11
   for _ in $(seq 30); do read_geometry; [ "$win_w" = 1920 ] && break; sleep 0.1; done
   kill -TERM "$mira_pid"
   wait_for_exit 10 >/dev/null
   start_mira "$mira" "$work/mira6.log" --data-dir "$work/data" || exit 1
   check "fullscreen is kept for the next run" "1920x1080" "${win_w}x${win_h}"
+  xdotool key F11
+  for _ in $(seq 30); do read_geometry; [ "$win_w" = 900 ] && break; sleep 0.1; done
+  sleep 0.3
+  read_geometry
+  check "and the window's size and place from before" "$placed" "$win_x,$win_y ${win_w}x${win_h}"
   kill -TERM "$mira_pid"
   wait_for_exit 10 >/dev/null
   printf 'fullscreen\0=yes\n\377\376 not settings\nFULLSCREEN=yes\n' >"$settings"
