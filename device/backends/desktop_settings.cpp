@@ -124,7 +124,7 @@ void SettingsFile::Set(const std::map<std::string, std::string>& changes) {
   }
   if (!changed) return;
   std::string text;
-  for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+  for (const auto& [key, value] : values) text.append(key).append("=").append(value).append("\n");
   if (std::optional<std::string> problem = WriteAtomically(file, text); problem && !writeFailureSaid) {
     std::fprintf(stderr, "mira: cannot keep the settings in %s: %s\n", file.c_str(), problem->c_str());
     writeFailureSaid = true;
