@@ -21,6 +21,8 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 require_x_tools
 
 work=$(mktemp -d)
+# The settings the game keeps (window place, fullscreen, sound) stay in this run.
+export XDG_CONFIG_HOME="$work/config"
 trap 'stop_x_session; rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
@@ -103,7 +105,7 @@ fi
 marked=$(wc -l <"$log")
 for _ in $(seq 8); do
   if [ "$kind" = game ]; then
-    xdotool key F12
+    xdotool key ctrl+c
     sleep 0.4
     click_at 320 216
     sleep 0.8

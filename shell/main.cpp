@@ -79,11 +79,14 @@ void PrintHelp(const std::optional<std::string>& dataDir) {
     std::printf("  %-20s %s\n", left.c_str(), option.help);
   }
   std::printf("\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
-              "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot.\n");
+              "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot,\n"
+              "F9 turns the beep off and on. A game controller: d-pad or stick the arrows, A Return,\n"
+              "B Esc, X and Y Space, Start the STOP key. Fullscreen, the window and F9 are kept in\n"
+              "$XDG_CONFIG_HOME/mira/settings; --fullscreen and --mute hold for one run.\n");
   // Where this run would keep its files, found without making the per-user folder.
   const std::optional<std::filesystem::path> given = dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt;
   const device::DataFolderChoice choice = device::DataFolderForThisRun(given, false);
-  std::printf("\nThe settings and rankings are kept in mira.dat in the data folder: --data-dir DIR if\n"
+  std::printf("\nThe rules and the rankings are kept in mira.dat in the data folder: --data-dir DIR if\n"
               "given; else the working folder when it holds mira.dat; else $XDG_DATA_HOME/mira\n"
               "(by default ~/.local/share/mira), made at the first start.\n"
               "  this run's data folder: %s\n  the delivered data:     %s\n",

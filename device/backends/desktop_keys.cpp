@@ -16,8 +16,8 @@ struct KeyRow {
   std::string_view code = {};
 };
 
-// Function keys f1 to f9 give 0 and 59 to 67, as on the machine; F10 and F11 are the window's,
-// and F12 is nobody's: a slip from F11 must not throw a game away. The STOP key is Pause (Break
+// Function keys f1 to f8 give 0 and 59 to 66, as on the machine (the game reads none of them); F9,
+// F10 and F11 are the window's, and F12 is nobody's: a slip from F11 must not throw a game away. The STOP key is Pause (Break
 // with Ctrl held is the same key) and Ctrl+C, the break key of BASIC machines.
 constexpr KeyRow keyTable[] = {
     {SDLK_RETURN, Kind::typed, key::returnKey},
@@ -40,7 +40,7 @@ constexpr KeyRow keyTable[] = {
     {SDLK_F6, Kind::typed, {"\0\x40", 2}},
     {SDLK_F7, Kind::typed, {"\0\x41", 2}},
     {SDLK_F8, Kind::typed, {"\0\x42", 2}},
-    {SDLK_F9, Kind::typed, {"\0\x43", 2}},
+    {SDLK_F9, Kind::mute},
     {SDLK_F10, Kind::screenshot},
     {SDLK_F11, Kind::fullscreen},
     {SDLK_PAUSE, Kind::stop},

@@ -17,7 +17,8 @@ struct DesktopKey {
     none,        // a key the machine lacks: ignored
     typed,       // a key the machine has: code is what ReadKey returns for it
     stop,        // the machine's STOP key
-    fullscreen,  // the window's own keys
+    mute,        // the window's own keys: the beep off and on,
+    fullscreen,
     screenshot,
     quit,
   };

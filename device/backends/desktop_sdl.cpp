@@ -12,9 +12,14 @@
 #include <string_view>
 
 #include "device/backends/desktop.h"
+#include "device/backends/desktop_gamepad.h"
 #include "device/backends/desktop_keys.h"
+#include "device/backends/desktop_places.h"
+#include "device/backends/desktop_settings.h"
 #include "device/backends/desktop_sound.h"
+#include "device/backends/desktop_title.h"
 #include "device/backends/desktop_window.h"
+#include "device/backends/desktop_window_place.h"
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/keyboard.h"
@@ -69,23 +74,31 @@ bool OnADisplay() {
   return true;
 }
 
-std::filesystem::path PicturesFolder() {
-  if (const char* folder = std::getenv("XDG_PICTURES_DIR"); folder != nullptr && *folder != '\0') return folder;
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home != nullptr ? home : ".") / "Pictures";
-}
-
 class DesktopBackend final : public Backend {
  public:
-  explicit DesktopBackend(const DesktopOptions& options) : hasMouse(options.hasMouse), fullscreen(options.fullscreen) {
+  // --fullscreen and --mute hold for this run; F11 and F9 are kept for the next ones.
+  explicit DesktopBackend(const DesktopOptions& options)
+      : hasMouse(options.hasMouse),
+        fullscreen(options.fullscreen || settings.Get("fullscreen") == "yes"),
+        muted(options.mute || settings.Get("sound") == "off"),
+        title(options.title) {
     if (!sdl.up || !OnADisplay()) return;
-    window.reset(OpenGameWindow(options));
+    DesktopOptions opening = options;
+    opening.fullscreen = fullscreen;
+    window.reset(OpenGameWindow(opening));
+    if (window) PlaceWindow(window.get(), settings);
     if (window) renderer.reset(OpenGameRenderer(window.get()));
     if (!renderer || !MakeTexture()) return;
     SDL_ShowCursor(SDL_DISABLE);  // the mouse driver starts with its cursor hidden
     SDL_StopTextInput();          // keys come from key symbols (see KeyMeaning)
-    beeper = std::make_unique<DesktopBeeper>(options.mute);
+    beeper = std::make_unique<DesktopBeeper>(false);
+    title.SetMuted(muted);
+    ShowTitle();
     ready = true;
+  }
+
+  ~DesktopBackend() override {
+    if (ready) settings.Set(WindowPlace(window.get()));
   }
 
   bool Ready() const { return ready; }
@@ -95,6 +108,7 @@ class DesktopBackend final : public Backend {
 
   void TakeEvents() override {
     HandlePendingEvents();
+    TimedEvents(NowMicros());
     PresentIfDue(NowMicros());
   }
 
@@ -107,11 +121,13 @@ class DesktopBackend final : public Backend {
     bool input = false;
     for (;;) {
       int64_t now = NowMicros();
+      input = TimedEvents(now) || input;
       PresentIfDue(now);
       beeper->CloseIfIdle(now);
       if (input || end - now < 500) break;
       int64_t until = FramePending() ? std::min(end, lastPresentMicros + frameMicros) : end;
       until = std::min(until, beeper->IdleDeadlineMicros());
+      until = NextTimedEvent(until);
       int timeoutMs = static_cast<int>((std::max<int64_t>(until - now, 0) + 999) / 1000);
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, timeoutMs) != 1) continue;
@@ -137,7 +153,11 @@ class DesktopBackend final : public Backend {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
   }
 
-  void Beep() override { beeper->Beep(NowMicros()); }
+  // F9's silence is the back end's: a muted beep never reaches the beeper, which opens no sound
+  // device before its first beep.
+  void Beep() override {
+    if (!muted) beeper->Beep(NowMicros());
+  }
 
   void ShowPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
@@ -202,6 +222,11 @@ class DesktopBackend final : public Backend {
         mustPresent = true;
         return false;
       case SDL_KEYDOWN: return HandleKey(event.key);
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION: return Act(gamepads.Handle(event, NowMicros()));
       case SDL_MOUSEMOTION: PointerAt(event.motion.x, event.motion.y); return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -227,10 +252,24 @@ class DesktopBackend final : public Backend {
   }
 
   bool HandleKey(const SDL_KeyboardEvent& event) {
-    const DesktopKey meaning = KeyMeaning(event.keysym.sym, static_cast<SDL_Keymod>(event.keysym.mod));
-    const bool first = event.repeat == 0;  // the window's keys and STOP act once per press
+    // The window's keys and STOP act once per press.
+    return Act(KeyMeaning(event.keysym.sym, static_cast<SDL_Keymod>(event.keysym.mod)), event.repeat == 0);
+  }
+
+  // Keys from a game controller, each a first press.
+  bool Act(const std::vector<DesktopKey>& keys) {
+    bool input = false;
+    for (const DesktopKey& key : keys) input = Act(key, true) || input;
+    return input;
+  }
+
+  // A key acted on; true when it was input for the program.
+  bool Act(const DesktopKey& meaning, bool first) {
     switch (meaning.kind) {
       case DesktopKey::Kind::none: return false;
+      case DesktopKey::Kind::mute:
+        if (first) ToggleMute();
+        return false;
       case DesktopKey::Kind::fullscreen:
         if (first) ToggleFullscreen();
         return false;
@@ -252,9 +291,34 @@ class DesktopBackend final : public Backend {
     input::PointerMoved(std::clamp(x, 0, screen::width - 1), std::clamp(y, 0, screen::height - 1));
   }
 
+  // What comes due with time alone: a held direction's repeat, the end of the title's note.
+  bool TimedEvents(int64_t now) {
+    if (title.Expire(now)) ShowTitle();
+    return Act(gamepads.Repeats(now));
+  }
+
+  // The earlier of a wait's end and the next of those moments.
+  int64_t NextTimedEvent(int64_t until) const {
+    return std::min({until, gamepads.NextRepeat().value_or(until), title.NextChange().value_or(until)});
+  }
+
+  void ShowTitle() { SDL_SetWindowTitle(window.get(), title.Text().c_str()); }
+
+  void ToggleMute() {
+    muted = !muted;
+    title.SetMuted(muted);
+    ShowTitle();
+    settings.Set({{"sound", muted ? "off" : "on"}});
+  }
+
   void ToggleFullscreen() {
+    // The window's own place is kept before fullscreen hides it, and given back after (a
+    // window manager gives back the place it knew, not the one of the last run).
+    if (!fullscreen) settings.Set(WindowPlace(window.get()));
     fullscreen = !fullscreen;
+    settings.Set({{"fullscreen", fullscreen ? "yes" : "no"}});
     SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen) PlaceWindow(window.get(), settings);
     mustPresent = true;
   }
 
@@ -272,18 +336,24 @@ class DesktopBackend final : public Backend {
     const std::filesystem::path file = folder / name;
     if (png::Write(file, screen::width, screen::height, frame)) {
       std::fprintf(stderr, "mira: screenshot saved as %s\n", file.c_str());
+      title.ShowNote(file.string(), NowMicros());
     } else {
       std::fprintf(stderr, "mira: cannot write the screenshot %s\n", file.c_str());
+      title.ShowNote("cannot write " + file.string(), NowMicros());
     }
+    ShowTitle();
   }
 
   SdlLibrary sdl;
+  DesktopGamepads gamepads;
+  SettingsFile settings{SettingsFolder() / "settings"};
   SdlPointer<SDL_Window> window;
   SdlPointer<SDL_Renderer> renderer;
   SdlPointer<SDL_Texture> texture;
   std::unique_ptr<DesktopBeeper> beeper;
   std::array<uint32_t, screen::width * screen::height> frame;  // the last composed screen
-  bool hasMouse, fullscreen, ready = false;
+  bool hasMouse, fullscreen, muted, ready = false;
+  WindowTitle title;
 
   const uint64_t clockOrigin = SDL_GetPerformanceCounter();
   const double microsPerTick = 1e6 / double(SDL_GetPerformanceFrequency());

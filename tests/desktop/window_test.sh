@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a real X server: whole-factor scale, title bar colour, keys, mouse, STOP key,
-# F10 screenshot, fullscreen, closing the window or SIGTERM ending it with status 0, and a game
-# played with Space, the arrows and Esc.
+# F10 screenshot (into the pictures folder user-dirs.dirs names, said in the title), fullscreen,
+# closing the window or SIGTERM ending it with status 0, F9 silencing the beep, a game played with
+# Space, the arrows and Esc, and the window's settings kept between runs.
 # Arguments: the mira executable and the source folder. Exit 77 skips (tools missing).
 set -uo pipefail
 mira=$1
@@ -12,6 +13,8 @@ require_x_tools
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT
 failures=0
+export XDG_CONFIG_HOME="$work/config"  # the settings file each run keeps
+settings=$XDG_CONFIG_HOME/mira/settings
 
 check() {  # DESCRIPTION EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then
@@ -102,9 +105,12 @@ have_wm=no
 start_window_manager && have_wm=yes
 echo "window manager: $have_wm"
 
-export XDG_PICTURES_DIR="$work/pictures"
-start_mira "$mira" "$work/mira.log" --data-dir "$work/data" || exit 1
+# The pictures folder as the desktop names it, in user-dirs.dirs.
+mkdir -p "$XDG_CONFIG_HOME" "$work/home"
+printf '# the desktop wrote this\nXDG_PICTURES_DIR="$HOME/Bilder"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+HOME="$work/home" start_mira "$mira" "$work/mira.log" --data-dir "$work/data" || exit 1
 scale=$((win_h / 400))
+title=$(xdotool getwindowname "$mira_window")
 check "first window at the largest whole factor for 1920x1080" "1280x800" "${win_w}x${win_h}"
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 xdotool windowfocus "$mira_window" 2>/dev/null || true
@@ -135,16 +141,20 @@ check "the STOP key (Ctrl+C) opens the STOP dialog" "$green $face" "$(wait_for_c
 xdotool key F10
 picture=""
 for _ in $(seq 30); do
-  picture=$(ls "$work/pictures"/mira-*.png 2>/dev/null | head -n 1)
+  picture=$(ls "$work/home/Bilder"/mira-*.png 2>/dev/null | head -n 1)
   [ -n "$picture" ] && break
   sleep 0.1
 done
 if [ -n "$picture" ]; then
   check "F10 writes a 640x400 picture of the screen" "640x400 $green $green $face" \
     "$(identify -format '%wx%h' "$picture") $(pixels "$picture" 8,8 300,141 300,173 | tr '\n' ' ' | sed 's/ $//')"
+  check "the title says where the picture went" "$title - $picture" "$(xdotool getwindowname "$mira_window")"
+  sleep 2.3
+  check "two seconds later the title is the game's again" "$title" "$(xdotool getwindowname "$mira_window")"
 else
-  check "F10 writes a picture into XDG_PICTURES_DIR" "a file" "none"
+  check "F10 writes a picture into the folder user-dirs.dirs names" "a file" "none"
 fi
+export XDG_PICTURES_DIR="$work/pictures"  # which wins over user-dirs.dirs, for the runs below
 
 if [ "$have_wm" = yes ]; then
   xdotool key F11
@@ -202,6 +212,27 @@ beeps=$(od -An -v -td2 -w2 "$work/sound.raw" | awk '
   END { if (top < 1000 || top > 16000) odd = 1; list = " 1920n"; for (l in lengths) list = list " " l; print (count >= 2 ? "many" : count) list, (odd ? "odd" : "square") }')
 check "beeps of 40 ms of a 2000 Hz square wave" "many 1920n square" "$beeps"
 
+# F9 silences the beep at once and brings it back, saying so in the title: the beeps a game
+# plays are counted through the disk driver (no file while nothing was ever played).
+sound_runs() { [ -f "$1" ] && od -An -v -td2 -w2 "$1" | awk '$1 != 0 { ++n; next } n > 0 { ++runs; n = 0 } END { print runs + (n > 0) }' || echo 0; }
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/muted.raw" start_mira "$mira" "$work/mira4.log" --data-dir "$work/data" ||
+  exit 1
+xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
+pass_opening_screen >/dev/null
+xdotool key F9
+sleep 0.3
+check "F9: the title says the beep is off" "$title (音なし)" "$(xdotool getwindowname "$mira_window")"
+xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
+sleep 3.5
+check "F9: a game plays no beep" 0 "$(sound_runs "$work/muted.raw")"
+check "F9 is kept for the next runs" "sound=off" "$(grep '^sound=' "$settings")"
+xdotool key F9
+sleep 3.5
+check "F9 again: the title is the game's" "$title" "$(xdotool getwindowname "$mira_window")"
+check "F9 again: the game beeps" yes "$([ "$(sound_runs "$work/muted.raw")" -gt 0 ] && echo yes || echo no)"
+kill -TERM "$mira_pid"
+wait_for_exit 10 >/dev/null
+
 # The keys of a game reach it: Space holds the falling block until the next Space, the arrows
 # move it a column aside, Esc ends the game with the game-over box.
 start_mira "$mira" "$work/mira3.log" --data-dir "$work/data" || exit 1
@@ -229,9 +260,41 @@ check "Esc ends the game with the game-over box" "$green $face" "$(wait_for_colo
 kill -TERM "$mira_pid"
 wait_for_exit 10 >/dev/null
 
+# Fullscreen and the window's size and place are kept for the next run; a corrupted settings
+# file is ignored with one line on stderr and rewritten whole on the next change.
+if [ "$have_wm" = yes ]; then
+  start_mira "$mira" "$work/mira5.log" --data-dir "$work/data" || exit 1
+  xdotool windowsize "$mira_window" 900 600 windowmove "$mira_window" 100 150
+  sleep 0.5
+  read_geometry
+  placed="$win_x,$win_y ${win_w}x${win_h}"
+  xdotool key F11
+  for _ in $(seq 30); do read_geometry; [ "$win_w" = 1920 ] && break; sleep 0.1; done
+  kill -TERM "$mira_pid"
+  wait_for_exit 10 >/dev/null
+  start_mira "$mira" "$work/mira6.log" --data-dir "$work/data" || exit 1
+  check "fullscreen is kept for the next run" "1920x1080" "${win_w}x${win_h}"
+  xdotool key F11
+  for _ in $(seq 30); do read_geometry; [ "$win_w" = 900 ] && break; sleep 0.1; done
+  sleep 0.3
+  read_geometry
+  check "and the window's size and place from before" "$placed" "$win_x,$win_y ${win_w}x${win_h}"
+  kill -TERM "$mira_pid"
+  wait_for_exit 10 >/dev/null
+  printf 'fullscreen\0=yes\n\377\376 not settings\nFULLSCREEN=yes\n' >"$settings"
+  start_mira "$mira" "$work/mira7.log" --data-dir "$work/data" || exit 1
+  check "a corrupted settings file is ignored" "1280x800" "${win_w}x${win_h}"
+  check "with one line on stderr" 1 "$(grep -c 'settings file' "$work/mira7.log")"
+  xdotool key F11
+  for _ in $(seq 30); do grep -q '^fullscreen=yes$' "$settings" 2>/dev/null && break; sleep 0.1; done
+  check "the next change writes it afresh" "fullscreen=yes" "$(grep -av '^window-' "$settings")"
+  kill -TERM "$mira_pid"
+  wait_for_exit 10 >/dev/null
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; the game's stderr:"
-  cat "$work/mira.log" "$work/mira2.log" "$work/mira3.log" 2>/dev/null
+  cat "$work"/mira*.log 2>/dev/null
   exit 1
 fi
 echo "all desktop window checks passed"

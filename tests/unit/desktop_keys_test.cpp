@@ -27,7 +27,7 @@ TEST(DesktopKeys, EachKeyMeansWhatTheMachineOrTheWindowMakesOfIt) {
       {SDLK_F2, KMOD_NONE, Kind::typed, Special(60)},     {SDLK_F3, KMOD_NONE, Kind::typed, Special(61)},
       {SDLK_F4, KMOD_NONE, Kind::typed, Special(62)},     {SDLK_F5, KMOD_NONE, Kind::typed, Special(63)},
       {SDLK_F6, KMOD_NONE, Kind::typed, Special(64)},     {SDLK_F7, KMOD_NONE, Kind::typed, Special(65)},
-      {SDLK_F8, KMOD_NONE, Kind::typed, Special(66)},     {SDLK_F9, KMOD_NONE, Kind::typed, Special(67)},
+      {SDLK_F8, KMOD_NONE, Kind::typed, Special(66)},     {SDLK_F9, KMOD_NONE, Kind::mute, ""},
       {SDLK_a, KMOD_NONE, Kind::typed, "a"},              {SDLK_z, KMOD_NONE, Kind::typed, "z"},
       {SDLK_0, KMOD_NONE, Kind::typed, "0"},              {SDLK_MINUS, KMOD_NONE, Kind::typed, "-"},
       {SDLK_a, KMOD_LALT, Kind::typed, "a"},               {SDLK_SPACE, KMOD_LALT, Kind::typed, " "},

@@ -1,0 +1,62 @@
+// Restoring and recording the window's position and size.
+#include "device/backends/desktop_window_place.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "device/screen.h"
+
+namespace device {
+namespace {
+
+// The usable bounds of the display that holds the point; none when no display does (a screen
+// that was unplugged since).
+std::optional<SDL_Rect> DisplayHolding(int x, int y) {
+  const SDL_Point point{x, y};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) return bounds;
+  }
+  return std::nullopt;
+}
+
+// The size of the window manager's frame above and left of the window, as SDL knows it now: 0
+// before the window manager has said (SDL then moves the window by its frame's corner).
+SDL_Point FrameCorner(SDL_Window* window) {
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) return {0, 0};
+  return {left, top};
+}
+
+}  // namespace
+
+// The place kept is the frame's outer corner: SDL takes a position as the window's own corner
+// and moves the frame by what it knows of the frame, so with the frame's size added back the
+// window lands where it was, whether SDL knows that size yet or not.
+void PlaceWindow(SDL_Window* window, const SettingsFile& settings) {
+  const std::optional<int> x = settings.GetNumber("window-x"), y = settings.GetNumber("window-y");
+  const std::optional<int> width = settings.GetNumber("window-width"), height = settings.GetNumber("window-height");
+  if (!x || !y || !width || !height) return;
+  // The window's top middle, where its title bar is to be grabbed, must be on a display.
+  const std::optional<SDL_Rect> display = DisplayHolding(*x + *width / 2, *y);
+  if (!display) return;
+  SDL_SetWindowSize(window, std::clamp(*width, screen::width, std::max(screen::width, display->w)),
+                    std::clamp(*height, screen::height, std::max(screen::height, display->h)));
+  const SDL_Point frame = FrameCorner(window);
+  SDL_SetWindowPosition(window, *x + frame.x, *y + frame.y);
+}
+
+std::map<std::string, std::string> WindowPlace(SDL_Window* window) {
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return {};
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &width, &height);
+  const SDL_Point frame = FrameCorner(window);
+  return {{"window-x", std::to_string(x - frame.x)},
+          {"window-y", std::to_string(y - frame.y)},
+          {"window-width", std::to_string(width)},
+          {"window-height", std::to_string(height)}};
+}
+
+}  // namespace device

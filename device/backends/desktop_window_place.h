@@ -1,0 +1,25 @@
+// The window's place and size on the desktop, kept in the settings and given back on the next run.
+#pragma once
+
+// Only a back end, main() and the tests and tools that drive a back end may see this header.
+#if !defined(MIRA_BACKEND_SIDE)
+#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#endif
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <string>
+
+#include "device/backends/desktop_settings.h"
+
+namespace device {
+
+// Moves and sizes the window as the settings say, when that is still on one of the displays.
+void PlaceWindow(SDL_Window* window, const SettingsFile& settings);
+
+// The settings that describe the window's place now; none while it is fullscreen, maximised or
+// minimised (its own place is then not what it shows).
+std::map<std::string, std::string> WindowPlace(SDL_Window* window);
+
+}  // namespace device

@@ -1,0 +1,78 @@
+// Game controllers on the page (the Gamepad API): their buttons and directions become the keys the
+// page already takes, as keydown events on the document. The d-pad and the left stick are the
+// arrows, the south button (A) Enter, the east (B) Escape, the west and north Space, Start the STOP
+// key (Pause); the direction pressed last repeats while held, like a held key. The controllers are
+// read once a frame only while one is connected.
+(() => {
+  'use strict';
+  const firstRepeat = 400, repeatEvery = 1000 / 15;  // milliseconds
+  const pushed = 0.5, letGo = 1 / 3;                 // the stick's travel: pushed past half, let go below a third
+  // The standard layout's button numbers.
+  const buttonKeys = new Map([[0, 'Enter'], [1, 'Escape'], [2, ' '], [3, ' '], [9, 'Pause']]);
+  const directions = [
+    {key: 'ArrowUp', button: 12, axis: 1, sign: -1},
+    {key: 'ArrowDown', button: 13, axis: 1, sign: 1},
+    {key: 'ArrowLeft', button: 14, axis: 0, sign: -1},
+    {key: 'ArrowRight', button: 15, axis: 0, sign: 1},
+  ];
+  const pads = new Map();  // gamepad index -> {buttons: Set of pressed numbers, held: Set of direction keys}
+  let repeating = null, nextRepeat = 0, polling = false;
+
+  function Send(key) {
+    document.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+  }
+
+  function Pressed(button) {
+    return button !== undefined && (button.pressed || button.value > 0.5);
+  }
+
+  function Read(pad, now) {
+    let state = pads.get(pad.index);
+    if (!state) pads.set(pad.index, state = {buttons: new Set(), held: new Set()});
+    for (const [number, key] of buttonKeys) {
+      const down = Pressed(pad.buttons[number]);
+      if (down && !state.buttons.has(number)) Send(key);
+      if (down) state.buttons.add(number); else state.buttons.delete(number);
+    }
+    for (const direction of directions) {
+      const toward = (pad.axes[direction.axis] ?? 0) * direction.sign;
+      const wasHeld = state.held.has(direction.key);
+      const held = Pressed(pad.buttons[direction.button]) || toward >= (wasHeld ? letGo : pushed);
+      if (held && !wasHeld) {
+        state.held.add(direction.key);
+        Send(direction.key);
+        repeating = direction.key;
+        nextRepeat = now + firstRepeat;
+      } else if (!held && wasHeld) {
+        state.held.delete(direction.key);
+        if (repeating === direction.key) repeating = null;
+      }
+    }
+  }
+
+  function Poll(now) {
+    const connected = Array.from(navigator.getGamepads?.() ?? []).filter((pad) => pad && pad.connected !== false);
+    for (const index of pads.keys()) {
+      if (!connected.some((pad) => pad.index === index)) pads.delete(index);
+    }
+    if (repeating && !Array.from(pads.values()).some((state) => state.held.has(repeating))) repeating = null;
+    for (const pad of connected) Read(pad, now);
+    if (repeating && now >= nextRepeat) {
+      Send(repeating);
+      // One repeat per frame however late, so a stalled page does not flood the key buffer.
+      nextRepeat = Math.max(nextRepeat + repeatEvery, now + repeatEvery / 2);
+    }
+    polling = connected.length > 0;
+    if (polling) requestAnimationFrame(Poll);
+  }
+
+  function StartPolling() {
+    if (polling) return;
+    polling = true;
+    requestAnimationFrame(Poll);
+  }
+
+  window.addEventListener('gamepadconnected', StartPolling);
+  // A controller the browser knew before the page was opened.
+  if (Array.from(navigator.getGamepads?.() ?? []).some((pad) => pad)) StartPolling();
+})();
