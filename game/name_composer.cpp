@@ -174,7 +174,8 @@ KeyEffect TypeKana(NameComposer& composer, std::string_view kana) {
 KeyEffect TypeLetter(NameComposer& composer, char letter) {
   // A small letter is typed with its big letter's key.
   const std::string key(1, letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
-  if (std::ranges::none_of(LatinKeys(), [&](const auto& row) { return std::ranges::find(row, key) != row.end(); }))
+  const auto& rows = LatinKeys();
+  if (std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return std::find(row.begin(), row.end(), key) != row.end(); }))
     return KeyEffect::none;
   if (composer.enteredName.size() >= nameBytes) return KeyEffect::refused;
   composer.enteredName += letter;
