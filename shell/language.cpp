@@ -1,15 +1,10 @@
-// Choosing the language of a run from --lang, the remembered choice and the locale, and the small
-// settings file the desktop remembers it in.
+// Choosing the language of a run from --lang, the choice the desktop's settings file remembers,
+// and the locale.
 #include "shell/language.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <system_error>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
+#include "device/settings_file.h"
 
 namespace {
 
@@ -40,56 +35,15 @@ Language LanguageOfLocale() {
   return Language::japanese;
 }
 
-fs::path SettingsFilePath() {
-  const std::string_view config = Variable("XDG_CONFIG_HOME");
-  if (!config.empty() && config.front() == '/') return fs::path(config) / "mira" / "settings";
-  return fs::path(Variable("HOME")) / ".config" / "mira" / "settings";
-}
-
-std::optional<std::string> ReadSetting(const fs::path& file, std::string_view key) {
-  std::ifstream in(file);
-  std::optional<std::string> value;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t equals = line.find('=');
-    if (equals != std::string::npos && std::string_view(line).substr(0, equals) == key) value = line.substr(equals + 1);
-  }
-  return value;
-}
-
-bool WriteSetting(const fs::path& file, std::string_view key, std::string_view value) {
-  std::ostringstream kept;
-  {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-      if (std::string_view(line).substr(0, line.find('=')) != key) kept << line << '\n';
-  }
-  kept << key << '=' << value << '\n';
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  const fs::path temporary = file.string() + ".new" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << kept.str();
-    if (!out.flush()) {
-      fs::remove(temporary, error);
-      return false;
-    }
-  }
-  fs::rename(temporary, file, error);
-  if (!error) return true;
-  fs::remove(temporary, error);
-  return false;
-}
-
 std::optional<Language> ChooseLanguage(const std::optional<std::string>& given, bool remember) {
   if (given) {
     const std::optional<Language> named = LanguageNamed(*given);
-    if (named && remember && !WriteSetting(SettingsFilePath(), languageKey, *given))
-      std::fprintf(stderr, "mira: could not remember the language in %s\n", SettingsFilePath().c_str());
+    if (named && remember) device::SettingsFile(device::SettingsFilePath(), true).Set({{std::string(languageKey), *given}});
     return named;
   }
+  // Quiet, here and above: the window reads the file next and says what is wrong with it.
   if (remember)
-    if (const std::optional<std::string> remembered = ReadSetting(SettingsFilePath(), languageKey))
+    if (const std::optional<std::string> remembered = device::SettingsFile(device::SettingsFilePath(), true).Get(languageKey))
       if (const std::optional<Language> named = LanguageNamed(*remembered)) return named;
   return LanguageOfLocale();
 }

@@ -1,10 +1,12 @@
-// The settings and pictures folders, from the XDG variables and the desktop's user-dirs.dirs.
+// The pictures folder, from the XDG variables and the desktop's user-dirs.dirs.
 #include "device/backends/desktop_places.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "device/settings_file.h"
 
 namespace device {
 namespace {
@@ -21,13 +23,7 @@ std::optional<std::filesystem::path> FromEnvironment(const char* name) {
   return value;
 }
 
-std::filesystem::path ConfigHome() {
-  return FromEnvironment("XDG_CONFIG_HOME").value_or(Home() / ".config");
-}
-
 }  // namespace
-
-std::filesystem::path SettingsFolder() { return ConfigHome() / "mira"; }
 
 std::optional<std::filesystem::path> PicturesFolderIn(std::string_view userDirs, const std::filesystem::path& home) {
   constexpr std::string_view prefix = "XDG_PICTURES_DIR=\"";

@@ -12,9 +12,6 @@
 
 namespace device {
 
-// $XDG_CONFIG_HOME/mira, by default ~/.config/mira.
-std::filesystem::path SettingsFolder();
-
 // Where F10 puts its pictures: $XDG_PICTURES_DIR when set, else the folder the desktop's
 // user-dirs.dirs names (as xdg-user-dir reads it), else ~/Pictures.
 std::filesystem::path PicturesFolder();

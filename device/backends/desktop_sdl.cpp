@@ -15,7 +15,7 @@
 #include "device/backends/desktop_gamepad.h"
 #include "device/backends/desktop_keys.h"
 #include "device/backends/desktop_places.h"
-#include "device/backends/desktop_settings.h"
+#include "device/settings_file.h"
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_title.h"
 #include "device/backends/desktop_window.h"
@@ -346,7 +346,7 @@ class DesktopBackend final : public Backend {
 
   SdlLibrary sdl;
   DesktopGamepads gamepads;
-  SettingsFile settings{SettingsFolder() / "settings"};
+  SettingsFile settings{SettingsFilePath()};
   SdlPointer<SDL_Window> window;
   SdlPointer<SDL_Renderer> renderer;
   SdlPointer<SDL_Texture> texture;

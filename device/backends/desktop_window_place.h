@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "device/backends/desktop_settings.h"
+#include "device/settings_file.h"
 
 namespace device {
 

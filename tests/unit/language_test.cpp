@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "device/settings_file.h"
 #include "shell/language.h"
 
 namespace {
@@ -71,39 +72,36 @@ TEST_F(LanguageChoice, TheFirstLocaleVariableSetDecides) {
 TEST_F(LanguageChoice, LangIsRememberedOnTheDesktopAndBeatsTheLocaleThere) {
   Use({{"XDG_CONFIG_HOME", config.string()}, {"LANG", "ja_JP.UTF-8"}});
   const fs::path settings = config / "mira" / "settings";
-  EXPECT_EQ(SettingsFilePath(), settings);
+  EXPECT_EQ(device::SettingsFilePath(), settings);
 
   EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);  // nothing remembered yet
   EXPECT_FALSE(fs::exists(settings));
   EXPECT_EQ(ChooseLanguage("en", true), Language::english);
-  EXPECT_EQ(ReadSetting(settings, "language"), "en");
+  EXPECT_EQ(device::SettingsFile(settings).Get("language"), "en");
   EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::english);
   // A script run neither reads the remembered choice nor changes it.
   EXPECT_EQ(ChooseLanguage(std::nullopt, false), Language::japanese);
   EXPECT_EQ(ChooseLanguage("ja", false), Language::japanese);
-  EXPECT_EQ(ReadSetting(settings, "language"), "en");
+  EXPECT_EQ(device::SettingsFile(settings).Get("language"), "en");
   // A name that is no language is refused and leaves the choice.
   EXPECT_EQ(ChooseLanguage("fr", true), std::nullopt);
-  EXPECT_EQ(ReadSetting(settings, "language"), "en");
+  EXPECT_EQ(device::SettingsFile(settings).Get("language"), "en");
   // A remembered value that is no language counts for nothing.
-  ASSERT_TRUE(WriteSetting(settings, "language", "xx"));
+  device::SettingsFile(settings).Set({{"language", "xx"}});
   EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);
 }
 
-TEST_F(LanguageChoice, ASettingIsWrittenWholeKeepingTheOthers) {
+TEST_F(LanguageChoice, TheLanguageIsWrittenKeepingTheWindowsSettings) {
+  Use({{"XDG_CONFIG_HOME", config.string()}});
   const fs::path settings = config / "mira" / "settings";
   fs::create_directories(settings.parent_path());
-  std::ofstream(settings) << "scale=2\nlanguage=ja\nfullscreen=1\n";
-  ASSERT_TRUE(WriteSetting(settings, "language", "en"));
+  std::ofstream(settings) << "window-width=1280\nlanguage=ja\nfullscreen=1\n";
+  EXPECT_EQ(ChooseLanguage("en", true), Language::english);
   std::ifstream in(settings);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "scale=2\nfullscreen=1\nlanguage=en\n");
-  EXPECT_EQ(ReadSetting(settings, "scale"), "2");
-  EXPECT_EQ(ReadSetting(settings, "sound"), std::nullopt);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "fullscreen=1\nlanguage=en\nwindow-width=1280\n");
   std::size_t files = 0;
   for (const auto& entry : fs::directory_iterator(settings.parent_path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 1u) << "no temporary file is left";
-  // A folder that cannot be made (a file is in its way) is a failure, not a crash.
-  EXPECT_FALSE(WriteSetting(settings / "below" / "settings", "language", "en"));
 }
 
 }  // namespace

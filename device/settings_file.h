@@ -1,10 +1,6 @@
-// The desktop's own settings (window, fullscreen, sound), kept between runs in a small key=value file.
+// Our own settings (the window, the sound, the language), kept between runs in a small key=value
+// file of their own, never in mira.dat.
 #pragma once
-
-// Only a back end, main() and the tests and tools that drive a back end may see this header.
-#if !defined(MIRA_BACKEND_SIDE)
-#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
-#endif
 
 #include <filesystem>
 #include <map>
@@ -14,13 +10,19 @@
 
 namespace device {
 
+// $XDG_CONFIG_HOME when it names an absolute folder, else ~/.config.
+std::filesystem::path ConfigHome();
+// The settings file: ConfigHome()/mira/settings.
+std::filesystem::path SettingsFilePath();
+
 // One key=value a line; keys of lowercase letters, digits, '-', '_' and '.'. Keys this file does
 // not know (another part of the game may keep its own) are written back as they were read.
 class SettingsFile {
  public:
   // Reads the file; a missing one is empty. Broken lines, or a file that cannot be read, are
-  // ignored with one line on stderr, and the next change writes the file afresh.
-  explicit SettingsFile(std::filesystem::path file);
+  // ignored with one line on stderr (unless `quiet`: another reader says it), and the next change
+  // writes the file afresh.
+  explicit SettingsFile(std::filesystem::path file, bool quiet = false);
 
   std::optional<std::string> Get(std::string_view key) const;
   std::optional<int> GetNumber(std::string_view key) const;

@@ -1,14 +1,17 @@
-// Reading and atomically rewriting the desktop's settings file.
-#include "device/backends/desktop_settings.h"
+// Reading and atomically rewriting our own settings file.
+#include "device/settings_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
+
+#include "device/file_system.h"
 
 namespace device {
 namespace {
@@ -39,10 +42,33 @@ bool WriteAll(int descriptor, std::string_view text) {
   return true;
 }
 
+// The whole file, if it is a regular file no larger than largestFile; none when it cannot be read.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  struct stat status;
+  std::optional<std::string> text;
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    text.emplace();
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got == 0) break;
+      if (got < 0 || text->size() + std::size_t(got) > largestFile) {
+        text.reset();
+        break;
+      }
+      text->append(buffer, std::size_t(got));
+    }
+  }
+  ::close(descriptor);
+  return text;
+}
+
 // The text into the file through a temporary file beside it; the reason when it fails.
 std::optional<std::string> WriteAtomically(const std::filesystem::path& file, std::string_view text) {
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
+  file_system::MakeFolders(file.parent_path());
   const std::filesystem::path temporary = file.string() + ".new";
   const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (descriptor < 0) return std::strerror(errno);
@@ -67,22 +93,24 @@ std::optional<std::string> WriteAtomically(const std::filesystem::path& file, st
 
 }  // namespace
 
-SettingsFile::SettingsFile(std::filesystem::path path) : file(std::move(path)) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error) && !error) return;
-  std::ifstream stream(file, std::ios::binary);
-  // A folder opens, and reads as an empty file.
-  bool readable = stream.is_open() && std::filesystem::is_regular_file(file, error);
-  std::string text;
-  char buffer[4096];
-  while (readable && text.size() <= largestFile && (stream.read(buffer, sizeof buffer) || stream.gcount() > 0))
-    text.append(buffer, static_cast<std::size_t>(stream.gcount()));
-  if (!readable || stream.bad() || text.size() > largestFile) {
-    std::fprintf(stderr, "mira: cannot read the settings file %s; starting with the usual settings\n", file.c_str());
+std::filesystem::path ConfigHome() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/') return config;
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr && *home != '\0' ? home : ".") / ".config";
+}
+
+std::filesystem::path SettingsFilePath() { return ConfigHome() / "mira" / "settings"; }
+
+SettingsFile::SettingsFile(std::filesystem::path path, bool quiet) : file(std::move(path)) {
+  if (file_system::Examine(file).type == file_system::FileType::missing) return;
+  const std::optional<std::string> text = ReadSmallFile(file);
+  if (!text) {
+    if (!quiet)
+      std::fprintf(stderr, "mira: cannot read the settings file %s; starting with the usual settings\n", file.c_str());
     return;
   }
   int line = 0, firstBroken = 0, broken = 0;
-  for (std::string_view rest = text; !rest.empty();) {
+  for (std::string_view rest = *text; !rest.empty();) {
     ++line;
     const std::size_t end = rest.find('\n');
     const std::string_view row = rest.substr(0, end);
@@ -95,7 +123,7 @@ SettingsFile::SettingsFile(std::filesystem::path path) : file(std::move(path)) {
     }
     values.insert_or_assign(std::string(row.substr(0, equals)), std::string(row.substr(equals + 1)));
   }
-  if (broken > 0)
+  if (broken > 0 && !quiet)
     std::fprintf(stderr, "mira: the settings file %s has %d broken line(s), the first line %d; they are ignored\n",
                  file.c_str(), broken, firstBroken);
 }

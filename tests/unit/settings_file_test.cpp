@@ -1,5 +1,5 @@
 // The desktop's settings file: kept between runs, broken lines dropped, other keys kept, an unwritable folder said once.
-#include "device/backends/desktop_settings.h"
+#include "device/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
