@@ -1,4 +1,4 @@
-// The desktop's settings file: kept between runs, broken lines dropped, other keys kept, an unwritable folder said once.
+// Our settings file: kept between runs, broken lines dropped, other keys kept, an unwritable folder said once.
 #include "device/settings_file.h"
 
 #include <gtest/gtest.h>
