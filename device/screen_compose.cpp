@@ -1,0 +1,107 @@
+// Composing the screen as the player sees it: the graphics through the palette, the text in front.
+#include <algorithm>
+#include <cstring>
+
+#include "device/palette_pass.h"
+#include "device/screen.h"
+#include "device/screen_planes.h"
+
+namespace device {
+namespace {
+
+using planes::cellHeight;
+using planes::cellWidth;
+using Kind = TextCell::Kind;
+using Frame = std::span<uint32_t, screen::width * screen::height>;
+
+// The eight fixed text colours: bit 0 blue, bit 1 green, bit 2 red, each at full intensity.
+uint32_t TextRgb(int colour) {
+  return ((colour & 4) != 0 ? 0xFF0000u : 0) | ((colour & 2) != 0 ? 0x00FF00u : 0) | ((colour & 1) != 0 ? 0x0000FFu : 0);
+}
+
+// Four pixels at once (SSE2 on x86-64, plain words where a processor has no vectors).
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+// The four pixels whose bits are set in `nibble` (leftmost in bit 3) take `colour`.
+void BlendFour(uint32_t* out, unsigned nibble, Pixels4 colour) {
+  const Pixels4 bitOf = {8, 4, 2, 1};
+  const auto mask = reinterpret_cast<Pixels4>((nibble & bitOf) != 0);
+  Pixels4 pixels;
+  std::memcpy(&pixels, out, sizeof pixels);
+  pixels = (pixels & ~mask) | (colour & mask);
+  std::memcpy(out, &pixels, sizeof pixels);
+}
+
+// The glyph of the cell at `index` over what the frame holds there.
+void DrawGlyph(Frame rgb, int index, const uint8_t* glyph) {
+  const TextCell& cell = Screen().text[index];
+  const bool wide = cell.kind == Kind::wideLeft;
+  const Pixels4 colour = Pixels4{} + TextRgb(cell.colour);
+  uint32_t* out = rgb.data() + index / screen::textColumns * cellHeight * screen::width + index % screen::textColumns * cellWidth;
+  for (int y = 0; y < cellHeight; ++y, out += screen::width) {
+    const unsigned bits = wide ? unsigned(glyph[2 * y]) << 8 | glyph[2 * y + 1] : glyph[y];
+    for (int quarter = wide ? 3 : 1; quarter >= 0; --quarter, out += 4) BlendFour(out, bits >> (4 * quarter) & 15, colour);
+    out -= wide ? 16 : 8;
+  }
+}
+
+void PaletteColours(uint32_t (&colours)[16]) {
+  for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(Screen().palette[i]);
+}
+
+// Cells first..end-1 of one text row (0-based): their pixels, then the glyphs over them. A wide
+// character whose right half is the first cell is drawn whole: the pass just painted over that half.
+void ComposeCells(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16]) {
+  const uint8_t* pixels = Screen().pixels.data();
+  const int x = first * cellWidth, width = (end - first) * cellWidth;
+  for (int y = row * cellHeight; y < (row + 1) * cellHeight; ++y)
+    PalettePass(pixels + y * screen::width + x, rgb.data() + y * screen::width + x, std::size_t(width), colours);
+  const int rowStart = row * screen::textColumns;
+  if (first > 0 && Screen().text[rowStart + first].kind == Kind::wideRight) --first;
+  const auto& glyph = planes::Composing().glyph;
+  for (int column = first; column < end; ++column)
+    if (glyph[rowStart + column] != nullptr) DrawGlyph(rgb, rowStart + column, glyph[rowStart + column]);
+}
+
+}  // namespace
+
+void ComposeFrame(Frame rgb) {
+  uint32_t colours[16];
+  PaletteColours(colours);
+  PalettePass(Screen().pixels.data(), rgb.data(), rgb.size(), colours);
+  const auto& glyph = planes::Composing().glyph;
+  for (int index = 0; index < planes::cellCount; ++index)
+    if (glyph[index] != nullptr) DrawGlyph(rgb, index, glyph[index]);
+}
+
+ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
+  const planes::ComposeState& composing = planes::Composing();
+  if (sinceVersion == nothingComposed || composing.paletteChangedAt > sinceVersion) {
+    ComposeFrame(rgb);
+    return {0, 0, screen::width, screen::height};
+  }
+  uint32_t colours[16];
+  PaletteColours(colours);
+  int left = screen::textColumns, right = 0, top = screen::textRows, bottom = 0;  // in cells, right and bottom past the end
+  for (int row = 0; row < screen::textRows; ++row) {
+    if (composing.rowChangedAt[row] <= sinceVersion) continue;
+    const uint64_t* changedAt = composing.changedAt.data() + row * screen::textColumns;
+    for (int column = 0; column < screen::textColumns;) {
+      if (changedAt[column] <= sinceVersion) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < screen::textColumns && changedAt[column] > sinceVersion) ++column;
+      ComposeCells(rgb, row, first, column, colours);
+      left = std::min(left, first);
+      right = std::max(right, column);
+      top = std::min(top, row);
+      bottom = row + 1;
+    }
+  }
+  if (left >= right) return {};
+  return {left * cellWidth, top * cellHeight, (right - left) * cellWidth, (bottom - top) * cellHeight};
+}
+
+}  // namespace device
