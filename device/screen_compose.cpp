@@ -1,5 +1,6 @@
 // Composing the screen as the player sees it: the graphics through the palette, the text in front.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "device/palette_pass.h"
@@ -22,26 +23,45 @@ uint32_t TextRgb(int colour) {
 // Four pixels at once (SSE2 on x86-64, plain words where a processor has no vectors).
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
 
-// The four pixels whose bits are set in `nibble` (leftmost in bit 3) take `colour`.
+// For each pattern of four bits, the mask of the pixels it sets (the leftmost pixel in bit 3).
+struct NibbleMask {
+  uint32_t word[4];
+};
+constexpr auto nibbleMasks = [] {
+  std::array<NibbleMask, 16> masks{};
+  for (unsigned nibble = 0; nibble < 16; ++nibble)
+    for (unsigned x = 0; x < 4; ++x) masks[nibble].word[x] = (nibble >> (3 - x) & 1) != 0 ? ~0u : 0u;
+  return masks;
+}();
+
+// The four pixels whose bits are set in `nibble` take `colour`.
 void BlendFour(uint32_t* out, unsigned nibble, Pixels4 colour) {
-  const Pixels4 bitOf = {8, 4, 2, 1};
-  const auto mask = reinterpret_cast<Pixels4>((nibble & bitOf) != 0);
-  Pixels4 pixels;
+  Pixels4 mask, pixels;
+  std::memcpy(&mask, nibbleMasks[nibble].word, sizeof mask);
   std::memcpy(&pixels, out, sizeof pixels);
   pixels = (pixels & ~mask) | (colour & mask);
   std::memcpy(out, &pixels, sizeof pixels);
 }
 
+// One glyph, `quarters` times four pixels wide, over what the frame holds at `out`.
+template <int quarters>
+void BlendGlyph(uint32_t* out, const uint8_t* glyph, Pixels4 colour) {
+  for (int y = 0; y < cellHeight; ++y, out += screen::width) {
+    unsigned bits = 0;
+    for (int byte = 0; byte < quarters / 2; ++byte) bits = bits << 8 | glyph[quarters / 2 * y + byte];
+    for (int quarter = 0; quarter < quarters; ++quarter) BlendFour(out + 4 * quarter, bits >> (4 * (quarters - 1 - quarter)) & 15, colour);
+  }
+}
+
 // The glyph of the cell at `index` over what the frame holds there.
 void DrawGlyph(Frame rgb, int index, const uint8_t* glyph) {
   const TextCell& cell = Screen().text[index];
-  const bool wide = cell.kind == Kind::wideLeft;
   const Pixels4 colour = Pixels4{} + TextRgb(cell.colour);
   uint32_t* out = rgb.data() + index / screen::textColumns * cellHeight * screen::width + index % screen::textColumns * cellWidth;
-  for (int y = 0; y < cellHeight; ++y, out += screen::width) {
-    const unsigned bits = wide ? unsigned(glyph[2 * y]) << 8 | glyph[2 * y + 1] : glyph[y];
-    for (int quarter = wide ? 3 : 1; quarter >= 0; --quarter, out += 4) BlendFour(out, bits >> (4 * quarter) & 15, colour);
-    out -= wide ? 16 : 8;
+  if (cell.kind == Kind::wideLeft) {
+    BlendGlyph<4>(out, glyph, colour);
+  } else {
+    BlendGlyph<2>(out, glyph, colour);
   }
 }
 
