@@ -97,11 +97,13 @@ void SetPixel(int x, int y, uint8_t colour) {
   }
 }
 
-// Blanks the other half of a wide character that a write into (row, column) cuts apart.
-void SplitWideCharacterAt(int row, int column) {
-  const TextCell& cell = CellAt(row, column);
-  if (cell.kind == Kind::wideRight && column > 1) SetCell(row, column - 1, TextCell{}, nullptr);
-  if (cell.kind == Kind::wideLeft && column < screen::textColumns) SetCell(row, column + 1, TextCell{}, nullptr);
+// Blank the other half of a wide character that a write into (row, column) cuts apart: the half
+// to its left, or to its right.
+void SplitLeftOf(int row, int column) {
+  if (CellAt(row, column).kind == Kind::wideRight && column > 1) SetCell(row, column - 1, TextCell{}, nullptr);
+}
+void SplitRightOf(int row, int column) {
+  if (CellAt(row, column).kind == Kind::wideLeft && column < screen::textColumns) SetCell(row, column + 1, TextCell{}, nullptr);
 }
 
 void BlankRow(int row) {
@@ -126,12 +128,13 @@ void PutCharacter(const cp932::Unit& unit) {
   if (state.cursorColumn + unit.width - 1 > screen::textColumns) NewLine();
   int row = state.cursorRow, column = state.cursorColumn;
   auto colour = static_cast<uint8_t>(state.textColour);
-  SplitWideCharacterAt(row, column);
+  SplitLeftOf(row, column);
   if (unit.width == 2) {
-    SplitWideCharacterAt(row, column + 1);
+    SplitRightOf(row, column + 1);  // not the cells it overwrites: a character printed again changes nothing
     SetCell(row, column, {Kind::wideLeft, colour, unit.code});
     SetCell(row, column + 1, {Kind::wideRight, colour, unit.code}, nullptr);
   } else {
+    SplitRightOf(row, column);
     Kind kind = !unit.valid ? Kind::invalid : unit.code == ' ' ? Kind::blank : Kind::single;
     SetCell(row, column, {kind, colour, kind == Kind::blank ? uint16_t{0} : unit.code});
   }
@@ -254,8 +257,8 @@ void ResetScreen(int16_t topRow) {
 void SetPaletteEntry(int16_t index, int16_t code) {
   device::BeginOperation();
   RequireValid(index >= 0 && index <= 15 && code >= 0 && code <= 0xFFF);
+  if (state.palette[index] != code) composing.paletteChangedAt = version + 1;  // else nothing to compose again
   state.palette[index] = static_cast<uint16_t>(code);
-  composing.paletteChangedAt = version + 1;
   Changed();
 }
 
