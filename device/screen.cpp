@@ -344,7 +344,13 @@ void FillBox(int x1, int y1, int x2, int y2, int16_t colour) {
   device::BeginOperation();
   RequireValid(colour >= 0 && colour <= 15);
   if (y1 > y2) std::swap(y1, y2);
-  for (int y = std::max(y1, 0); y <= std::min(y2, screen::height - 1); ++y) HorizontalSpan(x1, x2, y, static_cast<uint8_t>(colour));
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, screen::height - 1);
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), screen::width - 1);
+  if (left <= right && y1 <= y2) {
+    for (int y = y1; y <= y2; ++y) std::fill_n(state.pixels.begin() + (y * screen::width + left), right - left + 1, static_cast<uint8_t>(colour));
+    MarkPixels(left, y1, right, y2);
+  }
   Changed();
 }
 

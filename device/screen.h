@@ -74,6 +74,8 @@ struct ScreenRect {
 };
 inline constexpr uint64_t nothingComposed = ~uint64_t{0};
 ScreenRect ComposeChanges(std::span<uint32_t, screen::width * screen::height> rgb, uint64_t sinceVersion);
+// What ComposeChanges would compose, without composing it.
+ScreenRect ChangedSince(uint64_t sinceVersion);
 // The text plane as 25 UTF-8 lines of exactly 80 columns each, each ending with "\n".
 std::string TextDump();
 // Back to the power-on state (tests).

@@ -94,14 +94,13 @@ void ComposeFrame(Frame rgb) {
     if (glyph[index] != nullptr) DrawGlyph(rgb, index, glyph[index]);
 }
 
-ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
+namespace {
+
+// Calls run(row, first, end) for each run of cells first..end-1 of a row (0-based) changed after
+// sinceVersion, and returns the smallest rectangle holding them all.
+template <class Run>
+ScreenRect ForEachChangedRun(uint64_t sinceVersion, Run run) {
   const planes::ComposeState& composing = planes::Composing();
-  if (sinceVersion == nothingComposed || composing.paletteChangedAt > sinceVersion) {
-    ComposeFrame(rgb);
-    return {0, 0, screen::width, screen::height};
-  }
-  uint32_t colours[16];
-  PaletteColours(colours);
   int left = screen::textColumns, right = 0, top = screen::textRows, bottom = 0;  // in cells, right and bottom past the end
   for (int row = 0; row < screen::textRows; ++row) {
     if (composing.rowChangedAt[row] <= sinceVersion) continue;
@@ -113,7 +112,7 @@ ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
       }
       const int first = column;
       while (column < screen::textColumns && changedAt[column] > sinceVersion) ++column;
-      ComposeCells(rgb, row, first, column, colours);
+      run(row, first, column);
       left = std::min(left, first);
       right = std::max(right, column);
       top = std::min(top, row);
@@ -122,6 +121,27 @@ ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
   }
   if (left >= right) return {};
   return {left * cellWidth, top * cellHeight, (right - left) * cellWidth, (bottom - top) * cellHeight};
+}
+
+bool AllChangedSince(uint64_t sinceVersion) {
+  return sinceVersion == nothingComposed || planes::Composing().paletteChangedAt > sinceVersion;
+}
+
+}  // namespace
+
+ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
+  if (AllChangedSince(sinceVersion)) {
+    ComposeFrame(rgb);
+    return {0, 0, screen::width, screen::height};
+  }
+  uint32_t colours[16];
+  PaletteColours(colours);
+  return ForEachChangedRun(sinceVersion, [&](int row, int first, int end) { ComposeCells(rgb, row, first, end, colours); });
+}
+
+ScreenRect ChangedSince(uint64_t sinceVersion) {
+  if (AllChangedSince(sinceVersion)) return {0, 0, screen::width, screen::height};
+  return ForEachChangedRun(sinceVersion, [](int, int, int) {});
 }
 
 }  // namespace device

@@ -101,13 +101,17 @@ struct Consumer {
   std::vector<uint32_t> rgb = std::vector<uint32_t>(framePixels);
   uint64_t composed = device::nothingComposed;
 
-  // Composes what changed; the frame must then be the whole compose, and every pixel that
-  // moved must lie in the rectangle returned (the part a back end uploads).
+  // Composes what changed; the frame must then be the whole compose, every pixel that moved
+  // must lie in the rectangle returned (the part a back end uploads), and ChangedSince must
+  // have said that rectangle.
   device::ScreenRect CatchUp() {
     const std::vector<uint32_t> before = rgb;
     const uint64_t taken = device::ScreenVersion();
+    const device::ScreenRect told = device::ChangedSince(composed);
     const device::ScreenRect changed = device::ComposeChanges(Frame(rgb.data(), framePixels), composed);
     composed = taken;
+    EXPECT_TRUE(told.x == changed.x && told.y == changed.y && told.width == changed.width && told.height == changed.height)
+        << "ChangedSince does not say what ComposeChanges composed";
     std::vector<uint32_t> whole(framePixels);
     device::ComposeFrame(Frame(whole.data(), framePixels));
     EXPECT_EQ(FirstDifference(rgb, whole), -1) << "the composed changes differ from the whole frame";
