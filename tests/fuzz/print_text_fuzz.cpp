@@ -94,17 +94,23 @@ void CheckTextPlane(const TextCells& before) {
 
 // Every composed pixel shows the graphics or the text colour of the cell over it. A run of blank
 // cells must show the graphics only and is compared in one piece. The frame is kept from input to
-// input, as a window keeps it, and only what changed is composed: so the whole frame checked is
-// also a check of composing only the changes.
+// input, as a window keeps it, and only what changed is composed, so this checks composing the
+// changes too. A row is checked when its cells differ from the last check's or composing touched
+// it; any other row holds the pixels checked before (composing writes only what it returns).
 void CheckComposedFrame() {
   static std::vector<uint32_t> rgb(screen::width * screen::height);
   static uint64_t composed = device::nothingComposed;
+  static TextCells checked{};
   static const std::vector<uint32_t> backgroundLine(screen::width, backgroundRgb);
   const uint64_t taken = device::ScreenVersion();
-  device::ComposeChanges(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()), composed);
+  const device::ScreenRect touched =
+      device::ComposeChanges(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()), composed);
+  const bool first = composed == device::nothingComposed;
   composed = taken;
   const device::ScreenState& s = device::Screen();
   for (int row = 1; row <= screen::textRows; ++row) {
+    const bool composedHere = !touched.Empty() && 16 * row > touched.y && 16 * (row - 1) < touched.y + touched.height;
+    if (!first && !composedHere && SameRows(checked, s.text, row, row)) continue;
     for (int column = 1; column <= screen::textColumns;) {
       const device::TextCell& cell = Cell(s, row, column);
       if (cell.kind == Kind::blank) {
@@ -128,6 +134,7 @@ void CheckComposedFrame() {
       ++column;
     }
   }
+  checked = s.text;
 }
 
 // The dump: 25 lines, each 80 columns (a character that CP932 codes in two bytes takes two).
@@ -147,11 +154,15 @@ void CheckTextDump() {
 
 // The text side back to its power-on state: the palette and the graphics, set once, stay.
 void ResetText() {
+  static const TextCells blank{};
+  for (int16_t row = 1; row <= screen::textRows; ++row) {  // the rows the last input wrote, each as a window
+    if (SameRows(device::Screen().text, blank, row, row)) continue;
+    SetTextWindow(row, row);
+    ClearScreen(ClearKind::textWindow);
+  }
   SetTextWindow(1, screen::textRows);
-  ClearScreen(ClearKind::textWindow);
   SetTextColor(7);
   ResetScreen(1);
-  static const TextCells blank{};
   const device::ScreenState& s = device::Screen();
   Require(SameRows(s.text, blank, 1, screen::textRows) && s.cursorRow == 1 && s.cursorColumn == 1 && s.windowTop == 1 &&
               s.windowBottom == screen::textRows && s.textColour == 7,
