@@ -50,7 +50,7 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
 // One row of pixels, each repeated `scale` times; pairs are written as one 64-bit word at 2x.
 void ScaleRow(const uint32_t* in, int count, int scale, uint8_t* out) {
   if (scale == 1) {
-    std::memcpy(out, in, std::size_t(4 * count));
+    std::memcpy(out, in, sizeof(uint32_t) * std::size_t(count));
   } else if (scale == 2) {
     for (int x = 0; x < count; ++x) {
       const uint64_t pair = uint64_t{in[x]} * 0x1'0000'0001u;
@@ -126,7 +126,7 @@ bool ShowInWindowSurface(SDL_Window* window, SDL_Renderer* renderer, std::span<c
     const uint32_t* in = frame.data() + y * screen::width + part.x;
     auto* first = static_cast<uint8_t*>(surface->pixels) + (originY + scale * y) * surface->pitch + 4 * (originX + scale * part.x);
     ScaleRow(in, part.w, scale, first);
-    for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * surface->pitch, first, std::size_t(4 * scale * part.w));
+    for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * surface->pitch, first, sizeof(uint32_t) * std::size_t(scale) * std::size_t(part.w));
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const SDL_Rect shown = whole ? SDL_Rect{0, 0, surface->w, surface->h}
