@@ -13,6 +13,7 @@
 #include "device/glyphs.h"
 #include "device/operation.h"
 #include "device/pictures.h"
+#include "device/screen_planes.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using device::TextCell;
 using Kind = TextCell::Kind;
 
 device::ScreenState state;
+device::planes::ComposeState composing;
 uint64_t version = 0;
 
 // A request that the machine refuses: report code 5 until the handler leaves (a retry of the
@@ -35,21 +37,83 @@ void Changed() {
   ++version;
 }
 
-TextCell& CellAt(int row, int column) { return state.text[(row - 1) * screen::textColumns + (column - 1)]; }
+using device::planes::cellHeight;
+using device::planes::cellWidth;
 
-void SetPixel(int x, int y, uint8_t colour) {
-  if (x >= 0 && x < screen::width && y >= 0 && y < screen::height) state.pixels[y * screen::width + x] = colour;
+// A change is stamped with the version that the operation's Changed() will make.
+void MarkCellIndex(int index) {
+  composing.changedAt[index] = version + 1;
+  composing.rowChangedAt[index / screen::textColumns] = version + 1;
 }
 
-// Blanks the other half of a wide character that a write into (row, column) cuts apart.
-void SplitWideCharacterAt(int row, int column) {
-  TextCell& cell = CellAt(row, column);
-  if (cell.kind == Kind::wideRight && column > 1) CellAt(row, column - 1) = TextCell{};
-  if (cell.kind == Kind::wideLeft && column < screen::textColumns) CellAt(row, column + 1) = TextCell{};
+// The pixels (x1, y1) to (x2, y2), inclusive and on the screen, changed.
+void MarkPixels(int x1, int y1, int x2, int y2) {
+  for (int row = y1 / cellHeight; row <= y2 / cellHeight; ++row) {
+    std::fill(composing.changedAt.begin() + row * screen::textColumns + x1 / cellWidth,
+              composing.changedAt.begin() + row * screen::textColumns + x2 / cellWidth + 1, version + 1);
+    composing.rowChangedAt[row] = version + 1;
+  }
+}
+
+void MarkEverything() {
+  composing.changedAt.fill(version + 1);
+  composing.rowChangedAt.fill(version + 1);
+  composing.paletteChangedAt = version + 1;
+}
+
+const TextCell& CellAt(int row, int column) { return state.text[(row - 1) * screen::textColumns + (column - 1)]; }
+
+// Drawn where a byte is no character or the font has no glyph: a hollow box.
+constexpr uint8_t placeholderNarrow[16] = {0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0};
+constexpr uint16_t getaMark = 0x81AC;  // 〓, the usual stand-in for a missing two-byte glyph
+
+// The glyph a cell draws, looked up once when it is printed rather than at every frame.
+const uint8_t* GlyphOf(const TextCell& cell) {
+  switch (cell.kind) {
+    case Kind::wideLeft: {
+      const uint8_t* glyph = glyphs::Wide(cell.code);
+      return glyph != nullptr ? glyph : glyphs::Wide(getaMark);
+    }
+    case Kind::single: {
+      const uint8_t* glyph = glyphs::Narrow(static_cast<uint8_t>(cell.code));
+      return glyph != nullptr ? glyph : placeholderNarrow;
+    }
+    case Kind::invalid: return placeholderNarrow;
+    default: return nullptr;
+  }
+}
+
+// Every write of a cell comes here, so its glyph and its change stamp follow it; writing what a
+// cell already holds changes nothing.
+void SetCell(int row, int column, const TextCell& cell, const uint8_t* glyph) {
+  const int index = (row - 1) * screen::textColumns + (column - 1);
+  TextCell& old = state.text[index];
+  if (old.kind == cell.kind && old.colour == cell.colour && old.code == cell.code) return;
+  old = cell;
+  composing.glyph[index] = glyph;
+  MarkCellIndex(index);
+}
+
+void SetCell(int row, int column, const TextCell& cell) { SetCell(row, column, cell, GlyphOf(cell)); }
+
+void SetPixel(int x, int y, uint8_t colour) {
+  if (x >= 0 && x < screen::width && y >= 0 && y < screen::height) {
+    state.pixels[y * screen::width + x] = colour;
+    MarkCellIndex(y / cellHeight * screen::textColumns + x / cellWidth);
+  }
+}
+
+// Blank the other half of a wide character that a write into (row, column) cuts apart: the half
+// to its left, or to its right.
+void SplitLeftOf(int row, int column) {
+  if (CellAt(row, column).kind == Kind::wideRight && column > 1) SetCell(row, column - 1, TextCell{}, nullptr);
+}
+void SplitRightOf(int row, int column) {
+  if (CellAt(row, column).kind == Kind::wideLeft && column < screen::textColumns) SetCell(row, column + 1, TextCell{}, nullptr);
 }
 
 void BlankRow(int row) {
-  for (int column = 1; column <= screen::textColumns; ++column) CellAt(row, column) = TextCell{};
+  for (int column = 1; column <= screen::textColumns; ++column) SetCell(row, column, TextCell{}, nullptr);
 }
 
 // The cursor to column 1 of the next row; below the window's bottom the window scrolls up.
@@ -60,7 +124,8 @@ void NewLine() {
     return;
   }
   for (int row = state.windowTop; row < state.windowBottom; ++row)
-    for (int column = 1; column <= screen::textColumns; ++column) CellAt(row, column) = CellAt(row + 1, column);
+    for (int column = 1; column <= screen::textColumns; ++column)
+      SetCell(row, column, CellAt(row + 1, column), composing.glyph[row * screen::textColumns + (column - 1)]);
   BlankRow(state.windowBottom);
 }
 
@@ -69,14 +134,15 @@ void PutCharacter(const cp932::Unit& unit) {
   if (state.cursorColumn + unit.width - 1 > screen::textColumns) NewLine();
   int row = state.cursorRow, column = state.cursorColumn;
   auto colour = static_cast<uint8_t>(state.textColour);
-  SplitWideCharacterAt(row, column);
+  SplitLeftOf(row, column);
   if (unit.width == 2) {
-    SplitWideCharacterAt(row, column + 1);
-    CellAt(row, column) = {Kind::wideLeft, colour, unit.code};
-    CellAt(row, column + 1) = {Kind::wideRight, colour, unit.code};
+    SplitRightOf(row, column + 1);  // not the cells it overwrites: a character printed again changes nothing
+    SetCell(row, column, {Kind::wideLeft, colour, unit.code});
+    SetCell(row, column + 1, {Kind::wideRight, colour, unit.code}, nullptr);
   } else {
+    SplitRightOf(row, column);
     Kind kind = !unit.valid ? Kind::invalid : unit.code == ' ' ? Kind::blank : Kind::single;
-    CellAt(row, column) = {kind, colour, kind == Kind::blank ? uint16_t{0} : unit.code};
+    SetCell(row, column, {kind, colour, kind == Kind::blank ? uint16_t{0} : unit.code});
   }
   state.cursorColumn += unit.width;
 }
@@ -86,7 +152,9 @@ void HorizontalSpan(int x1, int x2, int y, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   x1 = std::max(x1, 0);
   x2 = std::min(x2, screen::width - 1);
-  if (x1 <= x2) std::fill_n(state.pixels.begin() + (y * screen::width + x1), x2 - x1 + 1, colour);
+  if (x1 > x2) return;
+  std::fill_n(state.pixels.begin() + (y * screen::width + x1), x2 - x1 + 1, colour);
+  MarkPixels(x1, y, x2, y);
 }
 
 // Wide enough for twice the product of two distances between ints (each below 2^32).
@@ -180,37 +248,6 @@ void Ellipse(int cx, int cy, int64_t a, int64_t b, uint8_t colour) {
   }
 }
 
-// The eight fixed text colours: bit 0 blue, bit 1 green, bit 2 red, each at full intensity.
-uint32_t TextRgb(int colour) {
-  return ((colour & 4) != 0 ? 0xFF0000u : 0) | ((colour & 2) != 0 ? 0x00FF00u : 0) | ((colour & 1) != 0 ? 0x0000FFu : 0);
-}
-
-// Drawn where a byte is no character or the font has no glyph: a hollow box.
-constexpr uint8_t placeholderNarrow[16] = {0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0};
-constexpr uint16_t getaMark = 0x81AC;  // 〓, the usual stand-in for a missing two-byte glyph
-
-void DrawGlyph(std::span<uint32_t, screen::width * screen::height> rgb, int row, int column, const TextCell& cell) {
-  int cellsWide = cell.kind == Kind::wideLeft ? 2 : 1;
-  const uint8_t* glyph = nullptr;
-  if (cellsWide == 2) {
-    glyph = glyphs::Wide(cell.code);
-    if (glyph == nullptr) glyph = glyphs::Wide(getaMark);
-  } else if (cell.kind == Kind::single) {
-    glyph = glyphs::Narrow(static_cast<uint8_t>(cell.code));
-  }
-  if (glyph == nullptr && cellsWide == 1) glyph = placeholderNarrow;
-  if (glyph == nullptr) return;
-  uint32_t colour = TextRgb(cell.colour);
-  int x0 = 8 * (column - 1), y0 = 16 * (row - 1);
-  for (int y = 0; y < 16; ++y) {
-    uint32_t* out = rgb.data() + (y0 + y) * screen::width + x0;
-    unsigned bits = cellsWide == 2 ? (glyph[2 * y] << 8 | glyph[2 * y + 1]) : glyph[y];
-    int pixels = 8 * cellsWide;
-    for (int x = 0; x < pixels; ++x)
-      if ((bits >> (pixels - 1 - x) & 1) != 0) out[x] = colour;
-  }
-}
-
 }  // namespace
 
 void ResetScreen(int16_t topRow) {
@@ -226,6 +263,7 @@ void ResetScreen(int16_t topRow) {
 void SetPaletteEntry(int16_t index, int16_t code) {
   device::BeginOperation();
   RequireValid(index >= 0 && index <= 15 && code >= 0 && code <= 0xFFF);
+  if (state.palette[index] != code) composing.paletteChangedAt = version + 1;  // else nothing to compose again
   state.palette[index] = static_cast<uint16_t>(code);
   Changed();
 }
@@ -235,6 +273,8 @@ void ClearScreen(ClearKind kind) {
   if (kind == ClearKind::all) {
     state.text.fill(TextCell{});
     state.pixels.fill(0);
+    composing.glyph.fill(nullptr);
+    MarkEverything();
   } else {
     for (int row = state.windowTop; row <= state.windowBottom; ++row) BlankRow(row);
   }
@@ -310,7 +350,13 @@ void FillBox(int x1, int y1, int x2, int y2, int16_t colour) {
   device::BeginOperation();
   RequireValid(colour >= 0 && colour <= 15);
   if (y1 > y2) std::swap(y1, y2);
-  for (int y = std::max(y1, 0); y <= std::min(y2, screen::height - 1); ++y) HorizontalSpan(x1, x2, y, static_cast<uint8_t>(colour));
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, screen::height - 1);
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), screen::width - 1);
+  if (left <= right && y1 <= y2) {
+    for (int y = y1; y <= y2; ++y) std::fill_n(state.pixels.begin() + (y * screen::width + left), right - left + 1, static_cast<uint8_t>(colour));
+    MarkPixels(left, y1, right, y2);
+  }
   Changed();
 }
 
@@ -347,6 +393,7 @@ void PaintArea(int x, int y, int16_t paintColour, int16_t borderColour) {
       visited[i] = true;
       pixels[i] = paint;
     }
+    MarkPixels(left, sy, right, sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= screen::height) continue;
       bool inRun = false;
@@ -368,6 +415,7 @@ void PutImage(int x, int y, std::span<const uint8_t> block) {
   RequireValid(width > 0 && height > 0 && x >= 0 && y >= 0 && int64_t{x} + width <= screen::width && int64_t{y} + height <= screen::height &&
                ImageBlockBytes({width, height}) <= block.size());
   for (int py = 0; py < height; ++py) DecodeImageRow(block, width, py, state.pixels.data() + (y + py) * screen::width + x);
+  MarkPixels(x, y, x + width - 1, y + height - 1);
   Changed();
 }
 
@@ -376,18 +424,6 @@ namespace device {
 const ScreenState& Screen() { return state; }
 
 uint64_t ScreenVersion() { return version; }
-
-void ComposeFrame(std::span<uint32_t, screen::width * screen::height> rgb) {
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(state.palette[i]);
-  for (std::size_t i = 0; i < state.pixels.size(); ++i) rgb[i] = colours[state.pixels[i] & 15];
-  for (int row = 1; row <= screen::textRows; ++row) {
-    for (int column = 1; column <= screen::textColumns; ++column) {
-      const TextCell& cell = CellAt(row, column);
-      if (cell.kind != Kind::blank && cell.kind != Kind::wideRight) DrawGlyph(rgb, row, column, cell);
-    }
-  }
-}
 
 std::string TextDump() {
   std::string dump;
@@ -422,7 +458,11 @@ uint32_t RgbOfPaletteCode(uint16_t code) {
 
 void ResetScreenState() {
   state = ScreenState{};
+  composing.glyph.fill(nullptr);
+  MarkEverything();
   Changed();
 }
 
 }  // namespace device
+
+const device::planes::ComposeState& device::planes::Composing() { return composing; }

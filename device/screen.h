@@ -59,6 +59,23 @@ const ScreenState& Screen();
 uint64_t ScreenVersion();
 // The screen as the player sees it, 0x00RRGGBB per pixel, row by row.
 void ComposeFrame(std::span<uint32_t, screen::width * screen::height> rgb);
+
+// Composing only what changed. The screen remembers, for every 8x16 cell of pixels (the text
+// grid), the version at which its pixels or its character last changed, and the version of the
+// palette's last change. A consumer (a window, a page) keeps its own frame and the version it
+// composed it at; ComposeChanges brings that frame from sinceVersion up to ScreenVersion(),
+// composing only the cells changed after it (after a palette change, all), and returns the
+// smallest rectangle holding them: the part of the frame to upload. The frame must hold what this
+// consumer composed at sinceVersion; nothingComposed stands for a frame that holds nothing yet.
+// Use: taken = ScreenVersion(); changed = ComposeChanges(frame, composed); composed = taken.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+inline constexpr uint64_t nothingComposed = ~uint64_t{0};
+ScreenRect ComposeChanges(std::span<uint32_t, screen::width * screen::height> rgb, uint64_t sinceVersion);
+// What ComposeChanges would compose, without composing it.
+ScreenRect ChangedSince(uint64_t sinceVersion);
 // The text plane as 25 UTF-8 lines of exactly 80 columns each, each ending with "\n".
 std::string TextDump();
 // Back to the power-on state (tests).

@@ -186,15 +186,28 @@ class DesktopBackend final : public Backend {
 
   bool FramePending() const { return ScreenVersion() != presentedVersion; }
 
+  // Composes only what changed since the last present and shows only that: straight into the
+  // window where the software renderer draws it, else uploaded into the texture, which the
+  // renderer then shows whole. Exposure, a resize, fullscreen or a lost texture show everything.
   void PresentIfDue(int64_t now) {
     if (!mustPresent && !(FramePending() && now - lastPresentMicros >= frameMicros)) return;
-    presentedVersion = ScreenVersion();
-    ComposeFrame(frame);
-    SDL_UpdateTexture(texture.get(), nullptr, frame.data(), screen::width * sizeof(uint32_t));
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
-    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer.get());
+    const uint64_t taken = ScreenVersion();
+    const ScreenRect changed = ComposeChanges(frame, presentedVersion);
+    presentedVersion = taken;
+    const bool whole = mustPresent || (changed.width == screen::width && changed.height == screen::height);
+    if (!whole && changed.Empty()) return;
+    const SDL_Rect rect = whole ? SDL_Rect{0, 0, screen::width, screen::height} : SDL_Rect{changed.x, changed.y, changed.width, changed.height};
+    if (ShowInWindowSurface(window.get(), renderer.get(), frame, rect, whole)) {
+      textureCurrent = false;
+    } else {
+      const SDL_Rect upload = textureCurrent ? rect : SDL_Rect{0, 0, screen::width, screen::height};
+      SDL_UpdateTexture(texture.get(), &upload, frame.data() + upload.y * screen::width + upload.x, screen::width * sizeof(uint32_t));
+      textureCurrent = true;
+      SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+      SDL_RenderClear(renderer.get());
+      SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+      SDL_RenderPresent(renderer.get());
+    }
     lastPresentMicros = now;
     mustPresent = false;
     Trace("frame");
@@ -358,8 +371,9 @@ class DesktopBackend final : public Backend {
   const uint64_t clockOrigin = SDL_GetPerformanceCounter();
   const double microsPerTick = 1e6 / double(SDL_GetPerformanceFrequency());
   int64_t lastPresentMicros = -frameMicros;
-  uint64_t presentedVersion = ~uint64_t{0};
+  uint64_t presentedVersion = nothingComposed;
   bool mustPresent = false;
+  bool textureCurrent = false;  // the texture holds the frame as last presented
 };
 
 }  // namespace

@@ -52,11 +52,12 @@ EM_JS(void, WebWake, (), {
   if (Module.miraPage.wake) Module.miraPage.wake();
 });
 
-// The pixel view is made anew every frame: memory growth detaches the old one.
-EM_JS(void, WebPresent, (const uint8_t* rgba), {
+// Paints the rectangle (x, y, width, height) of the 640x400 RGBA pixels into the canvas, the
+// rest as it was. The pixel view is made anew every frame: memory growth detaches the old one.
+EM_JS(void, WebPresent, (const uint8_t* rgba, int x, int y, int width, int height), {
   const page = Module.miraPage;
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4);
-  page.context.putImageData(new ImageData(pixels, 640, 400), 0, 0);
+  page.context.putImageData(new ImageData(pixels, 640, 400), 0, 0, x, y, width, height);
   if (page.firstFrameAt === undefined) page.firstFrameAt = performance.now();
   page.frames = (page.frames || 0) + 1;
 });
@@ -203,8 +204,9 @@ class WebBackend final : public Backend {
   void Present(double now);
   void PresentIfDue(double now);
 
-  std::vector<uint32_t> frame = std::vector<uint32_t>(screen::width * screen::height);
-  uint64_t presentedVersion = ~uint64_t{0};
+  std::vector<uint32_t> frame = std::vector<uint32_t>(screen::width * screen::height);  // as composed
+  std::vector<uint32_t> canvas = std::vector<uint32_t>(screen::width * screen::height);  // as the canvas takes it
+  uint64_t presentedVersion = nothingComposed;
   double lastPresent = -1e9;
   bool inputArrived = false;
 };
@@ -308,15 +310,22 @@ void WebBackend::PresentIfDue(double now) {
   if (now - lastPresent >= frameMilliseconds) Present(now);
 }
 
+// Composes only what changed since the last present and paints only that rectangle.
 void WebBackend::Present(double now) {
   uint64_t version = ScreenVersion();
   if (version == presentedVersion) return;
-  ComposeFrame(std::span<uint32_t, screen::width * screen::height>(frame.data(), frame.size()));
-  // 0x00RRGGBB to the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR).
-  for (uint32_t& pixel : frame)
-    pixel = 0xff000000u | (pixel & 0x0000ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
-  WebPresent(reinterpret_cast<const uint8_t*>(frame.data()));
+  const ScreenRect changed = ComposeChanges(std::span<uint32_t, screen::width * screen::height>(frame.data(), frame.size()), presentedVersion);
   presentedVersion = version;
+  if (changed.Empty()) return;
+  // 0x00RRGGBB to the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR).
+  for (int y = changed.y; y < changed.y + changed.height; ++y) {
+    const std::size_t start = std::size_t(y) * screen::width + std::size_t(changed.x);
+    for (std::size_t i = start; i < start + std::size_t(changed.width); ++i) {
+      const uint32_t pixel = frame[i];
+      canvas[i] = 0xff000000u | (pixel & 0x0000ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+    }
+  }
+  WebPresent(reinterpret_cast<const uint8_t*>(canvas.data()), changed.x, changed.y, changed.width, changed.height);
   lastPresent = now;
 }
 

@@ -1,7 +1,9 @@
 // PutImage with its properties checked: a block is drawn exactly when it lies wholly on the
-// screen and holds all its rows, else it fails with 5; pixels change only inside a drawn block.
+// screen and holds all its rows, else it fails with 5; pixels change only inside a drawn block
+// (its rows at once, the rest of the screen when the input's blocks are done).
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -27,13 +29,15 @@ inline uint8_t BlockPixel(std::span<const uint8_t> block, int width, int px, int
   return colour;
 }
 
-// Inside a drawn block its pixels, everywhere else the background.
-inline void CheckPixels(std::span<const uint8_t> block, bool drawn, int x, int y, int width, int height) {
+// Inside a drawn block its pixels, and the background beside it in its rows and in the row above
+// and below; what lies farther off is left to the screen's record of what changed (PutAndCheck)
+// and to RequireBackground.
+inline void CheckRows(std::span<const uint8_t> block, int x, int y, int width, int height) {
   static const std::vector<uint8_t> backgroundRow(screen::width, background);
   const uint8_t* pixels = device::Screen().pixels.data();
-  for (int py = 0; py < screen::height; ++py) {
+  for (int py = std::max(y - 1, 0); py < std::min(y + height + 1, screen::height); ++py) {
     const uint8_t* row = pixels + py * screen::width;
-    if (!drawn || py < y || py >= y + height) {
+    if (py < y || py >= y + height) {
       Require(std::memcmp(row, backgroundRow.data(), screen::width) == 0, "a pixel outside the block changed");
       continue;
     }
@@ -45,12 +49,20 @@ inline void CheckPixels(std::span<const uint8_t> block, bool drawn, int x, int y
   }
 }
 
+// The whole screen is of the background colour.
+inline void RequireBackground() {
+  static const std::vector<uint8_t> backgroundScreen(screen::width * screen::height, background);
+  Require(std::memcmp(device::Screen().pixels.data(), backgroundScreen.data(), backgroundScreen.size()) == 0,
+          "a pixel outside the blocks changed");
+}
+
 inline void FillBackground() { FillBox(0, 0, screen::width - 1, screen::height - 1, background); }
 
 // Puts the block at (x, y) on a screen of the background colour (FillBackground), checks what
 // happened, and leaves the screen of the background colour again.
 inline void PutAndCheck(int x, int y, std::span<const uint8_t> block) {
   FailureRecorder::reported.clear();
+  const uint64_t before = device::ScreenVersion();
   bool drawn = true;
   try {
     PutImage(x, y, block);
@@ -63,8 +75,20 @@ inline void PutAndCheck(int x, int y, std::span<const uint8_t> block) {
   const bool onScreen = width > 0 && height > 0 && x >= 0 && y >= 0 && x + width <= screen::width && y + height <= screen::height;
   Require(drawn == (onScreen && needed <= block.size()), "PutImage drew what it must refuse, or refused what fits");
   Require(drawn || (FailureRecorder::reported.size() == 1 && FailureRecorder::reported[0] == failure::badArgument), "a refused block did not fail with 5");
-  CheckPixels(block, drawn, x, y, width, height);
-  if (drawn) FillBox(x, y, x + width - 1, y + height - 1, background);
+  // The screen's record of what changed: nothing for a refused block, else exactly the 8x16
+  // cells under the block, which is what a back end shows again (strays farther off are left to
+  // RequireBackground).
+  const device::ScreenRect changed = device::ChangedSince(before);
+  if (!drawn) {
+    Require(changed.Empty(), "a refused block changed the screen");
+    return;
+  }
+  const int left = x / 8 * 8, top = y / 16 * 16;
+  Require(changed.x == left && changed.y == top && changed.width == (x + width + 7) / 8 * 8 - left &&
+              changed.height == (y + height + 15) / 16 * 16 - top,
+          "the screen's record of what changed is not the cells under the block");
+  CheckRows(block, x, y, width, height);
+  FillBox(x, y, x + width - 1, y + height - 1, background);
 }
 
 }  // namespace fuzz

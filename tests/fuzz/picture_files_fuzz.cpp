@@ -42,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::FillBackground();
   for (int digit = 1; digit <= 9; ++digit) fuzz::PutAndCheck(32 + 64 * (digit - 1), 320, DigitPicture(digit));
   for (int pose = 1; pose <= 3; ++pose) fuzz::PutAndCheck(180, 180, CatPicture(pose));
+  fuzz::RequireBackground();
   return 0;
 }

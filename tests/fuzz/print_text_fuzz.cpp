@@ -2,6 +2,7 @@
 // arguments, then the composer and the text dump of what they left.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -50,7 +51,7 @@ bool SameRows(const TextCells& a, const TextCells& b, int top, int bottom) {
 
 // What every text plane must look like, whatever was printed. A cell's rules involve only its own
 // row, so a row that is as it was when last checked (in `before`) is not checked again.
-void CheckTextPlane(const TextCells& before, bool wholePlane) {
+void CheckTextPlane(const TextCells& before) {
   const device::ScreenState& s = device::Screen();
   Require(s.windowTop >= 1 && s.windowTop <= s.windowBottom && s.windowBottom <= screen::textRows, "the window left the grid");
   // Column 81: the row has just been filled; the next character goes on at the next row.
@@ -58,7 +59,7 @@ void CheckTextPlane(const TextCells& before, bool wholePlane) {
   Require(s.cursorColumn >= 1 && s.cursorColumn <= screen::textColumns + 1, "the cursor column left the grid");
   Require(s.textColour >= 0 && s.textColour <= 7, "the text colour is out of range");
   for (int row = 1; row <= screen::textRows; ++row) {
-    if (!wholePlane && SameRows(before, s.text, row, row)) continue;
+    if (SameRows(before, s.text, row, row)) continue;
     for (int column = 1; column <= screen::textColumns; ++column) {
       const device::TextCell& cell = Cell(s, row, column);
       Require(cell.colour <= 7, "a cell has a colour out of range");
@@ -92,13 +93,24 @@ void CheckTextPlane(const TextCells& before, bool wholePlane) {
 }
 
 // Every composed pixel shows the graphics or the text colour of the cell over it. A run of blank
-// cells must show the graphics only and is compared in one piece.
+// cells must show the graphics only and is compared in one piece. The frame is kept from input to
+// input, as a window keeps it, and only what changed is composed, so this checks composing the
+// changes too. A row is checked when its cells differ from the last check's or composing touched
+// it; any other row holds the pixels checked before (composing writes only what it returns).
 void CheckComposedFrame() {
   static std::vector<uint32_t> rgb(screen::width * screen::height);
+  static uint64_t composed = device::nothingComposed;
+  static TextCells checked{};
   static const std::vector<uint32_t> backgroundLine(screen::width, backgroundRgb);
-  device::ComposeFrame(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()));
+  const uint64_t taken = device::ScreenVersion();
+  const device::ScreenRect touched =
+      device::ComposeChanges(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()), composed);
+  const bool first = composed == device::nothingComposed;
+  composed = taken;
   const device::ScreenState& s = device::Screen();
   for (int row = 1; row <= screen::textRows; ++row) {
+    const bool composedHere = !touched.Empty() && 16 * row > touched.y && 16 * (row - 1) < touched.y + touched.height;
+    if (!first && !composedHere && SameRows(checked, s.text, row, row)) continue;
     for (int column = 1; column <= screen::textColumns;) {
       const device::TextCell& cell = Cell(s, row, column);
       if (cell.kind == Kind::blank) {
@@ -122,6 +134,7 @@ void CheckComposedFrame() {
       ++column;
     }
   }
+  checked = s.text;
 }
 
 // The dump: 25 lines, each 80 columns (a character that CP932 codes in two bytes takes two).
@@ -131,21 +144,45 @@ void CheckTextDump() {
   int lines = 0;
   for (std::size_t end; (end = dump.find('\n', start)) != std::string::npos; start = end + 1) {
     ++lines;
-    Require(Sjis(dump.substr(start, end - start)).size() == screen::textColumns, "a dump line is not 80 columns wide");
+    // ASCII stays one byte in CP932: such a line (a blank one, say) is measured as it is.
+    const std::string_view line = std::string_view(dump).substr(start, end - start);
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    Require((ascii ? line.size() : Sjis(line).size()) == screen::textColumns, "a dump line is not 80 columns wide");
   }
   Require(lines == screen::textRows && start == dump.size(), "the dump is not 25 lines");
 }
 
+// The text side back to its power-on state: the palette and the graphics, set once, stay.
+void ResetText() {
+  static const TextCells blank{};
+  for (int16_t row = 1; row <= screen::textRows; ++row) {  // the rows the last input wrote, each as a window
+    if (SameRows(device::Screen().text, blank, row, row)) continue;
+    SetTextWindow(row, row);
+    ClearScreen(ClearKind::textWindow);
+  }
+  SetTextWindow(1, screen::textRows);
+  SetTextColor(7);
+  ResetScreen(1);
+  const device::ScreenState& s = device::Screen();
+  Require(SameRows(s.text, blank, 1, screen::textRows) && s.cursorRow == 1 && s.cursorColumn == 1 && s.windowTop == 1 &&
+              s.windowBottom == screen::textRows && s.textColour == 7,
+          "clearing the text window did not give a blank text plane");
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::ScratchFolder();  // installs the handler
-  FuzzedDataProvider input(data, size);
   device::ResetScreenState();
   ResetScreen(1);
   SetPaletteEntry(0, backgroundCode);
   ClearScreen(ClearKind::all);
-  CheckTextPlane(device::Screen().text, true);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  ResetText();  // a blank plane, checked: every rule of CheckTextPlane holds for it
 
   while (input.remaining_bytes() > 0) {
     const TextState before = TakeTextState();
@@ -177,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                   after.windowBottom == before.windowBottom && after.textColour == before.textColour,
               "a refused operation changed the text plane");
     }
-    CheckTextPlane(before.text, false);
+    CheckTextPlane(before.text);
   }
   CheckComposedFrame();
   CheckTextDump();
