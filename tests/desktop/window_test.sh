@@ -233,6 +233,27 @@ check "F9 again: the game beeps" yes "$([ "$(sound_runs "$work/muted.raw")" -gt 
 kill -TERM "$mira_pid"
 wait_for_exit 10 >/dev/null
 
+# While the window is minimised the program's time stands still: no block falls (each fall
+# beeps, counted through the disk driver), and the game goes on once the window is back.
+if [ "$have_wm" = yes ]; then
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/minimised.raw" start_mira "$mira" "$work/mira5.log" --data-dir "$work/data" ||
+    exit 1
+  xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
+  pass_opening_screen >/dev/null
+  xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
+  sleep 2.5
+  xdotool windowminimize "$mira_window"
+  sleep 0.5
+  falls=$(sound_runs "$work/minimised.raw")
+  sleep 5
+  check "a minimised window: no block falls for 5 s" "$falls" "$(sound_runs "$work/minimised.raw")"
+  xdotool windowactivate "$mira_window"
+  sleep 3
+  check "the window back: the game goes on" yes "$([ "$(sound_runs "$work/minimised.raw")" -gt "$falls" ] && echo yes || echo no)"
+  kill -TERM "$mira_pid"
+  wait_for_exit 10 >/dev/null
+fi
+
 # The keys of a game reach it: Space holds the falling block until the next Space, the arrows
 # move it a column aside, Esc ends the game with the game-over box.
 start_mira "$mira" "$work/mira3.log" --data-dir "$work/data" || exit 1
