@@ -1,6 +1,6 @@
 // The on-screen controls: a button for each key the program reads, pressed as the keyboard presses
 // it (a held arrow repeats as a held key does); a tap on the screen while the program shows no
-// pointer is a key as well; the mute and full-screen buttons. Shown for a coarse pointer or from
+// pointer is a key; the mute and full-screen buttons. Shown for a coarse pointer or from
 // the first touch on.
 (() => {
   // data-key (the session-script names) -> the browser's key name, the caption, the picture.
@@ -113,10 +113,27 @@
     });
   }
 
-  const canvas = document.getElementById('screen');
-  canvas.addEventListener('touchstart', () => {
-    if (canvas.style.cursor !== 'default') document.dispatchEvent(new KeyboardEvent('keydown', {key: tapKey, bubbles: true}));
-  }, {passive: true});
+  // A touch on the screen that begins while the program shows no pointer is a key and not a
+  // click: its events stop on the way down, before the program's own listeners on the canvas,
+  // so no press is left waiting for the next screen to read it.
+  const canvas = document.getElementById('screen'), stage = document.getElementById('stage');
+  const keyTouches = new Set();
+  stage.addEventListener('touchstart', (event) => {
+    if (event.target !== canvas || canvas.style.cursor === 'default') return;
+    for (const touch of event.changedTouches) keyTouches.add(touch.identifier);
+    event.stopPropagation();
+    event.preventDefault();
+    document.dispatchEvent(new KeyboardEvent('keydown', {key: tapKey, bubbles: true}));
+  }, {capture: true, passive: false});
+  for (const type of ['touchmove', 'touchend', 'touchcancel']) {
+    stage.addEventListener(type, (event) => {
+      const touches = [...event.changedTouches];
+      if (event.target !== canvas || !touches.every((touch) => keyTouches.has(touch.identifier))) return;
+      if (type !== 'touchmove') for (const touch of touches) keyTouches.delete(touch.identifier);
+      event.stopPropagation();
+      event.preventDefault();
+    }, {capture: true, passive: false});
+  }
 
   // Touch mode: a coarse pointer, or from the first touch on.
   const ShowControls = () => document.documentElement.classList.add('touch');
