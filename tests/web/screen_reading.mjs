@@ -10,8 +10,8 @@ export function Colour(code) {
 export const black = Colour(0x000), titleGreen = Colour(0x910), boxOutline = Colour(0x235), boxInside = Colour(0xfc9);
 export const ringOuter = Colour(0xcfa), plate = Colour(0xcfd), workArea = Colour(0xeee);
 export const raisedFace = Colour(0xccc), pressedFace = Colour(0xaaa), well = Colour(0x666);
-// The colours of the blocks 1 to 9, as the program's palette gives them (digit n is colour n).
-export const digitColours = [0x910, 0x264, 0x235, 0xfc9, 0x088, 0x850, 0xfff, 0x000, 0xcfd].map(Colour);
+// The background colours of the delivered blocks 1 to 9 (NUM1TO9.PAT), left of their digits.
+export const digitColours = [0xcfd, 0x910, 0xfc9, 0x235, 0xcfa, 0x088, 0xeee, 0x850, 0x264].map(Colour);
 
 export const creditsFacts = [[20, 380, workArea], [88, 200, pressedFace], [98, 200, pressedFace], [269, 204, ringOuter]];
 // The box of two choices at row 10, column 30 (the game-over box, the STOP dialog).
@@ -58,8 +58,8 @@ export async function WaitFor(page, probe, test, seconds = 5) {
 }
 
 // The well, columns 1-6 by rows 0-6: each cell's digit (1-9), 0 for an empty cell, -1 for a
-// colour that is neither. A cell is empty when all its pixels have the well's colour; else its
-// centre shows its digit's colour.
+// colour that is neither. A cell is empty when all its pixels have the well's colour; else the
+// block's background, 4 pixels in from its left edge at half its height, tells its digit.
 export async function WellDigits(page) {
   return page.evaluate(([well, digitColours]) => {
     const data = document.getElementById('screen').getContext('2d').getImageData(128, 64, 192, 224).data;
@@ -74,8 +74,8 @@ export async function WellDigits(page) {
             if (!same((y * 192 + x) * 4, well)) { empty = false; break; }
           }
         }
-        const centre = ((row * 32 + 16) * 192 + (column - 1) * 32 + 16) * 4;
-        cells.push(empty ? 0 : digitColours.findIndex((colour) => same(centre, colour)) + 1 || -1);
+        const background = ((row * 32 + 16) * 192 + (column - 1) * 32 + 4) * 4;
+        cells.push(empty ? 0 : digitColours.findIndex((colour) => same(background, colour)) + 1 || -1);
       }
       columns.push(cells);
     }

@@ -179,9 +179,13 @@ async function CheckLayout(tablet) {
 async function ClearAColumn(tablet) {
   for (let blocks = 0; blocks < 20; ++blocks) {
     const block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 2, 6);
-    if (block === null) return false;
+    if (block === null) {
+      console.log(`     no falling block in ${JSON.stringify(await tablet.Well())}`);
+      return false;
+    }
     const well = await tablet.Well();
-    const stacks = well.map((cells) => cells.slice(1).filter((digit) => digit > 0));
+    well[block.column - 1][block.row] = 0;  // the stacks without the falling block
+    const stacks = well.map((cells) => cells.slice(1).filter((digit) => digit !== 0));
     const sums = stacks.map((stack) => stack.reduce((a, b) => a + b, 0));
     let target = sums.findIndex((sum, i) => (sum + block.digit) % 10 === 0 && stacks[i].length > 0) + 1;
     const clears = target > 0;
@@ -198,6 +202,7 @@ async function ClearAColumn(tablet) {
     }
     await tablet.WaitFor(() => tablet.Falling(), (b) => b === null || b.row === 0, 3);
   }
+  console.log(`     no column cleared: ${JSON.stringify(await tablet.Well())}`);
   return false;
 }
 
@@ -378,6 +383,12 @@ async function EndAndStartAgain(tablet) {
 async function AsAnApp() {
   const tablet = await Tablet.Open('app', { viewport: devices[0].viewport, locale: 'ja-JP' });
   const page = tablet.page;
+  // Whether a browser grants it is its own choice (headless Chromium does not): count the asking.
+  await page.addInitScript(() => {
+    window.persistAsked = 0;
+    const persist = StorageManager.prototype.persist;
+    StorageManager.prototype.persist = function () { ++window.persistAsked; return persist.call(this); };
+  });
   try {
     await page.goto(url);
     Check(await PassCredits(tablet), 'app: the menu');
@@ -402,7 +413,7 @@ async function AsAnApp() {
     Check(installabilityErrors.length === 0, `app: Chromium finds it installable (${JSON.stringify(installabilityErrors)})`);
     const favicon = await page.evaluate(() => fetch(document.querySelector('link[rel=icon]').href).then((r) => r.headers.get('content-type')));
     Check(favicon === 'image/png', `app: a real favicon (${favicon})`);
-    Check(await page.evaluate(() => navigator.storage.persisted()), 'app: the browser keeps the page\'s storage');
+    Check(await page.evaluate(() => window.persistAsked) === 1, 'app: the page asks the browser to keep its storage');
 
     await page.reload();
     await tablet.WaitForPixels(creditsFacts, 15);
