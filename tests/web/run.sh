@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web page, serves it on 127.0.0.1 and runs the end-to-end test in Debian's Chromium.
+# Builds the web page, serves it on 127.0.0.1 and runs the browser tests in Debian's Chromium: the
+# end-to-end test, then the touch-only and app test (tests/web/touch.mjs).
 # Needs node, npm and /usr/bin/chromium; playwright-core is installed from npm into build-web/node.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -30,7 +31,9 @@ cleanup() {
 trap cleanup EXIT
 
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server --bind 127.0.0.1 "$port" --directory build-web/site >"$scratch/server.log" 2>&1 &
+# A copy of the site: the touch test publishes a new version of the page into it.
+cp -r build-web/site "$scratch/site"
+python3 -m http.server --bind 127.0.0.1 "$port" --directory "$scratch/site" >"$scratch/server.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
@@ -42,7 +45,13 @@ mkdir -p "$scratch/home" "$scratch/profile" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 shots="${MIRA_WEB_SHOTS:-$scratch}"
 mkdir -p "$shots"
-HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \
-  XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/runtime" \
-  MIRA_NODE_MODULES="$modules/node_modules" \
-  node tests/web/e2e.mjs "http://127.0.0.1:$port/" "$scratch/profile" "$shots"
+browser_test() {
+  HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_CACHE_HOME="$scratch/home/.cache" \
+    XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/runtime" \
+    MIRA_NODE_MODULES="$modules/node_modules" node "$@"
+}
+status=0
+browser_test tests/web/e2e.mjs "http://127.0.0.1:$port/" "$scratch/profile" "$shots" || status=1
+mkdir -p "$scratch/touch-profiles"
+browser_test tests/web/touch.mjs "http://127.0.0.1:$port/" "$scratch/site" "$scratch/touch-profiles" "$shots" || status=1
+exit $status
