@@ -354,6 +354,7 @@ async function TouchOnly(device) {
     await tablet.page.reload();
     Check(await PassCredits(tablet), `${device.name}: a tap on the first screen leads to the menu`);
     await CheckLayout(tablet);
+    if (device.name === 'phone') await Rotate(tablet);
     await RulesByTouch(tablet);
     await PlayByTouch(tablet);
     await HelpByTouch(tablet);
@@ -365,12 +366,39 @@ async function TouchOnly(device) {
   }
 }
 
+// Turned upright and back: the controls go below the screen and a picture asks to turn the phone
+// sideways; taps still land on the right screen pixels at each size.
+async function Rotate(tablet) {
+  const name = tablet.name, { width, height } = tablet.page.viewportSize();
+  await tablet.page.setViewportSize({ width: height, height: width });
+  await tablet.Wait(300);
+  const upright = await tablet.page.evaluate(() => {
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const keys = [...document.querySelectorAll('button[data-key]')].map((b) => b.getBoundingClientRect());
+    return { below: keys.every((key) => key.top >= screen.bottom), inside: keys.every((key) => key.bottom <= innerHeight),
+             ratio: screen.width / screen.height, width: screen.width };
+  });
+  Check(upright.below && upright.inside && Math.abs(upright.ratio - 1.6) < 0.01 && upright.width >= height - 20,
+        `${name}: upright, the screen fills the width at 16:10 and the controls are below it (${JSON.stringify(upright)})`);
+  Check(await tablet.page.isVisible('#turn svg') && (await tablet.page.textContent('#turn')).includes('よこに'),
+        `${name}: upright, a picture asks to turn the phone sideways`);
+  await tablet.TapScreen(300, 168);  // "ルールをきめる"
+  Check(await tablet.WaitForPixels(rulesFacts), `${name}: upright, a tap lands on its menu button`);
+  await tablet.TapScreen(472, 360);  // "きめたよ"
+  Check(await tablet.WaitForPixels(menuFacts), `${name}: upright, a tap on "きめたよ" goes back to the menu`);
+  await tablet.page.setViewportSize({ width, height });
+  await tablet.Wait(300);
+  Check(!await tablet.page.isVisible('#turn'), `${name}: sideways again, the picture is gone`);
+}
+
 // "おしまい" ends the program: the page says so in its language, and its button starts the game again.
 async function EndAndStartAgain(tablet) {
   const name = tablet.name;
   await tablet.TapScreen(300, 232);  // "おしまい"
   await tablet.page.waitForSelector('#restart', { state: 'visible', timeout: 10000 }).catch(() => {});
-  Check(await tablet.page.isVisible('#restart'), `${name}: after "おしまい" the page offers to play again`);
+  const offered = await tablet.page.isVisible('#restart');
+  Check(offered, `${name}: after "おしまい" the page offers to play again`);
+  if (!offered) return;
   Check((await tablet.page.textContent('#ended-text')).startsWith('おしまい'), `${name}: and says so in Japanese`);
   const box = await tablet.page.locator('#restart').boundingBox();
   await tablet.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
