@@ -414,6 +414,7 @@ async function AsAnApp() {
   // Whether a browser grants it is its own choice (headless Chromium does not): count the asking.
   await page.addInitScript(() => {
     window.persistAsked = 0;
+    if (!window.StorageManager) return;  // a browser's own error page
     const persist = StorageManager.prototype.persist;
     StorageManager.prototype.persist = function () { ++window.persistAsked; return persist.call(this); };
   });
@@ -451,8 +452,8 @@ async function AsAnApp() {
     if (process.env.MIRA_WEB_MEASURE === '1') await MeasureIdle(page, 'the menu with the controls shown');
 
     await tablet.context.setOffline(true);
-    await page.reload();
-    Check(await PassCredits(tablet), 'app: offline, the page starts and a tap leads to the menu');
+    const loaded = await page.reload().then(() => true, (error) => { console.log(`     ${error.message.split('\n')[0]}`); return false; });
+    Check(loaded && await PassCredits(tablet), 'app: offline, the page starts and a tap leads to the menu');
     await tablet.TapScreen(300, 136);
     Check(await tablet.WaitForPixels(wellFacts) && await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null) !== null,
           'app: offline, a game starts and a block falls');
