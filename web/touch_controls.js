@@ -48,13 +48,14 @@
     return button;
   }
 
-  // Each finger on its own: pointerId -> the button it holds and its repeat timer.
+  // Each finger on its own: pointerId -> the button it holds, the wait for its first repeat and
+  // the repeats.
   const held = new Map();
   function Release(event) {
     const hold = held.get(event.pointerId);
     if (!hold) return;
-    clearTimeout(hold.timer);
-    clearInterval(hold.timer);
+    clearTimeout(hold.firstRepeat);
+    clearInterval(hold.repeats);
     hold.button.classList.remove('down');
     held.delete(event.pointerId);
   }
@@ -66,11 +67,11 @@
       event.preventDefault();  // no focus, no mouse events made up from the touch
       Release(event);
       button.classList.add('down');
-      const hold = {button, timer: null};
+      const hold = {button, firstRepeat: null, repeats: null};
       held.set(event.pointerId, hold);
       Press(name, false);
       if (name === 'left' || name === 'right') {
-        hold.timer = setTimeout(() => { hold.timer = setInterval(() => Press(name, true), repeatEvery); }, firstRepeat);
+        hold.firstRepeat = setTimeout(() => { hold.repeats = setInterval(() => Press(name, true), repeatEvery); }, firstRepeat);
       }
     });
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, Release);

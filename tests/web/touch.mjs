@@ -257,8 +257,16 @@ async function PlayByTouch(tablet) {
   if (block !== null) {
     const arrow = block.column <= 3 ? 'right' : 'left', wall = arrow === 'right' ? 6 : 1;
     const held = { id: 1, ...await tablet.ControlPoint(arrow) };
+    await tablet.page.evaluate(() => {
+      window.arrowTimes = [];
+      document.addEventListener('keydown', (event) => {
+        if (event.key.startsWith('Arrow')) window.arrowTimes.push([performance.now(), event.repeat]);
+      });
+    });
     await tablet.Touch('touchStart', [held]);
+    const heldSince = Date.now();
     const atWall = await tablet.WaitFor(() => tablet.Falling(), (b) => b === null || b.column === wall, 2);
+    await tablet.Wait(Math.max(0, 1000 - (Date.now() - heldSince)));  // held for a second at least
     Check(atWall !== null && atWall.column === wall && Math.abs(wall - block.column) >= 2,
           `${name}: a held ${arrow} arrow repeats, the block runs from column ${block.column} to ${atWall && atWall.column}`);
     // Dropped, it lands at once: the wall column's stack grows by one, or empties when it adds up to ten.
@@ -267,6 +275,14 @@ async function PlayByTouch(tablet) {
     const drop = { id: 2, ...await tablet.ControlPoint('return') };
     await tablet.Touch('touchStart', [held, drop]);
     await tablet.Touch('touchEnd', [held]);
+    // As a held key: the first repeat after about 400 ms, then about 15 a second.
+    const times = await tablet.page.evaluate(() => window.arrowTimes);
+    const gaps = times.slice(1).map(([time], i) => time - times[i][0]);
+    const rate = 1000 * (gaps.length - 1) / (times[times.length - 1][0] - times[1][0]);
+    Check(!times[0][1] && times.slice(1).every(([, repeat]) => repeat) && gaps.length >= 3 &&
+          gaps[0] > 350 && gaps[0] < 550 && rate > 12 && rate < 18,
+          `${name}: the held arrow repeats as a key does (first after ${gaps[0] && gaps[0].toFixed(0)} ms, ` +
+          `then ${rate.toFixed(1)} a second)`);
     const after = Stack(await tablet.WaitFor(() => tablet.Well(), (w) => Stack(w) !== before, 0.7));
     Check(after === before + 1 || after === 0, `${name}: a tap on drop while the arrow is held drops the block ` +
           `(the stack under it from ${before} to ${after} blocks)`);
@@ -454,6 +470,7 @@ async function AsAnApp() {
     await tablet.context.setOffline(true);
     const loaded = await page.reload().then(() => true, (error) => { console.log(`     ${error.message.split('\n')[0]}`); return false; });
     Check(loaded && await PassCredits(tablet), 'app: offline, the page starts and a tap leads to the menu');
+    if (!loaded) return;
     await tablet.TapScreen(300, 136);
     Check(await tablet.WaitForPixels(wellFacts) && await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null) !== null,
           'app: offline, a game starts and a block falls');
