@@ -366,6 +366,8 @@ async function TouchOnly(device) {
   try {
     await tablet.page.goto(url);
     Check(await tablet.WaitForPixels(creditsFacts, 15), `${device.name}: the first screen`);
+    Check(await tablet.page.isVisible('button[data-key=left]') && !await tablet.page.isVisible('#help'),
+          `${device.name}: the controls are shown before the first touch (a coarse pointer), the keyboard's help line is not`);
     await StoreDataFile(tablet, PlantedDataFile());
     await tablet.page.reload();
     Check(await PassCredits(tablet), `${device.name}: a tap on the first screen leads to the menu`);
