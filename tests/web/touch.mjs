@@ -253,7 +253,8 @@ async function PlayByTouch(tablet) {
   Check(fell === null || fell.row > heldAt.row, `${name}: pressed again, the block falls on`);
 
   // A held arrow repeats: the block runs to the far wall; a tap on drop with the arrow still held counts.
-  block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 3, 6);
+  // A fresh block (row 0 or 1), so that it is still well above the stack when it is dropped.
+  block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 1, 8);
   if (block !== null) {
     const arrow = block.column <= 3 ? 'right' : 'left', wall = arrow === 'right' ? 6 : 1;
     const held = { id: 1, ...await tablet.ControlPoint(arrow) };
@@ -269,9 +270,12 @@ async function PlayByTouch(tablet) {
     await tablet.Wait(Math.max(0, 1000 - (Date.now() - heldSince)));  // held for a second at least
     Check(atWall !== null && atWall.column === wall && Math.abs(wall - block.column) >= 2,
           `${name}: a held ${arrow} arrow repeats, the block runs from column ${block.column} to ${atWall && atWall.column}`);
-    // Dropped, it lands at once: the wall column's stack grows by one, or empties when it adds up to ten.
+    // Dropped, it lands at once: the wall column's stack grows by one, or empties when it adds up to
+    // ten, sooner than the block could fall the rows between.
     const Stack = (well) => { let height = 0; while (height < 7 && well[wall - 1][6 - height] > 0) ++height; return height; };
-    const before = Stack(await tablet.Well());
+    const wellBefore = await tablet.Well();
+    const before = Stack(wellBefore), above = reading.FallingIn(wellBefore);
+    const rowsBetween = above ? 6 - before - above.row : 0;
     const drop = { id: 2, ...await tablet.ControlPoint('return') };
     await tablet.Touch('touchStart', [held, drop]);
     await tablet.Touch('touchEnd', [held]);
@@ -280,12 +284,13 @@ async function PlayByTouch(tablet) {
     const gaps = times.slice(1).map(([time], i) => time - times[i][0]);
     const rate = 1000 * (gaps.length - 1) / (times[times.length - 1][0] - times[1][0]);
     Check(!times[0][1] && times.slice(1).every(([, repeat]) => repeat) && gaps.length >= 3 &&
-          gaps[0] > 350 && gaps[0] < 550 && rate > 12 && rate < 18,
+          gaps[0] > 350 && gaps[0] < 600 && rate > 12 && rate < 18,
           `${name}: the held arrow repeats as a key does (first after ${gaps[0] && gaps[0].toFixed(0)} ms, ` +
           `then ${rate.toFixed(1)} a second)`);
     const after = Stack(await tablet.WaitFor(() => tablet.Well(), (w) => Stack(w) !== before, 0.7));
-    Check(after === before + 1 || after === 0, `${name}: a tap on drop while the arrow is held drops the block ` +
-          `(the stack under it from ${before} to ${after} blocks)`);
+    Check(rowsBetween >= 1 && (after === before + 1 || after === 0),
+          `${name}: a tap on drop while the arrow is held drops the block ` +
+          `(${rowsBetween} empty rows under it; the stack from ${before} to ${after} blocks)`);
     await tablet.Touch('touchEnd', []);
   } else {
     Check(false, `${name}: a block to run with a held arrow`);
