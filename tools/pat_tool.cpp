@@ -228,14 +228,17 @@ Picture SlotPicture(const fs::path& patPath, int slotSize, int slot) {
   return picture;
 }
 
-// Renders one slot's block alone, sampled to size x size pixels: the program's icons.
-int Icon(const fs::path& patPath, int slotSize, int slot, int size, const fs::path& pngPath) {
+// Renders one slot's block alone, sampled to size x size pixels: the program's icons. A margin
+// (pixels on each side, in the colour of the picture's top left corner) keeps the picture inside
+// the safe zone of an icon the system crops to a circle (a web app's maskable icon).
+int Icon(const fs::path& patPath, int slotSize, int slot, int size, int margin, const fs::path& pngPath) {
   const Picture picture = SlotPicture(patPath, slotSize, slot);
-  std::vector<uint32_t> rgb(std::size_t(size) * size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      rgb[std::size_t(y) * size + x] = PaletteRgb(
-          picture.pixels[std::size_t(y * picture.height / size) * picture.width + x * picture.width / size]);
+  const int inner = size - 2 * margin;
+  std::vector<uint32_t> rgb(std::size_t(size) * size, PaletteRgb(picture.pixels[0]));
+  for (int y = 0; y < inner; ++y)
+    for (int x = 0; x < inner; ++x)
+      rgb[std::size_t(y + margin) * size + x + margin] = PaletteRgb(
+          picture.pixels[std::size_t(y * picture.height / inner) * picture.width + x * picture.width / inner]);
   if (!png::Write(pngPath, size, size, rgb)) throw ToolError(pngPath.string() + ": cannot write");
   return 0;
 }
@@ -269,7 +272,7 @@ int Usage() {
   std::fputs(
       "usage: pat_tool build <sources folder> <output folder>\n"
       "       pat_tool sheet <file.PAT> <slot size> <out.png> [scale]\n"
-      "       pat_tool icon <file.PAT> <slot size> <slot> <size> <out.png>\n"
+      "       pat_tool icon <file.PAT> <slot size> <slot> <size> <out.png> [margin]\n"
       "       pat_tool svg <file.PAT> <slot size> <slot> <out.svg>\n",
       stderr);
   return 1;
@@ -289,12 +292,14 @@ int main(int argc, char** argv) {
         throw ToolError("scale must be a number from 1 to 32");
       return Sheet(args[1], slotSize, args[3], scale);
     }
-    if (args.size() == 6 && args[0] == "icon") {
-      int slotSize = 0, slot = 0, size = 0;
+    if ((args.size() == 6 || args.size() == 7) && args[0] == "icon") {
+      int slotSize = 0, slot = 0, size = 0, margin = 0;
       if (!ParseNumber(args[2], slotSize) || slotSize < 4 || slotSize > (1 << 20) || !ParseNumber(args[3], slot) ||
           slot < 1 || slot > 64 || !ParseNumber(args[4], size) || size < 1 || size > 1024)
         throw ToolError("slot size 4-1048576, slot 1-64, size 1-1024");
-      return Icon(args[1], slotSize, slot, size, args[5]);
+      if (args.size() == 7 && (!ParseNumber(args[6], margin) || margin < 0 || 2 * margin >= size))
+        throw ToolError("the margin must leave room for the picture");
+      return Icon(args[1], slotSize, slot, size, margin, args[5]);
     }
     if (args.size() == 5 && args[0] == "svg") {
       int slotSize = 0, slot = 0;

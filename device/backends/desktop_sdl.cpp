@@ -108,6 +108,7 @@ class DesktopBackend final : public Backend {
 
   void TakeEvents() override {
     HandlePendingEvents();
+    StandStillWhileMinimised();
     TimedEvents(NowMicros());
     PresentIfDue(NowMicros());
   }
@@ -120,6 +121,7 @@ class DesktopBackend final : public Backend {
     if (FramePending() && slot <= end + 1000) end = std::max(end, slot);
     bool input = false;
     for (;;) {
+      input = StandStillWhileMinimised() || input;
       int64_t now = NowMicros();
       input = TimedEvents(now) || input;
       PresentIfDue(now);
@@ -256,12 +258,36 @@ class DesktopBackend final : public Backend {
 
   bool HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN: minimised = true; return false;
+      case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_RESTORED: mustPresent = true; return false;
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+        minimised = false;
+        mustPresent = true;
+        return false;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: mustPresent = true; return false;
       case SDL_WINDOWEVENT_CLOSE: input::QuitWished(); return true;
       default: return false;
     }
+  }
+
+  // While the window is minimised the program's time stands still, as on a hidden web page:
+  // nothing it does could be seen, so it waits here for the window to come back, and no block
+  // falls and no beep sounds meanwhile. Input (a wish to quit among it) lets the program take it:
+  // true then.
+  bool StandStillWhileMinimised() {
+    while (minimised) {
+      beeper->CloseIfIdle(NowMicros());
+      const int64_t close = beeper->IdleDeadlineMicros();
+      SDL_Event event;
+      const int got = close == DesktopBeeper::noDeadline
+                          ? SDL_WaitEvent(&event)
+                          : SDL_WaitEventTimeout(&event, static_cast<int>((std::max<int64_t>(close - NowMicros(), 0) + 999) / 1000));
+      if (got == 1 && Handle(event)) return true;
+    }
+    return false;
   }
 
   bool HandleKey(const SDL_KeyboardEvent& event) {
@@ -373,6 +399,7 @@ class DesktopBackend final : public Backend {
   int64_t lastPresentMicros = -frameMicros;
   uint64_t presentedVersion = nothingComposed;
   bool mustPresent = false;
+  bool minimised = false;
   bool textureCurrent = false;  // the texture holds the frame as last presented
 };
 

@@ -88,6 +88,7 @@ EM_JS(double, WebSecondsSinceMidnight, (), {
 // running context costs processor time even when silent. Browsers keep a context made before
 // the player has done anything suspended, so input listeners resume one that a beep wants.
 EM_JS(void, WebBeep, (), {
+  if (window.miraMuted) return;  // the page's mute button (web/touch_controls.js)
   const page = Module.miraPage;
   if (!page.audio) {
     const Context = window.AudioContext || window.webkitAudioContext;

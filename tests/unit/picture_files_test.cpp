@@ -208,6 +208,31 @@ TEST_F(PatToolTest, SvgIconPaintsThePngIconsPixels) {
   EXPECT_EQ(Run("svg " + Quoted(dir / "missing.PAT") + " 1392 3 " + Quoted(dir / "no.svg")), 1);
 }
 
+// A margin frames the same picture in its corner colour (the maskable icon of the web page).
+TEST_F(PatToolTest, IconMarginFramesThePictureInItsCornerColour) {
+  const std::string cats = Quoted(sourceDir / "data/NYAN.PAT") + " 1392 3 ";
+  ASSERT_EQ(Run("icon " + cats + "48 " + Quoted(dir / "plain.png")), 0) << Errors();
+  ASSERT_EQ(Run("icon " + cats + "64 " + Quoted(dir / "framed.png") + " 8"), 0) << Errors();
+  int width = 0, height = 0, framedWidth = 0, framedHeight = 0;
+  std::vector<uint32_t> plain, framed;
+  ASSERT_TRUE(png::Read(dir / "plain.png", width, height, plain));
+  ASSERT_TRUE(png::Read(dir / "framed.png", framedWidth, framedHeight, framed));
+  ASSERT_EQ(width, 48);
+  ASSERT_EQ(framedWidth, 64);
+  ASSERT_EQ(framedHeight, 64);
+  ASSERT_NE(std::count(plain.begin(), plain.end(), plain[0]), long(plain.size())) << "the cat is not one colour";
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = x >= 8 && x < 56 && y >= 8 && y < 56;
+      const uint32_t expected = inside ? plain[std::size_t(y - 8) * 48 + x - 8] : plain[0];
+      ASSERT_EQ(framed[std::size_t(y) * 64 + x], expected) << x << "," << y;
+    }
+  for (const char* margin : {"32", "-1", "x"}) {
+    EXPECT_EQ(Run("icon " + cats + "64 " + Quoted(dir / "bad.png") + " " + margin), 1) << margin;
+    EXPECT_FALSE(fs::exists(dir / "bad.png")) << margin;
+  }
+}
+
 TEST_F(PatToolTest, PngRoundTripAndFailures) {
   const std::vector<uint32_t> pixels = {0x000000, 0xFFFFFF, 0x123456, 0xFF0000, 0x00FF00, 0x0000FF};
   ASSERT_TRUE(png::Write(dir / "a.png", 3, 2, pixels));

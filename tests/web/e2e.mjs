@@ -3,20 +3,15 @@
 // usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import * as reading from './screen_reading.mjs';
+import { MeasureIdle } from './processor_time.mjs';
 
 const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
 const { chromium } = require('playwright-core');
 
 const [url, profileDir, outDir] = process.argv.slice(2);
 
-// A palette code &HGRB as the canvas shows it.
-function Colour(code) {
-  const g = (code >> 8) & 15, r = (code >> 4) & 15, b = code & 15;
-  return [r * 17, g * 17, b * 17];
-}
-const black = Colour(0x000), titleGreen = Colour(0x910), boxOutline = Colour(0x235), boxInside = Colour(0xfc9);
-const ringOuter = Colour(0xcfa), plate = Colour(0xcfd), workArea = Colour(0xeee);
-const raisedFace = Colour(0xccc), pressedFace = Colour(0xaaa), well = Colour(0x666);
+const { black, raisedFace, pressedFace, creditsFacts, twoChoiceBoxFacts, menuFacts, rulesFacts } = reading;
 
 const failures = [];
 let passed = 0;
@@ -42,13 +37,13 @@ const pageErrors = [];
 page.on('pageerror', (error) => pageErrors.push(`page error: ${error.message}`));
 page.on('console', (message) => { if (message.type() === 'error') pageErrors.push(`console error: ${message.text()}`); });
 
-// Screen pixels read back from the canvas, as [r, g, b].
-async function Pixels(points) {
-  return page.evaluate((points) => {
-    const context = document.getElementById('screen').getContext('2d');
-    return points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
-  }, points);
-}
+// The screen readers on the tab the steps drive (On switches it).
+const Pixels = (points) => reading.Pixels(page, points);
+const WaitForPixels = (facts, seconds) => reading.WaitForPixels(page, facts, seconds);
+const WaitFor = (probe, test, seconds) => reading.WaitFor(page, probe, test, seconds);
+const WellCells = () => reading.WellCells(page);
+// The falling block as [column, row] (the game starts with only row 6 filled).
+const FallingBlock = async () => { const block = await reading.FallingBlock(page); return block && [block.column, block.row]; };
 
 // Runs steps with the helpers above driving another tab.
 async function On(tab, steps) {
@@ -61,34 +56,12 @@ async function On(tab, steps) {
   }
 }
 
-function Same(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2]; }
-
-// Waits until every [x, y, colour] holds; false after the time is up.
-async function WaitForPixels(facts, seconds = 10) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const seen = await Pixels(facts.map(([x, y]) => [x, y]));
-    if (facts.every(([, , colour], i) => Same(seen[i], colour))) return true;
-    if (Date.now() > end) {
-      console.log(`     seen ${JSON.stringify(seen)} at ${JSON.stringify(facts.map(([x, y]) => [x, y]))}`);
-      return false;
-    }
-    await page.waitForTimeout(50);
-  }
-}
-
 // A click at screen pixel (x, y), through the canvas's scaling on the page, held as long as a
 // child holds it (a release that arrives while the program waits must not upset the page).
 async function ClickScreen(x, y) {
   const box = await page.locator('#screen').boundingBox();
   await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400, {delay: 90});
 }
-
-const creditsFacts = [[20, 380, workArea], [88, 200, pressedFace], [98, 200, pressedFace], [269, 204, ringOuter]];
-// The box of two choices at row 10, column 30 (the game-over box, the STOP dialog).
-const twoChoiceBoxFacts = [[216, 200, boxOutline], [220, 150, titleGreen], [218, 236, boxInside]];
-const menuFacts = [[5, 5, titleGreen], [208, 200, boxOutline], [212, 100, titleGreen], [210, 250, boxInside],
-                   [221, 125, raisedFace], [221, 157, raisedFace]];
 
 // The credits screen ends on a key; a key typed at the very start of a round of its animation is
 // taken and lost, so press again until the menu is there.
@@ -104,44 +77,6 @@ async function OpenPage() {
   await page.goto(url);
   Check(await WaitForPixels(creditsFacts, 15), 'the credits screen is shown');
   Check(await PassCredits(), 'a key leads to the main menu');
-}
-
-// Which cells of the well (columns 1-6, rows 0-6) hold a block: a cell is empty when all its
-// pixels have the well's colour.
-async function WellCells() {
-  return page.evaluate((well) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(128, 64, 192, 224).data;
-    const filled = [];
-    for (let row = 0; row < 7; ++row) {
-      for (let column = 1; column <= 6; ++column) {
-        let empty = true;
-        for (let y = row * 32; y < row * 32 + 32 && empty; ++y) {
-          for (let x = (column - 1) * 32; x < column * 32; ++x) {
-            const i = (y * 192 + x) * 4;
-            if (data[i] !== well[0] || data[i + 1] !== well[1] || data[i + 2] !== well[2]) { empty = false; break; }
-          }
-        }
-        if (!empty) filled.push([column, row]);
-      }
-    }
-    return filled;
-  }, well);
-}
-
-// The falling block: the one filled cell above the bottom row (the game starts with only row 6 filled).
-async function FallingBlock() {
-  const above = (await WellCells()).filter(([, row]) => row < 6);
-  return above.length === 1 ? above[0] : null;
-}
-
-async function WaitFor(probe, test, seconds = 5) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await probe();
-    if (test(value)) return value;
-    if (Date.now() > end) return value;
-    await page.waitForTimeout(30);
-  }
 }
 
 async function PlayAGame() {
@@ -182,8 +117,6 @@ async function TapScreen(x, y) {
   const box = await page.locator('#screen').boundingBox();
   await page.touchscreen.tap(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400);
 }
-
-const rulesFacts = [[85, 55, raisedFace], [190, 62, plate]];
 
 async function OpenRules() {
   await ClickScreen(300, 168);  // "ルールをきめる", the second button

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web page, serves it on 127.0.0.1 and runs the end-to-end test in Debian's Chromium.
+# Builds the web page, serves it on 127.0.0.1 and runs the browser tests in Debian's Chromium: the
+# end-to-end test, then the touch-only and app test (tests/web/touch.mjs).
 # Needs node, npm and /usr/bin/chromium; playwright-core is installed from npm into build-web/node.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -23,9 +24,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-serve_folder build-web/site "$scratch/server.log"
-mkdir -p "$scratch/profile"
+# A copy of the site: the touch test publishes a new version of the page into it.
+cp -r build-web/site "$scratch/site"
+serve_folder "$scratch/site" "$scratch/server.log"
+mkdir -p "$scratch/profile" "$scratch/touch-profiles"
 shots="${MIRA_WEB_SHOTS:-$scratch}"
 mkdir -p "$shots"
-in_scratch_home "$scratch" node tests/web/e2e.mjs "http://127.0.0.1:$server_port/" "$scratch/profile" "$shots"
-in_scratch_home "$scratch" node tests/web/gamepad.mjs "http://127.0.0.1:$server_port/" "$scratch/profile-gamepad"
+url="http://127.0.0.1:$server_port/"
+status=0
+in_scratch_home "$scratch" node tests/web/e2e.mjs "$url" "$scratch/profile" "$shots" || status=1
+in_scratch_home "$scratch" node tests/web/gamepad.mjs "$url" "$scratch/profile-gamepad" || status=1
+in_scratch_home "$scratch" node tests/web/touch.mjs "$url" "$scratch/site" "$scratch/touch-profiles" "$shots" || status=1
+exit $status

@@ -1,0 +1,602 @@
+// The web page by touch alone (no keyboard, no mouse) on a tablet and a phone: the first screen,
+// a game steered with the on-screen controls, a name on the name keyboard, the rules, the help,
+// STOP; the page as an app (manifest, service worker, offline start, a new version); the mute
+// button kept; the layout; the controls hidden on a desktop.
+// usage: node touch.mjs URL SITE_DIR PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding
+// playwright-core; SITE_DIR is the folder the server serves, which the new-version test changes)
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+import * as reading from './screen_reading.mjs';
+import { MeasureIdle } from './processor_time.mjs';
+
+const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
+const { chromium } = require('playwright-core');
+const { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, raisedFace, pressedFace } = reading;
+
+const [url, siteDir, profileDir, outDir] = process.argv.slice(2);
+
+const failures = [];
+let passed = 0;
+function Check(condition, what) {
+  if (condition) {
+    ++passed;
+    console.log(`ok   ${what}`);
+  } else {
+    console.log(`FAIL ${what}`);
+    failures.push(what);
+  }
+}
+
+const browserArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                     '--disable-component-update', '--disable-sync'];
+const devices = [
+  { name: 'tablet', viewport: { width: 1024, height: 768 } },
+  { name: 'phone', viewport: { width: 844, height: 390 } },
+];
+
+// One browser profile per device, each driven only by touch: taps on the screen's pixels through
+// the canvas's scaling, taps and held fingers on the controls (through the DevTools protocol,
+// which can hold several fingers at once).
+class Tablet {
+  constructor(context, page, name) {
+    this.context = context;
+    this.page = page;
+    this.name = name;
+    this.errors = [];
+    page.on('pageerror', (error) => this.errors.push(`page error: ${error.message}`));
+    page.on('console', (message) => { if (message.type() === 'error') this.errors.push(`console error: ${message.text()}`); });
+  }
+  static async Open(name, options) {
+    const context = await chromium.launchPersistentContext(path.join(profileDir, name), {
+      executablePath: '/usr/bin/chromium', args: browserArgs, hasTouch: true, isMobile: true, ...options });
+    const page = context.pages()[0] ?? await context.newPage();
+    const tablet = new Tablet(context, page, name);
+    tablet.cdp = await context.newCDPSession(page);
+    return tablet;
+  }
+  async ScreenPoint(x, y) {
+    const box = await this.page.locator('#screen').boundingBox();
+    return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 400 };
+  }
+  async TapScreen(x, y) {
+    const point = await this.ScreenPoint(x, y);
+    await this.page.touchscreen.tap(point.x, point.y);
+  }
+  async ControlPoint(key) {
+    const box = await this.page.locator(`button[data-key="${key}"]`).boundingBox();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }
+  async Tap(key) {
+    const point = await this.ControlPoint(key);
+    await this.page.touchscreen.tap(point.x, point.y);
+  }
+  // Fingers down on the controls (or screen points) by id; Touch([...]) with the fingers still down.
+  async Touch(type, fingers) {
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: fingers.map(({ id, x, y }) => ({ id, x, y, radiusX: 5, radiusY: 5, force: 1 })) });
+  }
+  Wait(ms) { return this.page.waitForTimeout(ms); }
+  Pixels(points) { return reading.Pixels(this.page, points); }
+  WaitForPixels(facts, seconds) { return reading.WaitForPixels(this.page, facts, seconds); }
+  WaitFor(probe, test, seconds) { return reading.WaitFor(this.page, probe, test, seconds); }
+  Well() { return reading.WellDigits(this.page); }
+  Falling() { return reading.FallingBlock(this.page); }
+  async Close() { await this.context.close(); }
+}
+
+// The first screen takes any key; a tap while it shows no pointer is one. A key at the very
+// start of a round of its animation is taken and lost, so tap again until the menu is there.
+async function PassCredits(tablet) {
+  return await tablet.WaitForPixels(creditsFacts, 15) && TapUntilMenu(tablet);
+}
+async function TapUntilMenu(tablet) {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    await tablet.TapScreen(320, 300);
+    if (await tablet.WaitForPixels(menuFacts, 3)) return true;
+  }
+  return false;
+}
+
+// mira.dat as the delivered one, with the ranking's scores all 0 and its first name moved last,
+// so that any game with a cleared column enters the ranking at the top, under a name not there yet.
+function PlantedDataFile() {
+  const lines = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../data/mira.dat'),
+                                'latin1').split('\r\n');
+  const header = lines.slice(0, 4), names = [];
+  for (let i = 4; i + 1 < lines.length; i += 2) names.push(lines[i]);
+  names.push(names.shift());
+  const text = [...header, ...names.flatMap((name) => [name, ' 0'])].join('\r\n') + '\r\n';
+  return Array.from(Buffer.from(text, 'latin1'));
+}
+
+async function StoreDataFile(tablet, bytes) {
+  await tablet.page.evaluate((bytes) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/save');
+    request.onsuccess = () => {
+      const database = request.result;
+      const transaction = database.transaction(['FILE_DATA'], 'readwrite');
+      transaction.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array(bytes) },
+                                               '/save/mira.dat');
+      transaction.oncomplete = () => { database.close(); resolve(); };
+      transaction.onabort = () => reject(transaction.error);
+    };
+    request.onerror = () => reject(request.error);
+  }), bytes);
+}
+
+async function StoredDataFile(tablet) {
+  return tablet.page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('/save');
+    request.onerror = () => resolve([]);
+    request.onsuccess = () => {
+      const database = request.result;
+      const get = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/save/mira.dat');
+      get.onerror = () => resolve([]);
+      get.onsuccess = () => { database.close(); resolve(Array.from(get.result ? get.result.contents : [])); };
+    };
+  }));
+}
+function Lines(bytes) { return Buffer.from(bytes).toString('latin1').split('\r\n').map((line) => line.trim()); }
+
+// The controls: one real button for each key, big enough for a thumb, apart from each other and
+// from the screen, inside the page.
+async function CheckLayout(tablet) {
+  const layout = await tablet.page.evaluate(() => {
+    const box = (element) => { const r = element.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+    const shown = (element) => element.offsetParent !== null && getComputedStyle(element).visibility === 'visible';
+    return {
+      screen: box(document.getElementById('screen')),
+      buttons: [...document.querySelectorAll('button[data-key]')].map((b) => ({
+        key: b.dataset.key, tag: b.tagName, name: b.getAttribute('aria-label'), shown: shown(b), ...box(b) })),
+      tools: [...document.querySelectorAll('#tools button')].map((b) => ({ key: b.id, shown: shown(b), ...box(b) })),
+      page: { w: innerWidth, h: innerHeight, scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight },
+    };
+  });
+  const keys = layout.buttons.map((b) => b.key).sort();
+  Check(JSON.stringify(keys) === JSON.stringify(['esc', 'left', 'return', 'right', 'space', 'stop']),
+        `${tablet.name}: a button for each key (${keys})`);
+  Check(layout.buttons.every((b) => b.shown && b.tag === 'BUTTON' && b.name), `${tablet.name}: all shown, each named`);
+  Check(layout.buttons.find((b) => b.key === 'left').name === 'ひだりへ（←キー）', `${tablet.name}: named in Japanese`);
+  const all = [...layout.buttons, ...layout.tools];
+  Check(all.every((b) => b.w >= 48 && b.h >= 48), `${tablet.name}: every button at least 48 px (smallest ` +
+        `${Math.min(...all.map((b) => Math.min(b.w, b.h))).toFixed(0)})`);
+  const apart = (a, b, room) => a.x + a.w + room <= b.x || b.x + b.w + room <= a.x || a.y + a.h + room <= b.y || b.y + b.h + room <= a.y;
+  Check(all.every((a, i) => all.every((b, j) => i === j || apart(a, b, 8))), `${tablet.name}: the buttons 8 px apart or more`);
+  Check(all.every((b) => apart(b, layout.screen, 0)), `${tablet.name}: no button covers the screen`);
+  const inside = (b) => b.x >= 0 && b.y >= 0 && b.x + b.w <= layout.page.w && b.y + b.h <= layout.page.h;
+  Check([...all, layout.screen].every(inside) && layout.page.scrollW <= layout.page.w && layout.page.scrollH <= layout.page.h,
+        `${tablet.name}: screen and buttons inside the page, nothing to scroll`);
+  const s = layout.screen;
+  Check(Math.abs(s.w / s.h - 1.6) < 0.01, `${tablet.name}: the screen is 16:10 (${s.w.toFixed(1)}x${s.h.toFixed(1)})`);
+  // Landscape: the screen between the arrows (left) and the other keys (right).
+  const left = layout.buttons.find((b) => b.key === 'left'), drop = layout.buttons.find((b) => b.key === 'return');
+  Check(left.x + left.w <= s.x && drop.x >= s.x + s.w, `${tablet.name}: the arrows left of the screen, the other keys right of it`);
+}
+
+// Steers falling blocks by taps on the controls until a column is cleared (its sum a multiple of
+// ten): each block goes onto a column it clears, else onto the lowest stack. True once cleared.
+async function ClearAColumn(tablet) {
+  for (let blocks = 0; blocks < 20; ++blocks) {
+    const block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 2, 6);
+    if (block === null) {
+      console.log(`     no falling block in ${JSON.stringify(await tablet.Well())}`);
+      return false;
+    }
+    const well = await tablet.Well();
+    well[block.column - 1][block.row] = 0;  // the stacks without the falling block
+    const stacks = well.map((cells) => cells.slice(1).filter((digit) => digit !== 0));
+    const sums = stacks.map((stack) => stack.reduce((a, b) => a + b, 0));
+    let target = sums.findIndex((sum, i) => (sum + block.digit) % 10 === 0 && stacks[i].length > 0) + 1;
+    const clears = target > 0;
+    if (!clears) target = stacks.map((stack, i) => [stack.length, i + 1]).sort((a, b) => a[0] - b[0])[0][1];
+    for (let column = block.column; column !== target; column += Math.sign(target - column)) {
+      await tablet.Tap(target > column ? 'right' : 'left');
+    }
+    const there = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === target, 3);
+    if (there === null || there.column !== target) continue;  // it landed meanwhile; the next one
+    await tablet.Tap('return');
+    if (clears) {
+      const emptied = await tablet.WaitFor(() => tablet.Well(), (w) => w[target - 1][6] === 0, 3);
+      if (emptied[target - 1][6] === 0) return true;
+    }
+    await tablet.WaitFor(() => tablet.Falling(), (b) => b === null || b.row === 0, 3);
+  }
+  console.log(`     no column cleared: ${JSON.stringify(await tablet.Well())}`);
+  return false;
+}
+
+const rankingNameArea = [472, 96, 128, 16];  // the ranking panel's first name, row 7 from column 59
+async function AreaPixels(tablet, [x, y, w, h]) {
+  return tablet.page.evaluate(([x, y, w, h]) => Array.from(document.getElementById('screen').getContext('2d')
+      .getImageData(x, y, w, h).data), [x, y, w, h]);
+}
+
+async function PlayByTouch(tablet) {
+  const name = tablet.name;
+  await tablet.TapScreen(300, 136);  // "ゲームをはじめる"
+  Check(await tablet.WaitForPixels(wellFacts), `${name}: a tap starts a game`);
+  const rankingBefore = await AreaPixels(tablet, rankingNameArea);
+  let block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 1);
+  Check(block !== null, `${name}: a block falls (${JSON.stringify(block)})`);
+  if (block === null) return;
+  await tablet.page.screenshot({ path: path.join(outDir, `${name}.png`) });
+
+  // A tap on the screen in a game (a key, as no pointer shows) neither moves nor drops the block.
+  await tablet.TapScreen(200, 150);
+  await tablet.Wait(300);
+  const tapped = await tablet.Falling();
+  Check(tapped !== null && tapped.column === block.column && tapped.row <= block.row + 1,
+        `${name}: a tap on the screen leaves the block alone (${JSON.stringify(tapped)})`);
+
+  // Moved one column each way by taps.
+  block = tapped;
+  const step = block.column < 6 ? 1 : -1;
+  await tablet.Tap(step > 0 ? 'right' : 'left');
+  const moved = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === block.column + step);
+  Check(moved !== null && moved.column === block.column + step,
+        `${name}: a tap on ${step > 0 ? '→' : '←'} moves the block (${JSON.stringify(moved)})`);
+  await tablet.Tap(step > 0 ? 'left' : 'right');
+  const back = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === block.column);
+  Check(back !== null && back.column === block.column, `${name}: a tap on the other arrow moves it back (${JSON.stringify(back)})`);
+
+  // Held: the block stays where it is for 2.5 s; released, it falls on.
+  await tablet.Tap('space');
+  await tablet.Wait(300);
+  const heldAt = await tablet.Falling();
+  await tablet.Wait(2500);
+  const stillAt = await tablet.Falling();
+  Check(heldAt !== null && stillAt !== null && stillAt.row === heldAt.row && stillAt.column === heldAt.column,
+        `${name}: the hold button holds the block (${JSON.stringify(heldAt)} then ${JSON.stringify(stillAt)})`);
+  await tablet.Tap('space');
+  const fell = await tablet.WaitFor(() => tablet.Falling(), (b) => b === null || b.row > heldAt.row, 3);
+  Check(fell === null || fell.row > heldAt.row, `${name}: pressed again, the block falls on`);
+
+  // A held arrow repeats: the block runs to the far wall; a tap on drop with the arrow still held counts.
+  // A fresh block (row 0 or 1), so that it is still well above the stack when it is dropped.
+  block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 1, 8);
+  if (block !== null) {
+    const arrow = block.column <= 3 ? 'right' : 'left', wall = arrow === 'right' ? 6 : 1;
+    const held = { id: 1, ...await tablet.ControlPoint(arrow) };
+    await tablet.page.evaluate(() => {
+      window.arrowTimes = [];
+      document.addEventListener('keydown', (event) => {
+        if (event.key.startsWith('Arrow')) window.arrowTimes.push([performance.now(), event.repeat]);
+      });
+    });
+    await tablet.Touch('touchStart', [held]);
+    const heldSince = Date.now();
+    const atWall = await tablet.WaitFor(() => tablet.Falling(), (b) => b === null || b.column === wall, 2);
+    await tablet.Wait(Math.max(0, 1000 - (Date.now() - heldSince)));  // held for a second at least
+    Check(atWall !== null && atWall.column === wall && Math.abs(wall - block.column) >= 2,
+          `${name}: a held ${arrow} arrow repeats, the block runs from column ${block.column} to ${atWall && atWall.column}`);
+    // Dropped, it lands at once: the wall column's stack grows by one, or empties when it adds up to
+    // ten, sooner than the block could fall the rows between.
+    const Stack = (well) => { let height = 0; while (height < 7 && well[wall - 1][6 - height] > 0) ++height; return height; };
+    const wellBefore = await tablet.Well();
+    const before = Stack(wellBefore), above = reading.FallingIn(wellBefore);
+    const rowsBetween = above ? 6 - before - above.row : 0;
+    const drop = { id: 2, ...await tablet.ControlPoint('return') };
+    await tablet.Touch('touchStart', [held, drop]);
+    await tablet.Touch('touchEnd', [held]);
+    // As a held key: the first repeat after about 400 ms, then about 15 a second.
+    const times = await tablet.page.evaluate(() => window.arrowTimes);
+    const gaps = times.slice(1).map(([time], i) => time - times[i][0]);
+    const rate = 1000 * (gaps.length - 1) / (times[times.length - 1][0] - times[1][0]);
+    Check(!times[0][1] && times.slice(1).every(([, repeat]) => repeat) && gaps.length >= 3 &&
+          gaps[0] > 350 && gaps[0] < 600 && rate > 12 && rate < 18,
+          `${name}: the held arrow repeats as a key does (first after ${gaps[0] && gaps[0].toFixed(0)} ms, ` +
+          `then ${rate.toFixed(1)} a second)`);
+    const after = Stack(await tablet.WaitFor(() => tablet.Well(), (w) => Stack(w) !== before, 0.7));
+    Check(rowsBetween >= 1 && (after === before + 1 || after === 0),
+          `${name}: a tap on drop while the arrow is held drops the block ` +
+          `(${rowsBetween} empty rows under it; the stack from ${before} to ${after} blocks)`);
+    await tablet.Touch('touchEnd', []);
+  } else {
+    Check(false, `${name}: a block to run with a held arrow`);
+  }
+
+  Check(await ClearAColumn(tablet), `${name}: blocks steered by taps clear a column`);
+  await tablet.Tap('esc');
+  Check(await tablet.WaitForPixels(twoChoiceBoxFacts), `${name}: the end button ends the game with the game-over box`);
+  await tablet.TapScreen(320, 216);  // "メニューにもどる"
+  await tablet.Wait(1000);
+  for (const [x, y] of [[272, 152], [208, 120], [576, 88]]) {  // み, ら, " できたよ "
+    await tablet.TapScreen(x, y);
+    await tablet.Wait(300);
+  }
+  Check(await tablet.WaitForPixels(menuFacts), `${name}: the name keyboard, tapped, goes back to the menu`);
+  const mira = Buffer.from([0x82, 0xdd, 0x82, 0xe7]).toString('latin1');  // みら in CP932
+  const lines = Lines(await WaitFor(tablet, () => StoredDataFile(tablet), (bytes) => Lines(bytes)[4] === mira));
+  Check(lines[4] === mira && Number(lines[5]) > 0,
+        `${name}: the ranking's first place holds the tapped name みら with ${lines[5]} points`);
+  await tablet.TapScreen(300, 136);
+  Check(await tablet.WaitForPixels(wellFacts), `${name}: another game`);
+  const rankingAfter = await AreaPixels(tablet, rankingNameArea);
+  Check(rankingAfter.some((value, i) => value !== rankingBefore[i]), `${name}: the ranking panel shows the new first name`);
+  await tablet.Tap('esc');
+  Check(await tablet.WaitForPixels(twoChoiceBoxFacts), `${name}: the end button ends it`);
+  await tablet.TapScreen(320, 216);
+  Check(await tablet.WaitForPixels(menuFacts), `${name}: back on the menu`);
+}
+
+function WaitFor(tablet, probe, test, seconds) { return tablet.WaitFor(probe, test, seconds); }
+
+const digitButtonFaces = [[310, 130], [430, 130]];  // inside "１から５まで" and "１から９まで"
+
+async function RulesByTouch(tablet) {
+  const name = tablet.name;
+  await tablet.TapScreen(300, 168);  // "ルールをきめる"
+  Check(await tablet.WaitForPixels(rulesFacts), `${name}: a tap opens the rules screen`);
+  Check(await tablet.WaitForPixels([[...digitButtonFaces[0], pressedFace], [...digitButtonFaces[1], raisedFace]]),
+        `${name}: blocks of 1 to 5 chosen`);
+  await tablet.TapScreen(480, 120);  // "１から９まで"
+  Check(await tablet.WaitForPixels([[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]]),
+        `${name}: a tap chooses blocks of 1 to 9`);
+  await tablet.TapScreen(472, 360);  // "きめたよ"
+  Check(await tablet.WaitForPixels(menuFacts), `${name}: "きめたよ" goes back to the menu`);
+  const lines = Lines(await WaitFor(tablet, () => StoredDataFile(tablet), (bytes) => Lines(bytes)[1] === '9'));
+  Check(lines[1] === '9', `${name}: the new rule is saved`);
+}
+
+// The help's pages: each tap on "つぎのページへ" shows another, the third leads back to the first.
+async function HelpByTouch(tablet) {
+  const name = tablet.name;
+  const pageArea = [32, 40, 576, 290];
+  await tablet.TapScreen(300, 200);  // "あそびかた"
+  await tablet.Wait(700);
+  const seen = [await AreaPixels(tablet, pageArea)];
+  for (let turn = 0; turn < 3; ++turn) {
+    await tablet.TapScreen(236, 364);  // "つぎのページへ"
+    await tablet.Wait(700);
+    seen.push(await AreaPixels(tablet, pageArea));
+  }
+  const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
+  Check(!same(seen[0], seen[1]) && !same(seen[1], seen[2]) && !same(seen[0], seen[2]) &&
+        same(seen[0], seen[3]), `${name}: taps page through the three help pages and back to the first`);
+  await tablet.TapScreen(80, 364);  // "みました"
+  Check(await tablet.WaitForPixels(menuFacts), `${name}: "みました" goes back to the menu`);
+}
+
+async function StopByTouch(tablet) {
+  const name = tablet.name;
+  await tablet.Tap('stop');
+  Check(await tablet.WaitForPixels(twoChoiceBoxFacts), `${name}: the STOP button opens the STOP dialog`);
+  await tablet.TapScreen(320, 216);  // "もとにもどします"
+  Check(await TapUntilMenu(tablet), `${name}: "もとにもどします" starts over, and a tap leads to the menu`);
+}
+
+async function TouchOnly(device) {
+  const tablet = await Tablet.Open(device.name, { viewport: device.viewport, locale: 'ja-JP' });
+  try {
+    await tablet.page.goto(url);
+    Check(await tablet.WaitForPixels(creditsFacts, 15), `${device.name}: the first screen`);
+    Check(await tablet.page.isVisible('button[data-key=left]') && !await tablet.page.isVisible('#help'),
+          `${device.name}: the controls are shown before the first touch (a coarse pointer), the keyboard's help line is not`);
+    await StoreDataFile(tablet, PlantedDataFile());
+    await tablet.page.reload();
+    Check(await PassCredits(tablet), `${device.name}: a tap on the first screen leads to the menu`);
+    await CheckLayout(tablet);
+    if (device.name === 'phone') await Rotate(tablet);
+    await RulesByTouch(tablet);
+    await PlayByTouch(tablet);
+    await HelpByTouch(tablet);
+    await StopByTouch(tablet);
+    await EndAndStartAgain(tablet);
+  } finally {
+    Check(tablet.errors.length === 0, `${device.name}: no errors on the page${tablet.errors.length ? ': ' + tablet.errors.join('; ') : ''}`);
+    await tablet.Close();
+  }
+}
+
+// Turned upright and back: the controls go below the screen and a picture asks to turn the phone
+// sideways; taps still land on the right screen pixels at each size.
+async function Rotate(tablet) {
+  const name = tablet.name, { width, height } = tablet.page.viewportSize();
+  await tablet.page.setViewportSize({ width: height, height: width });
+  await tablet.Wait(300);
+  const upright = await tablet.page.evaluate(() => {
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const keys = [...document.querySelectorAll('button[data-key]')].map((b) => b.getBoundingClientRect());
+    return { below: keys.every((key) => key.top >= screen.bottom), inside: keys.every((key) => key.bottom <= innerHeight),
+             ratio: screen.width / screen.height, width: screen.width };
+  });
+  Check(upright.below && upright.inside && Math.abs(upright.ratio - 1.6) < 0.01 && upright.width >= height - 20,
+        `${name}: upright, the screen fills the width at 16:10 and the controls are below it (${JSON.stringify(upright)})`);
+  Check(await tablet.page.isVisible('#turn svg') && (await tablet.page.textContent('#turn')).includes('よこに'),
+        `${name}: upright, a picture asks to turn the phone sideways`);
+  await tablet.TapScreen(300, 168);  // "ルールをきめる"
+  Check(await tablet.WaitForPixels(rulesFacts), `${name}: upright, a tap lands on its menu button`);
+  await tablet.TapScreen(472, 360);  // "きめたよ"
+  Check(await tablet.WaitForPixels(menuFacts), `${name}: upright, a tap on "きめたよ" goes back to the menu`);
+  await tablet.page.setViewportSize({ width, height });
+  await tablet.Wait(300);
+  Check(!await tablet.page.isVisible('#turn'), `${name}: sideways again, the picture is gone`);
+}
+
+// "おしまい" ends the program: the page says so in its language, and its button starts the game again.
+async function EndAndStartAgain(tablet) {
+  const name = tablet.name;
+  await tablet.TapScreen(300, 232);  // "おしまい"
+  await tablet.page.waitForSelector('#restart', { state: 'visible', timeout: 10000 }).catch(() => {});
+  const offered = await tablet.page.isVisible('#restart');
+  Check(offered, `${name}: after "おしまい" the page offers to play again`);
+  if (!offered) return;
+  Check((await tablet.page.textContent('#ended-text')).startsWith('おしまい'), `${name}: and says so in Japanese`);
+  const box = await tablet.page.locator('#restart').boundingBox();
+  await tablet.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  Check(await PassCredits(tablet), `${name}: its button starts the game again`);
+}
+
+// The page as an app: its manifest as Chromium reads it, installable, its icons there; the
+// service worker active; after one visit the page starts and plays offline; the time to the
+// first frame from the worker's cache; a new version is taken at the next start.
+async function AsAnApp() {
+  const tablet = await Tablet.Open('app', { viewport: devices[0].viewport, locale: 'ja-JP' });
+  const page = tablet.page;
+  // Whether a browser grants it is its own choice (headless Chromium does not): count the asking.
+  await page.addInitScript(() => {
+    window.persistAsked = 0;
+    if (!window.StorageManager) return;  // a browser's own error page
+    const persist = StorageManager.prototype.persist;
+    StorageManager.prototype.persist = function () { ++window.persistAsked; return persist.call(this); };
+  });
+  try {
+    await page.goto(url);
+    Check(await PassCredits(tablet), 'app: the menu');
+    const active = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active && r.active.state));
+    Check(active === 'activated', `app: the service worker is active (${active})`);
+    const manifest = await tablet.cdp.send('Page.getAppManifest');
+    const data = JSON.parse(manifest.data || '{}');
+    Check(manifest.errors.length === 0 && data.name && data.name.includes('ミラのすうじばこ') && data.name.includes("Mira's"),
+          `app: Chromium reads the manifest, names in Japanese and English (${JSON.stringify(manifest.errors)})`);
+    Check(['fullscreen', 'standalone'].includes(data.display) && data.orientation === 'landscape' && data.theme_color,
+          `app: it asks for ${data.display}, ${data.orientation}, theme ${data.theme_color}`);
+    const icons = await page.evaluate((icons) => Promise.all(icons.map(async (icon) => {
+      const response = await fetch(icon.src);
+      const picture = await createImageBitmap(await response.blob());
+      return `${icon.purpose || 'any'} ${icon.sizes} ${picture.width}x${picture.height}`;
+    })), data.icons);
+    Check(JSON.stringify(icons) === JSON.stringify(['any 192x192 192x192', 'any 512x512 512x512', 'maskable 512x512 512x512']),
+          `app: its icons are there at their sizes (${icons})`);
+    await page.reload();
+    Check(await PassCredits(tablet), 'app: the page, reloaded, runs under its service worker');
+    const { installabilityErrors } = await tablet.cdp.send('Page.getInstallabilityErrors');
+    Check(installabilityErrors.length === 0, `app: Chromium finds it installable (${JSON.stringify(installabilityErrors)})`);
+    const favicon = await page.evaluate(() => fetch(document.querySelector('link[rel=icon]').href).then((r) => r.headers.get('content-type')));
+    Check(favicon === 'image/png', `app: a real favicon (${favicon})`);
+    Check(await page.evaluate(() => window.persistAsked) === 1, 'app: the page asks the browser to keep its storage');
+
+    await page.reload();
+    await tablet.WaitForPixels(creditsFacts, 15);
+    const firstFrame = await page.evaluate(() => Module.miraPage.firstFrameAt);
+    console.log(`figure: first frame ${firstFrame.toFixed(0)} ms after the navigation started, from the service worker's cache`);
+    await TapUntilMenu(tablet);
+    if (process.env.MIRA_WEB_MEASURE === '1') await MeasureIdle(page, 'the menu with the controls shown');
+
+    await tablet.context.setOffline(true);
+    const loaded = await page.reload().then(() => true, (error) => { console.log(`     ${error.message.split('\n')[0]}`); return false; });
+    Check(loaded && await PassCredits(tablet), 'app: offline, the page starts and a tap leads to the menu');
+    if (!loaded) return;
+    await tablet.TapScreen(300, 136);
+    Check(await tablet.WaitForPixels(wellFacts) && await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null) !== null,
+          'app: offline, a game starts and a block falls');
+    await tablet.context.setOffline(false);
+
+    await NewVersion(tablet);
+  } finally {
+    await tablet.context.setOffline(false);
+    Check(tablet.errors.length === 0, `app: no errors on the page${tablet.errors.length ? ': ' + tablet.errors.join('; ') : ''}`);
+    await tablet.Close();
+  }
+}
+
+// A new version published (a changed page, and the worker the build writes for it): the next
+// start shows it, the old cache gone.
+async function NewVersion(tablet) {
+  const page = tablet.page;
+  const indexFile = path.join(siteDir, 'index.html'), workerFile = path.join(siteDir, 'sw.js');
+  const index = fs.readFileSync(indexFile, 'utf8'), worker = fs.readFileSync(workerFile, 'utf8');
+  try {
+    fs.writeFileSync(indexFile, index.replace('</head>', '<meta name="mira-version" content="new">\n</head>'));
+    fs.writeFileSync(workerFile, worker.replace(/const version = '([0-9a-f]+)'/, "const version = 'new$1'"));
+    await page.reload();
+    const isNew = () => page.evaluate(() => Boolean(document.querySelector('meta[name=mira-version]'))).catch(() => false);
+    const seen = await tablet.WaitFor(isNew, (value) => value, 20);
+    Check(seen, 'app: a new version is shown at the next start');
+    Check(await PassCredits(tablet), 'app: and it runs');
+    const caches = await page.evaluate(() => caches.keys());
+    Check(caches.length === 1 && caches[0].startsWith('mira-new'), `app: only the new version is kept (${caches})`);
+  } finally {
+    fs.writeFileSync(indexFile, index);
+    fs.writeFileSync(workerFile, worker);
+  }
+}
+
+// Muted, the page makes no sound: after a reload the button is still pressed and a game starts
+// no oscillator. Counted by wrapping the browser's createOscillator before the page runs.
+async function MuteKept() {
+  const tablet = await Tablet.Open('mute', { viewport: devices[1].viewport, locale: 'ja-JP' });
+  const page = tablet.page;
+  await page.addInitScript(() => {
+    window.oscillators = 0;
+    const create = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function (...args) { ++window.oscillators; return create.apply(this, args); };
+  });
+  const GameBeeps = async () => {
+    await tablet.TapScreen(300, 136);
+    await tablet.WaitForPixels(wellFacts);
+    const start = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null);
+    await tablet.Wait(3000);
+    const later = await tablet.Falling();
+    const count = await page.evaluate(() => window.oscillators);
+    await tablet.Tap('esc');
+    await tablet.WaitForPixels(twoChoiceBoxFacts);
+    await tablet.TapScreen(320, 216);
+    await tablet.WaitForPixels(menuFacts);
+    return { fell: start !== null && (later === null || later.row >= start.row + 2), count };
+  };
+  try {
+    await page.goto(url);
+    Check(await PassCredits(tablet), 'mute: the menu');
+    const loud = await GameBeeps();
+    Check(loud.fell && loud.count > 0, `mute: a game beeps as its block falls (${loud.count} oscillators)`);
+    const box = await page.locator('#mute').boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    Check(await page.getAttribute('#mute', 'aria-pressed') === 'true', 'mute: a tap on the speaker mutes');
+    await page.reload();
+    Check(await PassCredits(tablet), 'mute: the page, reloaded');
+    Check(await page.getAttribute('#mute', 'aria-pressed') === 'true' && await page.getAttribute('#mute', 'aria-label') === 'おとを だす',
+          'mute: the button is still pressed after the reload');
+    const quiet = await GameBeeps();
+    Check(quiet.fell && quiet.count === 0, `mute: a game makes no sound while its block falls (${quiet.count} oscillators)`);
+  } finally {
+    Check(tablet.errors.length === 0, `mute: no errors on the page${tablet.errors.length ? ': ' + tablet.errors.join('; ') : ''}`);
+    await tablet.Close();
+  }
+}
+
+// On a desktop with mouse and keyboard the controls stay hidden; the page speaks English to an
+// English browser; opened from a file or without WebAssembly it says why it cannot run.
+async function Desktop() {
+  const context = await chromium.launchPersistentContext(path.join(profileDir, 'desktop'), {
+    executablePath: '/usr/bin/chromium', args: browserArgs, viewport: { width: 1200, height: 800 }, locale: 'en-US' });
+  const page = context.pages()[0] ?? await context.newPage();
+  try {
+    await page.goto(url);
+    Check(await reading.WaitForPixels(page, creditsFacts, 15), 'desktop: the first screen');
+    const controls = await page.evaluate(() => [...document.querySelectorAll('button[data-key]')].map((b) => b.offsetParent !== null));
+    Check(controls.length === 6 && controls.every((shown) => !shown), 'desktop: the controls are not shown');
+    Check(await page.isVisible('#mute'), 'desktop: the mute button is');
+    Check((await page.textContent('#help')).startsWith('← → move the block'), 'desktop: the help line in English');
+    Check(await page.getAttribute('button[data-key=left]', 'aria-label') === 'Move left (←)', 'desktop: the buttons named in English');
+    const screen = await page.locator('#screen').boundingBox();
+    Check(screen.width >= 1000 && Math.abs(screen.width / screen.height - 1.6) < 0.01,
+          `desktop: the screen fills the window at 16:10 (${screen.width.toFixed(0)}x${screen.height.toFixed(0)})`);
+
+    await page.goto(`file://${path.resolve(siteDir)}/index.html`);
+    await page.waitForTimeout(500);
+    Check(await page.isVisible('#unsupported') && !await page.isVisible('#screen') &&
+          (await page.textContent('#unsupported')).includes('from a file'), 'desktop: opened from a file, the page says it cannot run so');
+    const noWasm = await context.newPage();
+    await noWasm.addInitScript(() => { delete window.WebAssembly; });
+    await noWasm.goto(url);
+    await noWasm.waitForTimeout(500);
+    Check(await noWasm.isVisible('#unsupported') && (await noWasm.textContent('#unsupported')).includes('WebAssembly'),
+          'desktop: without WebAssembly, the page says so');
+  } finally {
+    await context.close();
+  }
+}
+
+try {
+  for (const device of devices) await TouchOnly(device);
+  await AsAnApp();
+  await MuteKept();
+  await Desktop();
+} catch (error) {
+  failures.push(`the test stopped: ${error.stack}`);
+  console.log(`FAIL ${error.stack}`);
+}
+console.log(`${passed} passed, ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);
