@@ -498,7 +498,8 @@ async function NewVersion(tablet) {
   const indexFile = path.join(siteDir, 'index.html'), workerFile = path.join(siteDir, 'sw.js');
   const index = fs.readFileSync(indexFile, 'utf8'), worker = fs.readFileSync(workerFile, 'utf8');
   try {
-    fs.writeFileSync(indexFile, index.replace('</head>', '<meta name="mira-version" content="new">\n</head>'));
+    // Before the title: the minified page has no </head>.
+    fs.writeFileSync(indexFile, index.replace('<title>', '<meta name="mira-version" content="new"><title>'));
     fs.writeFileSync(workerFile, worker.replace(/const version = '([0-9a-f]+)'/, "const version = 'new$1'"));
     await page.reload();
     const isNew = () => page.evaluate(() => Boolean(document.querySelector('meta[name=mira-version]'))).catch(() => false);
