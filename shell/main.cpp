@@ -212,6 +212,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetLanguage(*language);
+#else
+  SetLanguage(device::WebPageInEnglish() ? Language::english : Language::japanese);
 #endif
 
   std::optional<std::filesystem::path> given;

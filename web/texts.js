@@ -12,7 +12,7 @@ const miraTexts = {
     controls: 'ゲームの キー',
     left: 'ひだりへ（←キー）', right: 'みぎへ（→キー）', return: 'おとす（リターンキー）', space: 'とめる（スペースキー）',
     esc: 'おわる（Escキー）', stop: 'ストップ（STOPキー）',
-    soundOff: 'おとを けす', soundOn: 'おとを だす', fullscreen: 'ぜんがめん',
+    soundOff: 'おとを けす', soundOn: 'おとを だす', fullscreen: 'ぜんがめん', language: 'English',
   },
   en: {
     help: '← → move the block · Return drops it · Space holds it · Esc ends the game · STOP: Pause or Ctrl+C',
@@ -25,10 +25,16 @@ const miraTexts = {
     controls: 'Game keys',
     left: 'Move left (←)', right: 'Move right (→)', return: 'Drop (Return)', space: 'Hold (Space)',
     esc: 'End the game (Esc)', stop: 'STOP',
-    soundOff: 'Sound off', soundOn: 'Sound on', fullscreen: 'Full screen',
+    soundOff: 'Sound off', soundOn: 'Sound on', fullscreen: 'Full screen', language: '日本語 (Japanese)',
   },
 };
-const miraLanguage = /^ja\b/i.test(navigator.language || 'ja') ? 'ja' : 'en';
+// The language the player chose with the page's language button, else the browser's.
+const miraLanguage = (() => {
+  let chosen = null;
+  try { chosen = localStorage.getItem('mira.language'); } catch { /* no storage: the browser's */ }
+  if (chosen === 'ja' || chosen === 'en') return chosen;
+  return /^ja\b/i.test(navigator.language || 'ja') ? 'ja' : 'en';
+})();
 document.documentElement.lang = miraLanguage;
 
 function MiraText(name) { return miraTexts[miraLanguage][name]; }

@@ -1,6 +1,6 @@
 // The on-screen controls: a button for each key the program reads, pressed as the keyboard presses
 // it (a held arrow repeats as a held key does); a tap on the screen while the program shows no
-// pointer is a key; the mute and full-screen buttons. Shown for a coarse pointer or from
+// pointer is a key; the mute, language and full-screen buttons. Shown for a coarse pointer or from
 // the first touch on.
 (() => {
   // data-key (the session-script names) -> the browser's key name, the caption, the picture.
@@ -21,6 +21,7 @@
     soundOn: `${speaker}M15 8.5a5 5 0 0 1 0 7l1.4 1.4a7 7 0 0 0 0-9.8zM17.8 5.7a9 9 0 0 1 0 12.6l1.4 1.4a11 11 0 0 0 0-15.4z`,
     soundOff: `${speaker}M14.6 9.4 16 8l2.5 2.5L21 8l1.4 1.4-2.5 2.6 2.5 2.5-1.4 1.4-2.5-2.5-2.5 2.5-1.4-1.4 2.5-2.5z`,
     fullscreen: 'M3 3h7v2H5v5H3zM14 3h7v7h-2V5h-5zM3 14h2v5h5v2H3zM19 14h2v7h-7v-2h5z',
+    language: 'M12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20zm0 2.2c1.3 1.6 2.2 4 2.4 6.8H9.6C9.8 8.2 10.7 5.8 12 4.2zM4.1 13h3.5c.1 2.3.7 4.4 1.6 6A8 8 0 0 1 4.1 13zm0-2a8 8 0 0 1 5.1-6c-.9 1.6-1.5 3.7-1.6 6zm5.5 2h4.8c-.2 2.8-1.1 5.2-2.4 6.8-1.3-1.6-2.2-4-2.4-6.8zm6.8 0h3.5a8 8 0 0 1-5.1 6c.9-1.6 1.5-3.7 1.6-6zm0-2c-.1-2.3-.7-4.4-1.6-6a8 8 0 0 1 5.1 6z',
   };
 
   function Press(name, repeat) {
@@ -101,6 +102,15 @@
   mute.addEventListener('click', () => {
     ShowMuted(!window.miraMuted);
     try { localStorage.setItem('mira.muted', window.miraMuted ? '1' : '0'); } catch { /* kept for this visit */ }
+  });
+
+  // The other language, remembered: the program takes its language when it starts, so the page
+  // starts again in it.
+  const language = MakeButton(tools, MiraText('language'), icons.language);
+  language.id = 'language';
+  language.addEventListener('click', () => {
+    try { localStorage.setItem('mira.language', miraLanguage === 'ja' ? 'en' : 'ja'); } catch { return; }
+    location.reload();
   });
 
   if (document.fullscreenEnabled && document.documentElement.requestFullscreen) {

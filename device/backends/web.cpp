@@ -48,6 +48,23 @@ EM_ASYNC_JS(void, WebWait, (double milliseconds), {
   });
 });
 
+// While the page is hidden (another tab over it, the screen off) the program's time stands still:
+// no block falls and no beep sounds, and it carries on where it was once the page is shown again.
+EM_JS(bool, WebPageHidden, (), { return document.visibilityState === 'hidden'; });
+
+EM_ASYNC_JS(void, WebWaitUntilShown, (), {
+  await new Promise((resolve) => {
+    const shown = () => {
+      if (document.visibilityState === 'hidden') return;
+      document.removeEventListener('visibilitychange', shown);
+      resolve();
+    };
+    document.addEventListener('visibilitychange', shown);
+  });
+});
+
+EM_JS(bool, WebLanguageIsEnglish, (), { return typeof miraLanguage !== 'undefined' && miraLanguage === 'en'; });
+
 EM_JS(void, WebWake, (), {
   if (Module.miraPage.wake) Module.miraPage.wake();
 });
@@ -333,6 +350,7 @@ void WebBackend::Present(double now) {
 // Input reaches the program only while the browser runs its pending work: a yield that comes
 // back at once.
 void WebBackend::TakeEvents() {
+  if (WebPageHidden()) WebWaitUntilShown();
   PresentIfDue(emscripten_get_now());
   WebYield();
   inputArrived = false;
@@ -345,6 +363,7 @@ int64_t WebBackend::PassTime(int64_t micros) {
   const double slot = lastPresent + frameMilliseconds;
   if (ScreenVersion() != presentedVersion && slot <= deadline + 1) deadline = std::max(deadline, slot);
   for (double now = start; !inputArrived && now < deadline; now = emscripten_get_now()) {
+    if (WebPageHidden()) WebWaitUntilShown();
     PresentIfDue(now);
     double until = deadline;
     if (ScreenVersion() != presentedVersion) until = std::min(until, lastPresent + frameMilliseconds);
@@ -368,5 +387,7 @@ int64_t WebBackend::FrameDueInMicros() {
 }  // namespace
 
 std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(); }
+
+bool WebPageInEnglish() { return WebLanguageIsEnglish(); }
 
 }  // namespace device

@@ -14,5 +14,8 @@ namespace device {
 
 // Takes over the page's canvas (#screen), keyboard, pointer, touch and sound.
 std::unique_ptr<Backend> MakeWebBackend();
+// Whether the page speaks English: its language button's choice, else the browser's language
+// (web/texts.js).
+bool WebPageInEnglish();
 
 }  // namespace device

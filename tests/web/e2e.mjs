@@ -1,10 +1,11 @@
-// End-to-end test of the web page in Chromium: credits, menu, a game, the rules screen, a kept setting,
-// a full storage, two tabs, a mira.dat the storage lost, and a browser that refuses its storage.
+// End-to-end test of the web page in Chromium: credits, menu, a game (and the page hidden meanwhile), the
+// rules screen, a kept setting, the language button, a full storage, two tabs, a mira.dat the storage lost,
+// and a browser that refuses its storage.
 // usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { createRequire } from 'node:module';
+import fs from 'node:fs';
 import path from 'node:path';
 import * as reading from './screen_reading.mjs';
-import { MeasureIdle } from './processor_time.mjs';
 
 const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
 const { chromium } = require('playwright-core');
@@ -31,6 +32,7 @@ const context = await chromium.launchPersistentContext(profileDir, {
          '--disable-component-update', '--disable-sync'],
   viewport: { width: 1200, height: 800 },
   hasTouch: true,
+  locale: 'ja-JP',  // the game as a Japanese browser shows it (the language button is tried too)
 });
 let page = context.pages()[0] ?? await context.newPage();
 const pageErrors = [];
@@ -89,13 +91,21 @@ async function PlayAGame() {
   Check(block !== null, `a block falls (seen at ${JSON.stringify(block)})`);
   if (block === null) return;
   const [column] = block;
-  const step = column < 6 ? 1 : -1;
+  const step = await reading.StepToLowerNeighbour(page, column);
   await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
   const moved = await WaitFor(FallingBlock, (b) => b !== null && b[0] === column + step);
   Check(moved !== null && moved[0] === column + step, `an arrow key moves the block to column ${column + step}`);
   await page.keyboard.press(step > 0 ? 'ArrowLeft' : 'ArrowRight');
   const back = await WaitFor(FallingBlock, (b) => b !== null && b[0] === column);
   Check(back !== null && back[0] === column, 'the other arrow key moves it back');
+  // Hidden (another tab over it, the screen off), the page's time stands still: no block falls.
+  await SetVisibility(page, 'hidden');
+  const still = await WellCells(), hidden = await FallingBlock();
+  await page.waitForTimeout(5000);
+  Check(JSON.stringify(await WellCells()) === JSON.stringify(still), 'a hidden page lets no block fall for 5 s');
+  await SetVisibility(page, 'visible');
+  const fell = await WaitFor(FallingBlock, (b) => b !== null && hidden !== null && b[1] > hidden[1]);
+  Check(fell !== null && hidden !== null && fell[1] > hidden[1], 'shown again, the block falls on');
   await page.keyboard.press('Enter');
   // Dropped, the block lands on the bottom row (or its column adds up to ten and empties).
   const landed = await WaitFor(WellCells, (cells) => cells.some(([c, r]) => c === column && r === 5)
@@ -173,6 +183,35 @@ async function StopKeyStartsOver() {
   Check(await WaitForPixels(twoChoiceBoxFacts), 'Ctrl+C opens the STOP dialog');
   await ClickScreen(320, 216);  // "もとにもどします"
   Check(await PassCredits(), 'the STOP dialog starts the program over');
+}
+
+// The language button: the page starts again in English, and the menu is the English menu the
+// program draws (docs/screenshots/english_menu.png, from a session script), pixel for pixel; the
+// button again gives the Japanese page back.
+async function EnglishPage() {
+  const shot = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../docs/screenshots/english_menu.png'));
+  const SwitchLanguage = async () => {
+    await Promise.all([page.waitForNavigation(), page.click('#language')]);
+    return (await WaitForPixels(creditsFacts, 15)) && (await PassCredits());
+  };
+  Check(await SwitchLanguage(), 'the language button starts the page again, at the credits and the menu');
+  Check(await page.evaluate(() => document.documentElement.lang) === 'en', 'the page is in English');
+  const differing = await page.evaluate(async (png) => {
+    const picture = new Image();
+    picture.src = `data:image/png;base64,${png}`;
+    await picture.decode();
+    const expected = Object.assign(document.createElement('canvas'), { width: 640, height: 400 }).getContext('2d');
+    expected.drawImage(picture, 0, 0);
+    const box = [208, 88, 225, 169];  // the menu's box, heading and buttons
+    const want = expected.getImageData(...box).data;
+    const seen = document.getElementById('screen').getContext('2d').getImageData(...box).data;
+    let count = 0;
+    for (let i = 0; i < want.length; i += 4) count += want[i] !== seen[i] || want[i + 1] !== seen[i + 1] || want[i + 2] !== seen[i + 2];
+    return count;
+  }, shot.toString('base64'));
+  Check(differing === 0, `the menu is the English one, pixel for pixel (${differing} pixels differ)`);
+  Check(await SwitchLanguage(), 'the button again: the Japanese page, at the credits and the menu');
+  Check(await page.evaluate(() => document.documentElement.lang) === 'ja', 'the page is in Japanese again');
 }
 
 // "おしまい" ends the program; the page says so.
@@ -340,13 +379,19 @@ async function LostDataFileIsMissing() {
   Check(await WaitForPixels(menuFacts), 'the retry finds mira.dat put back into the storage and goes on to the menu');
 }
 
+// What a tab's document says of its visibility, as the browser changes it when another tab comes
+// to the front and back.
+async function SetVisibility(tab, state) {
+  await tab.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
 // Hides a tab as the browser does when another one comes to the front.
 async function HideTab(tab) {
-  await tab.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-    window.dispatchEvent(new PageTransitionEvent('pagehide'));
-  });
+  await SetVisibility(tab, 'hidden');
+  await tab.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
   await tab.waitForTimeout(1000);
 }
 
@@ -374,6 +419,7 @@ async function TwoTabs() {
   Check(await On(second, async () => await SaveSetting(Number(read)) && await WaitForPixels(twoChoiceBoxFacts)),
         'a save in the second tab into a full storage waits in the error dialog');
   await second.evaluate(() => { window.storageFull = false; });
+  await SetVisibility(first, 'visible');  // the player comes back to the first tab
   Check(await SaveSetting(Number(other)) && await WaitForPixels(menuFacts), 'the first tab saves a setting of its own');
   await HideTab(second);
   await second.close();
@@ -441,6 +487,7 @@ try {
   Check(await WaitForPixels(menuFacts), 'the rules screen goes back to the menu');
   await IdleMenuDrawsNothing();
   await StopKeyStartsOver();
+  await EnglishPage();
   await EndTheProgram();
   await FullStorageIsAFailedSave();
   await NoTemporaryFilesKept();

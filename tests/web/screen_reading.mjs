@@ -102,3 +102,16 @@ export function FallingIn(columns) {
 }
 
 export async function FallingBlock(page) { return FallingIn(await WellDigits(page)); }
+
+// The step (+1 or -1) to the neighbouring column whose stack is lower, so that a block moved
+// there keeps falling instead of landing at once on a tall stack.
+export async function StepToLowerNeighbour(page, column) {
+  const columns = await WellDigits(page);
+  const top = (c) => {
+    if (c < 1 || c > 6) return -1;
+    let row = 7;
+    while (row > 0 && columns[c - 1][row - 1] !== 0) --row;
+    return row;
+  };
+  return top(column + 1) >= top(column - 1) ? 1 : -1;
+}

@@ -231,7 +231,7 @@ async function PlayByTouch(tablet) {
 
   // Moved one column each way by taps.
   block = tapped;
-  const step = block.column < 6 ? 1 : -1;
+  const step = await reading.StepToLowerNeighbour(tablet.page, block.column);
   await tablet.Tap(step > 0 ? 'right' : 'left');
   const moved = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === block.column + step);
   Check(moved !== null && moved.column === block.column + step,
