@@ -535,7 +535,9 @@ async function MuteKept() {
     await tablet.WaitForPixels(twoChoiceBoxFacts);
     await tablet.TapScreen(320, 216);
     await tablet.WaitForPixels(menuFacts);
-    return { fell: start !== null && (later === null || later.row >= start.row + 2), count };
+    // Fallen on, or landed (a tall stack may take it within the wait) and followed by the next.
+    const moved = later === null || later.row !== start.row || later.column !== start.column;
+    return { fell: start !== null && moved, count };
   };
   try {
     await page.goto(url);
