@@ -5,8 +5,8 @@
 // usage: node web_figures.mjs BASE_URL PROFILE_ROOT RUNS NAME...   (the pages at BASE_URL/NAME/,
 // the empty page at BASE_URL/empty.html; MIRA_NODE_MODULES: the folder holding playwright-core)
 import { createRequire } from 'node:module';
-import fs from 'node:fs';
 import path from 'node:path';
+import { BrowserProcessorSeconds } from '../tests/web/processor_time.mjs';
 
 const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
 const { chromium } = require('playwright-core');
@@ -14,27 +14,6 @@ const { chromium } = require('playwright-core');
 const [baseUrl, profileRoot, runText, ...names] = process.argv.slice(2);
 const runs = Number(runText);
 const measureMs = 10000;  // how long each processor figure is measured over
-
-// Processor time of the browser's processes (this process's descendants), in seconds, from /proc.
-function BrowserProcessorSeconds() {
-  const parents = new Map(), times = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch { /* the process ended meanwhile */ }
-  }
-  let ticks = 0;
-  for (const [pid, time] of times) {
-    for (let p = parents.get(pid); p !== undefined && p > 1; p = parents.get(p)) {
-      if (p === process.pid) { ticks += time; break; }
-    }
-  }
-  return ticks / 100;
-}
 
 // Percent of one core the browser uses over the next `measureMs`.
 async function ProcessorUse(page) {
