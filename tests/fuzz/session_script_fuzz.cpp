@@ -15,7 +15,8 @@ namespace {
 
 bool IsKeyCode(const std::string& code) {
   for (std::string_view named : {std::string_view(key::returnKey), std::string_view(key::escape), std::string_view(key::space),
-                                 key::left, key::right, key::up, key::down})
+                                 key::left, key::right, key::up, key::down, std::string_view(key::tab), key::backTab,
+                                 std::string_view(key::backspace)})
     if (code == named) return true;
   return code.empty() || (code.size() == 1 && code[0] > ' ' && code[0] < 0x7F);  // empty: STOP
 }

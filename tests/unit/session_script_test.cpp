@@ -41,6 +41,9 @@ TEST(ParseScriptLine, EveryCommandGivesItsFields) {
   ExpectCommands("key return", {Command(Kind::key, 0, 0, 0, std::string(key::returnKey))});
   ExpectCommands("key stop", {Command(Kind::key)});
   ExpectCommands("key z", {Command(Kind::key, 0, 0, 0, "z")});
+  ExpectCommands("key tab", {Command(Kind::key, 0, 0, 0, std::string(key::tab))});
+  ExpectCommands("key backtab", {Command(Kind::key, 0, 0, 0, std::string(key::backTab))});
+  ExpectCommands("key backspace", {Command(Kind::key, 0, 0, 0, std::string(key::backspace))});
   ExpectCommands("move 639 399", {Command(Kind::move, 639, 399)});
   ExpectCommands("press", {Command(Kind::press, 0)});
   ExpectCommands("release right", {Command(Kind::release, 1)});
