@@ -177,8 +177,15 @@ async function CheckLayout(tablet) {
 // Steers falling blocks by taps on the controls until a column is cleared (its sum a multiple of
 // ten): each block goes onto a column it clears, else onto the lowest stack. True once cleared.
 async function ClearAColumn(tablet) {
-  for (let blocks = 0; blocks < 20; ++blocks) {
+  for (let blocks = 0; blocks < 40; ++blocks) {
     const block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 2, 6);
+    if (block === null && await tablet.WaitForPixels(twoChoiceBoxFacts, 1)) {
+      // The well filled up before a column cleared (the digits fall as they will): a game of no
+      // points enters no ranking, so "もういちど" gives a fresh well to go on in.
+      await tablet.TapScreen(320, 184);
+      await tablet.WaitForPixels(wellFacts);
+      continue;
+    }
     if (block === null) {
       console.log(`     no falling block in ${JSON.stringify(await tablet.Well())}`);
       return false;
@@ -236,9 +243,17 @@ async function PlayByTouch(tablet) {
   const moved = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === block.column + step);
   Check(moved !== null && moved.column === block.column + step,
         `${name}: a tap on ${step > 0 ? '→' : '←'} moves the block (${JSON.stringify(moved)})`);
+  // Back in its column, or landed there at once (its stack grows by one or empties).
+  const StackOf = (well, column) => { let height = 0; while (height < 7 && well[column - 1][6 - height] > 0) ++height; return height; };
+  const stackBefore = StackOf(await tablet.Well(), block.column);
   await tablet.Tap(step > 0 ? 'left' : 'right');
-  const back = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === block.column);
-  Check(back !== null && back.column === block.column, `${name}: a tap on the other arrow moves it back (${JSON.stringify(back)})`);
+  const BackOrLanded = async () => {
+    const [b, well] = [await tablet.Falling(), await tablet.Well()];
+    return { b, landed: StackOf(well, block.column) !== stackBefore };
+  };
+  const back = await tablet.WaitFor(BackOrLanded, (v) => (v.b !== null && v.b.column === block.column) || v.landed);
+  Check((back.b !== null && back.b.column === block.column) || back.landed,
+        `${name}: a tap on the other arrow moves it back (${JSON.stringify(back)})`);
 
   // Held: the block stays where it is for 2.5 s; released, it falls on.
   await tablet.Tap('space');
