@@ -97,9 +97,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   std::vector<option> longOptions;
   std::string shortOptions = ":";  // a missing argument returns ':', told apart from an unknown option
   for (int i = 0; i < optionCount; ++i) {
-    const OptionSpec& spec = optionTable[i];
-    longOptions.push_back({spec.name, spec.argument != nullptr ? required_argument : no_argument, nullptr, OptionCode(i)});
-    if (spec.shortName != 0) shortOptions += std::string(1, spec.shortName) + (spec.argument != nullptr ? ":" : "");
+    const OptionSpec& option = optionTable[i];
+    longOptions.push_back({option.name, option.argument != nullptr ? required_argument : no_argument, nullptr, OptionCode(i)});
+    if (option.shortName != 0) shortOptions += std::string(1, option.shortName) + (option.argument != nullptr ? ":" : "");
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
   opterr = 0;  // the messages below name the option as the player wrote it
@@ -107,8 +107,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   for (int code; (code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
     const char* written = argv[optind - 1];
     if (code == ':') {
-      const OptionSpec* spec = OptionOfCode(optopt);
-      std::fprintf(stderr, "mira: %s needs %s (see mira --help)\n", written, spec != nullptr ? spec->argument : "a value");
+      const OptionSpec* option = OptionOfCode(optopt);
+      std::fprintf(stderr, "mira: %s needs %s (see mira --help)\n", written, option != nullptr ? option->argument : "a value");
       return std::nullopt;
     }
     if (code == '?') {
