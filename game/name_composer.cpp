@@ -76,6 +76,15 @@ KeyEffect ApplyModifier(NameComposer& composer, KeyPosition modifier) {
   return KeyEffect::none;
 }
 
+// A key table from its rows of labels, each label made into the key's bytes by `bytes`.
+template <typename Bytes>
+KanaKeyTable KeyTable(const char* const (&rows)[kanaKeyRows][kanaKeyColumns], Bytes bytes) {
+  KanaKeyTable keys;
+  for (int r = 0; r < kanaKeyRows; ++r)
+    for (int c = 0; c < kanaKeyColumns; ++c) keys[r][c] = bytes(rows[r][c]);
+  return keys;
+}
+
 }  // namespace
 
 const KanaKeyTable& KanaKeys() {
@@ -87,10 +96,7 @@ const KanaKeyTable& KanaKeys() {
         {"", "", "れ", "", "め", "へ", "ね", "て", "せ", "け", "え"},
         {"★", "を", "ろ", "よ", "も", "ほ", "の", "と", "そ", "こ", "お"},
     };
-    KanaKeyTable keys;
-    for (int r = 0; r < kanaKeyRows; ++r)
-      for (int c = 0; c < kanaKeyColumns; ++c) keys[r][c] = Sjis(rows[r][c]);
-    return keys;
+    return KeyTable(rows, [](const char* key) { return Sjis(key); });
   }();
   return table;
 }
@@ -104,10 +110,7 @@ const KanaKeyTable& LatinKeys() {
         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""},
         {"Aa", "", "", "", "", "", "", "", "", "", ""},
     };
-    KanaKeyTable keys;
-    for (int r = 0; r < kanaKeyRows; ++r)
-      for (int c = 0; c < kanaKeyColumns; ++c) keys[r][c] = rows[r][c];
-    return keys;
+    return KeyTable(rows, [](const char* key) { return std::string(key); });
   }();
   return table;
 }
