@@ -146,9 +146,12 @@ async function AreaPixels(tablet, [x, y, w, h]) {
       .getImageData(x, y, w, h).data), [x, y, w, h]);
 }
 
+// The well of each device's first game: all start at the same pinned time of day.
+const firstWells = [];
+
 async function PlayByTouch(tablet) {
   const name = tablet.name;
-  await tablet.StartGame(() => tablet.TapScreen(300, 136));  // "ゲームをはじめる"
+  firstWells.push(JSON.stringify(await tablet.StartGame(() => tablet.TapScreen(300, 136))));  // "ゲームをはじめる"
   Check(await tablet.WaitForPixels(wellFacts), `${name}: a tap starts a game`);
   const rankingBefore = await AreaPixels(tablet, rankingNameArea);
   let block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 1);
@@ -535,6 +538,8 @@ async function Desktop() {
 
 await Run(async () => {
   for (const device of devices) await TouchOnly(device);
+  Check(firstWells.length === 2 && firstWells[0] === firstWells[1],
+        `a game started at the same time of day deals the same well on the tablet and the phone (${firstWells.join(', ')})`);
   await AsAnApp();
   await MuteKept();
   await Desktop();
