@@ -4,13 +4,12 @@
 // local time-of-day readers of Date (the page's time of day is made from them alone; timestamps,
 // Date.now and new Date keep the real time, so tabs still agree on what was saved when).
 
-// Runs in the page before its scripts. Page time is real time but for what Pin and Release do: it
-// starts at 09:10:00 (the page's time of day is page time plus a constant), a pin makes it jump
-// ahead to the next whole ten minutes and crawl at 1/100 of real time, so that whatever the click
-// or the machine's load delays, the game's start reads the first millisecond past that time (the
-// well's 1/32 s lasts three seconds of real time); a release lets it run at real speed again.
-// Ten-minute slots keep every jump forward (a clock seen going back holds its time), and each
-// slot of a page lies between 09:20 and 18:10, where a seed's 1/32 s window is one of the day's.
+// Runs in the page before its scripts. Page time is real time but for what Pin and Release do: the
+// page's time of day starts at 09:10:00 (page time plus a constant); a pin makes it jump ahead to
+// just past the next whole ten minutes and crawl at 1/100 of real time, so that whatever delays the
+// click or the machine adds, the game's start reads the same 1/32 s (three seconds of real time);
+// a release lets it run at real speed again. The slots keep every jump forward (a clock seen going
+// back holds its time) and lie between 09:20 and 18:10, where the seed keeps the time to 1/32 s.
 function InstallPinnedClock() {
   const day = 86400000, slot = 600000, crawl = 0.01;
   const realNow = performance.now.bind(performance);
