@@ -1,79 +1,47 @@
 // End-to-end test of the web page in Chromium: credits, menu, a game (and the page hidden meanwhile), the
 // rules screen, a kept setting, the language button, a full storage, two tabs, a mira.dat the storage lost,
 // and a browser that refuses its storage.
-// usage: node e2e.mjs URL PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
-import { createRequire } from 'node:module';
+// usage: node e2e.mjs SITE_DIR PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import fs from 'node:fs';
 import path from 'node:path';
-import * as reading from './screen_reading.mjs';
+import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
+import { black, raisedFace, pressedFace, creditsFacts, twoChoiceBoxFacts, menuFacts, rulesFacts, wellFacts,
+         digitButtonFaces, StepToLowerNeighbour } from './screen_reading.mjs';
+import * as stored from './stored_files.mjs';
 
-const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
-const { chromium } = require('playwright-core');
+const [siteDir, profileDir, outDir] = process.argv.slice(2);
+const url = await Serve(siteDir);
 
-const [url, profileDir, outDir] = process.argv.slice(2);
-
-const { black, raisedFace, pressedFace, creditsFacts, twoChoiceBoxFacts, menuFacts, rulesFacts } = reading;
-
-const failures = [];
-let passed = 0;
-function Check(condition, what) {
-  if (condition) {
-    ++passed;
-    console.log(`ok   ${what}`);
-  } else {
-    console.log(`FAIL ${what}`);
-    failures.push(what);
-  }
-}
-
-const context = await chromium.launchPersistentContext(profileDir, {
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
+const context = await OpenBrowser(profileDir, {
   viewport: { width: 1200, height: 800 },
   hasTouch: true,
   locale: 'ja-JP',  // the game as a Japanese browser shows it (the language button is tried too)
 });
-let page = context.pages()[0] ?? await context.newPage();
-const pageErrors = [];
-page.on('pageerror', (error) => pageErrors.push(`page error: ${error.message}`));
-page.on('console', (message) => { if (message.type() === 'error') pageErrors.push(`console error: ${message.text()}`); });
+const first = await Tab.First(context);
+// The tab the steps drive (On switches it), and its page.
+let tab = first, page = first.page;
 
-// The screen readers on the tab the steps drive (On switches it).
-const Pixels = (points) => reading.Pixels(page, points);
-const WaitForPixels = (facts, seconds) => reading.WaitForPixels(page, facts, seconds);
-const WaitFor = (probe, test, seconds) => reading.WaitFor(page, probe, test, seconds);
-const WellCells = () => reading.WellCells(page);
+// The screen readers on the tab the steps drive.
+const WaitForPixels = (facts, seconds) => tab.WaitForPixels(facts, seconds);
+const WaitFor = (probe, test, seconds) => tab.WaitFor(probe, test, seconds);
+const WellCells = () => tab.WellCells();
 // The falling block as [column, row] (the game starts with only row 6 filled).
-const FallingBlock = async () => { const block = await reading.FallingBlock(page); return block && [block.column, block.row]; };
+const FallingBlock = async () => { const block = await tab.Falling(); return block && [block.column, block.row]; };
+const ClickScreen = (x, y) => tab.ClickScreen(x, y);
 
 // Runs steps with the helpers above driving another tab.
-async function On(tab, steps) {
-  const kept = page;
-  page = tab;
+async function On(other, steps) {
+  const kept = tab;
+  [tab, page] = [other, other.page];
   try {
     return await steps();
   } finally {
-    page = kept;
+    [tab, page] = [kept, kept.page];
   }
 }
 
-// A click at screen pixel (x, y), through the canvas's scaling on the page, held as long as a
-// child holds it (a release that arrives while the program waits must not upset the page).
-async function ClickScreen(x, y) {
-  const box = await page.locator('#screen').boundingBox();
-  await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400, {delay: 90});
-}
-
-// The credits screen ends on a key; a key typed at the very start of a round of its animation is
-// taken and lost, so press again until the menu is there.
-async function PassCredits() {
-  for (let attempt = 0; attempt < 5; ++attempt) {
-    await page.keyboard.press('a');
-    if (await WaitForPixels(menuFacts, 3)) return true;
-  }
-  return false;
-}
+// The credits screen ends on a key.
+const PassCredits = () => tab.PressUntil(() => page.keyboard.press('a'), menuFacts);
 
 async function OpenPage() {
   await page.goto(url);
@@ -82,16 +50,25 @@ async function OpenPage() {
 }
 
 async function PlayAGame() {
-  await ClickScreen(300, 136);  // "ゲームをはじめる", the first button
-  Check(await WaitForPixels([[127, 63, black], [320, 288, black]]), 'the game draws the well');
+  // "ゲームをはじめる", the first button, at the pinned time of day: the same well on every run.
+  await tab.StartGame(() => ClickScreen(300, 136));
+  Check(await WaitForPixels(wellFacts), 'the game draws the well');
   // A new game: six blocks on the bottom row, nothing above them but the falling block.
   const NewGame = (cells) => cells.filter(([, row]) => row === 6).length === 6 && cells.filter(([, row]) => row < 6).length <= 1;
   Check(NewGame(await WaitFor(WellCells, NewGame)), 'the well holds six blocks on its bottom row');
   const block = await WaitFor(FallingBlock, (block) => block !== null);
   Check(block !== null, `a block falls (seen at ${JSON.stringify(block)})`);
   if (block === null) return;
+  // After the pinned start the clock runs in real time: a row a second, as the player sees it.
+  const NextRow = async (row) => {
+    const seen = await WaitFor(FallingBlock, (b) => b !== null && b[1] !== row, 2);
+    return [seen && seen[1], Date.now()];
+  };
+  const [row1, at1] = await NextRow(block[1]), [row2, at2] = await NextRow(row1);
+  Check(row1 === block[1] + 1 && row2 === row1 + 1 && Math.abs(at2 - at1 - 1000) < 250,
+        `the block falls a row each second of the clock (rows ${block[1]}, ${row1}, ${row2}; ${at2 - at1} ms apart)`);
   const [column] = block;
-  const step = await reading.StepToLowerNeighbour(page, column);
+  const step = await StepToLowerNeighbour(page, column);
   await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
   const moved = await WaitFor(FallingBlock, (b) => b !== null && b[0] === column + step);
   Check(moved !== null && moved[0] === column + step, `an arrow key moves the block to column ${column + step}`);
@@ -120,13 +97,6 @@ async function PlayAGame() {
   Check(await WaitForPixels(menuFacts), 'the game-over box leads back to the menu');
 }
 
-const digitButtonFaces = [[310, 130], [430, 130]];  // inside "１から５まで" and "１から９まで", clear of their text
-
-// A tap at screen pixel (x, y).
-async function TapScreen(x, y) {
-  const box = await page.locator('#screen').boundingBox();
-  await page.touchscreen.tap(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400);
-}
 
 async function OpenRules() {
   await ClickScreen(300, 168);  // "ルールをきめる", the second button
@@ -147,23 +117,8 @@ async function ChangeASetting() {
   Check(lines[1] === '9', `the browser storage holds the new mira.dat at once (seen ${JSON.stringify(lines.slice(0, 4))})`);
 }
 
-// The lines of mira.dat as the player's folder in IndexedDB holds it (IDBFS: database "/save").
-async function SavedDataFileLines() {
-  return page.evaluate(() => new Promise((resolve) => {
-    const request = indexedDB.open('/save');
-    request.onerror = () => resolve([]);
-    request.onsuccess = () => {
-      const database = request.result;
-      const get = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/save/mira.dat');
-      get.onerror = () => resolve([]);
-      get.onsuccess = () => {
-        const bytes = get.result ? get.result.contents : new Uint8Array();
-        database.close();
-        resolve(new TextDecoder('latin1').decode(bytes).split('\r\n').map((line) => line.trim()));
-      };
-    };
-  }));
-}
+// The lines of mira.dat as the player's folder in the browser storage holds it.
+const SavedDataFileLines = async () => stored.Lines(await stored.StoredBytes(page, stored.dataFile));
 
 // The page presents only when the screen changed: a menu left alone shows no new frames.
 async function IdleMenuDrawsNothing() {
@@ -228,7 +183,7 @@ async function SettingKept() {
     window.mouseDownsSeen = 0;
     document.addEventListener('mousedown', () => ++window.mouseDownsSeen, true);
   });
-  await TapScreen(300, 168);
+  await tab.TapScreen(300, 168);
   Check(await WaitForPixels(rulesFacts), 'a tap on "ルールをきめる" opens the rules screen after the reload');
   Check(await page.evaluate(() => window.mouseDownsSeen) === 0, 'the tap came through as a touch, not as a mouse click');
   Check(await WaitForPixels([[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]]),
@@ -288,35 +243,13 @@ async function FullStorageIsAFailedSave() {
   Check(stored === String(highest), `the retry stored the new mira.dat (seen ${stored})`);
 }
 
-// The keys of the player's folder in the browser storage.
-async function StoredKeys() {
-  return page.evaluate(() => new Promise((resolve) => {
-    const request = indexedDB.open('/save');
-    request.onerror = () => resolve([]);
-    request.onsuccess = () => {
-      const database = request.result;
-      const keys = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
-      keys.onsuccess = () => { database.close(); resolve(keys.result.map(String)); };
-      keys.onerror = () => { database.close(); resolve([]); };
-    };
-  }));
-}
+const StoredKeys = () => stored.StoredKeys(page);
 
 // The temporary file of a save cut short, kept in storage by an earlier version of the page,
 // is gone at the next start, and saves keep no temporary file there.
 async function NoTemporaryFilesKept() {
   const leftover = '/save/.mira.dat.new-42-0';
-  await page.evaluate((leftover) => new Promise((resolve, reject) => {
-    const request = indexedDB.open('/save');
-    request.onsuccess = () => {
-      const database = request.result;
-      const transaction = database.transaction(['FILE_DATA'], 'readwrite');
-      transaction.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array([49, 13, 10]) }, leftover);
-      transaction.oncomplete = () => { database.close(); resolve(); };
-      transaction.onabort = () => reject(transaction.error);
-    };
-    request.onerror = () => reject(request.error);
-  }), leftover);
+  await stored.StoreFile(page, leftover, [49, 13, 10]);
   Check((await StoredKeys()).includes(leftover), 'a leftover temporary file is planted in the storage');
   await page.reload();
   Check(await PassCredits(), 'the page starts with the leftover in its storage');
@@ -336,32 +269,13 @@ async function FolderMadeAtFirstStart() {
   Check((await SavedDataFileLines())[1] === '5', 'the stored mira.dat is the delivered one');
 }
 
-// The stored entry of a file, or null; or, given `value`, the entry put back (undefined removes it).
-async function StoredEntry(key, change = false, value = undefined) {
-  return page.evaluate(([key, change, value]) => new Promise((resolve, reject) => {
-    const request = indexedDB.open('/save');
-    request.onsuccess = () => {
-      const database = request.result;
-      const transaction = database.transaction(['FILE_DATA'], change ? 'readwrite' : 'readonly');
-      const store = transaction.objectStore('FILE_DATA');
-      let result = null;
-      if (!change) store.get(key).onsuccess = (event) => { result = event.target.result ?? null; };
-      else if (value === undefined) store.delete(key);
-      else store.put({ ...value, timestamp: new Date() }, key);
-      transaction.oncomplete = () => { database.close(); resolve(result); };
-      transaction.onabort = () => { database.close(); reject(transaction.error); };
-    };
-    request.onerror = () => reject(request.error);
-  }), [key, change, value]);
-}
-
 // Once the folder is made, a mira.dat its storage no longer has is a missing file, as on the
 // desktop: the page does not fill it in again, the error dialog says so, and its retry finds the
 // file once it is put back into the storage.
 async function LostDataFileIsMissing() {
-  const kept = await StoredEntry('/save/mira.dat');
+  const kept = await stored.StoredEntry(page, stored.dataFile);
   Check(kept !== null, 'the storage holds mira.dat before it is lost');
-  await StoredEntry('/save/mira.dat', true);
+  await stored.DeleteStored(page, stored.dataFile);
   await page.goto(url);
   Check(await WaitForPixels(creditsFacts, 15), 'the page starts without mira.dat in its storage');
   let dialog = false;
@@ -370,11 +284,11 @@ async function LostDataFileIsMissing() {
     dialog = await WaitForPixels(twoChoiceBoxFacts, 3);
   }
   Check(dialog, 'past the credits, the missing mira.dat opens the error dialog');
-  Check(await StoredEntry('/save/mira.dat') === null, 'the page did not fill the lost mira.dat in again');
+  Check(await stored.StoredEntry(page, stored.dataFile) === null, 'the page did not fill the lost mira.dat in again');
   await ClickScreen(320, 184);  // "再試行"
   await page.waitForTimeout(500);
   Check(await WaitForPixels(twoChoiceBoxFacts, 2), 'a retry while it is still missing opens the dialog again');
-  await StoredEntry('/save/mira.dat', true, kept);
+  await stored.PutStoredEntry(page, stored.dataFile, kept);
   await ClickScreen(320, 184);
   Check(await WaitForPixels(menuFacts), 'the retry finds mira.dat put back into the storage and goes on to the menu');
 }
@@ -401,8 +315,8 @@ async function TwoTabs() {
   const first = page;
   await page.goto(url);
   Check(await PassCredits(), 'the first tab reaches the menu');
-  const second = await context.newPage();
-  await second.addInitScript(FillStorage);
+  const second = new Tab(await context.newPage(), { watch: 'none' });
+  await second.page.addInitScript(FillStorage);
   await On(second, async () => {
     await page.goto(url);
     Check(await PassCredits(), 'the second tab reaches the menu');
@@ -415,14 +329,14 @@ async function TwoTabs() {
   Check(await StoredHighest() === other, 'the idle first tab, hidden, leaves the other tab\'s save alone');
   // The second tab's next save does not get there (its error dialog waits for the player); then
   // the first tab saves, later.
-  await second.evaluate(() => { window.storageFull = true; });
+  await second.page.evaluate(() => { window.storageFull = true; });
   Check(await On(second, async () => await SaveSetting(Number(read)) && await WaitForPixels(twoChoiceBoxFacts)),
         'a save in the second tab into a full storage waits in the error dialog');
-  await second.evaluate(() => { window.storageFull = false; });
+  await second.page.evaluate(() => { window.storageFull = false; });
   await SetVisibility(first, 'visible');  // the player comes back to the first tab
   Check(await SaveSetting(Number(other)) && await WaitForPixels(menuFacts), 'the first tab saves a setting of its own');
-  await HideTab(second);
-  await second.close();
+  await HideTab(second.page);
+  await second.page.close();
   await page.waitForTimeout(500);
   Check(await StoredHighest() === other, 'the second tab, hidden and closed, does not write its older save over it');
 }
@@ -452,11 +366,9 @@ const storageRefusals = [
 
 async function RefusedStorage() {
   for (const [how, refuse] of storageRefusals) {
-    const tab = await context.newPage();
-    const errors = [];
-    tab.on('pageerror', (error) => errors.push(error.message));
-    await tab.addInitScript(refuse);
-    await On(tab, async () => {
+    const refusing = new Tab(await context.newPage(), { watch: 'page' });
+    await refusing.page.addInitScript(refuse);
+    await On(refusing, async () => {
       await page.goto(url);
       Check(await WaitForPixels(creditsFacts, 15), `${how}: the credits screen is shown`);
       Check(await page.isVisible('#storage'), `${how}: the page says that it cannot keep its data`);
@@ -464,13 +376,14 @@ async function RefusedStorage() {
             `${how}: a save goes back to the menu, and the game plays on`);
       Check(await SaveSetting(5) && await WaitForPixels(menuFacts), `${how}: a second save too`);
     });
-    Check(errors.length === 0, `${how}: no errors on the page${errors.length ? ': ' + errors.join('; ') : ''}`);
-    await tab.close();
+    refusing.name = how;
+    refusing.CheckNoErrors();
+    await refusing.page.close();
   }
   Check(!await page.isVisible('#storage'), 'a page with its storage does not say it has none');
 }
 
-try {
+await Run(async () => {
   await OpenPage();
   await FolderMadeAtFirstStart();
   const firstFrame = await page.evaluate(() => Module.miraPage.firstFrameAt);
@@ -494,12 +407,7 @@ try {
   await TwoTabs();
   await LostDataFileIsMissing();
   await RefusedStorage();
-} catch (error) {
-  failures.push(`the test stopped: ${error.stack}`);
-  console.log(`FAIL ${error.stack}`);
-} finally {
-  Check(pageErrors.length === 0, `no errors on the page${pageErrors.length ? ': ' + pageErrors.join('; ') : ''}`);
+}, async () => {
+  first.CheckNoErrors();
   await context.close();
-}
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length === 0 ? 0 : 1);
+});

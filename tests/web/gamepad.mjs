@@ -1,30 +1,16 @@
 // The page with a game controller: a fake one (a stubbed navigator.getGamepads) passes the credits,
 // starts a game and moves the falling block, held to repeat; the page reads controllers only while
 // one is connected.
-// usage: node gamepad.mjs URL PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
-import { createRequire } from 'node:module';
-import path from 'node:path';
+// usage: node gamepad.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
+import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
+import { menuFacts, titleGreen } from './screen_reading.mjs';
 
-const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
-const { chromium } = require('playwright-core');
+const [siteDir, profileDir] = process.argv.slice(2);
+const url = await Serve(siteDir);
 
-const [url, profileDir] = process.argv.slice(2);
-
-const failures = [];
-function Check(condition, what) {
-  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!condition) failures.push(what);
-}
-
-const context = await chromium.launchPersistentContext(profileDir, {
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1200, height: 800 },
-});
-const page = context.pages()[0] ?? await context.newPage();
-const pageErrors = [];
-page.on('pageerror', (error) => pageErrors.push(`page error: ${error.message}`));
+const context = await OpenBrowser(profileDir, { viewport: { width: 1200, height: 800 } });
+const tab = await Tab.First(context, { watch: 'page' });
+const page = tab.page;
 
 // The fake controller in the standard layout: 17 buttons, 4 axes, set by the test through
 // window.fakePad; navigator.getGamepads counts its calls.
@@ -75,25 +61,10 @@ async function BlockColumn() {
     return found.length === 1 ? found[0] : 0;
   });
 }
-async function WaitFor(probe, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await probe();
-    if (test(value) || Date.now() > end) return value;
-    await page.waitForTimeout(30);
-  }
-}
-// The menu's heading stripe (colour 1) and its first button's face (12).
-async function OnTheMenu() {
-  return page.evaluate(() => {
-    const context = document.getElementById('screen').getContext('2d');
-    const stripe = context.getImageData(212, 100, 1, 1).data, face = context.getImageData(221, 125, 1, 1).data;
-    return stripe[0] === 0x11 && stripe[1] === 0x99 && stripe[2] === 0x00 && face[0] === 0xcc && face[2] === 0xcc;
-  });
-}
+const WaitFor = (probe, test, seconds) => tab.WaitFor(probe, test, seconds);
 
 const south = 0, start = 9, right = 15, left = 14;
-try {
+await Run(async () => {
   await page.goto(url);
   await page.waitForTimeout(2000);
   const before = await Reads();
@@ -101,14 +72,9 @@ try {
   Check(await Reads() === before, `no controller, no reading of controllers (${before} reads at the start)`);
 
   await Connect(true);
-  let menu = false;
-  for (let attempt = 0; attempt < 5 && !menu; ++attempt) {  // the credits can take a key and lose it
-    await Tap(south);
-    menu = await WaitFor(OnTheMenu, (shown) => shown, 3);
-  }
-  Check(menu, 'the south button passes the credits to the menu');
+  Check(await tab.PressUntil(() => Tap(south), menuFacts), 'the south button passes the credits to the menu');
   await Tap(south);  // shows the highlight on the first button
-  await Tap(south);  // chooses it: a game
+  await tab.StartGame(() => Tap(south));  // chooses it: a game
   const column = await WaitFor(BlockColumn, (column) => column !== 0, 8);
   Check(column !== 0, `the south button starts a game from the menu (a block falls in column ${column})`);
   const step = column < 4 ? right : left, next = column < 4 ? column + 1 : column - 1, wall = column < 4 ? 6 : 1;
@@ -117,22 +83,14 @@ try {
   Check(await WaitFor(BlockColumn, (c) => c === wall, 1.5) === wall, `held, it repeats: the block goes on to column ${wall}`);
   await Button(step, false);
   await Tap(start);
-  const stopDialog = await page.evaluate(() => {
-    const [r, g, b] = document.getElementById('screen').getContext('2d').getImageData(300, 141, 1, 1).data;
-    return r === 0x11 && g === 0x99 && b === 0;
-  });
-  Check(stopDialog, 'Start is the STOP key: the STOP dialog');
+  Check(await tab.WaitForPixels([[300, 141, titleGreen]], 3), 'Start is the STOP key: the STOP dialog');
 
   await Connect(false);
   await page.waitForTimeout(300);
   const after = await Reads();
   await page.waitForTimeout(1000);
   Check(await Reads() === after, 'the controller gone, the page stops reading controllers');
-} catch (error) {
-  failures.push(`the test stopped: ${error.stack}`);
-  console.log(`FAIL ${error.stack}`);
-} finally {
-  Check(pageErrors.length === 0, `no errors on the page${pageErrors.length ? ': ' + pageErrors.join('; ') : ''}`);
+}, async () => {
+  tab.CheckNoErrors();
   await context.close();
-}
-process.exit(failures.length === 0 ? 0 : 1);
+});

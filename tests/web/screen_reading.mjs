@@ -19,6 +19,8 @@ export const twoChoiceBoxFacts = [[216, 200, boxOutline], [220, 150, titleGreen]
 export const menuFacts = [[5, 5, titleGreen], [208, 200, boxOutline], [212, 100, titleGreen], [210, 250, boxInside],
                           [221, 125, raisedFace], [221, 157, raisedFace]];
 export const rulesFacts = [[85, 55, raisedFace], [190, 62, plate]];
+// Inside the rules screen's buttons "１から５まで" and "１から９まで", clear of their text.
+export const digitButtonFaces = [[310, 130], [430, 130]];
 export const wellFacts = [[127, 63, black], [320, 288, black]];
 
 export function Same(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2]; }

@@ -2,66 +2,33 @@
 // a game steered with the on-screen controls, a name on the name keyboard, the rules, the help,
 // STOP; the page as an app (manifest, service worker, offline start, a new version); the mute
 // button kept; the layout; the controls hidden on a desktop.
-// usage: node touch.mjs URL SITE_DIR PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding
-// playwright-core; SITE_DIR is the folder the server serves, which the new-version test changes)
-import { createRequire } from 'node:module';
+// usage: node touch.mjs SITE_DIR PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding
+// playwright-core; SITE_DIR is the folder the test serves, which the new-version test changes)
 import fs from 'node:fs';
 import path from 'node:path';
-import * as reading from './screen_reading.mjs';
+import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
+import { menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, raisedFace, pressedFace, digitButtonFaces,
+         FallingIn, StepToLowerNeighbour } from './screen_reading.mjs';
+import * as stored from './stored_files.mjs';
 import { MeasureIdle } from './processor_time.mjs';
 
-const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
-const { chromium } = require('playwright-core');
-const { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, raisedFace, pressedFace } = reading;
+const [siteDir, profileDir, outDir] = process.argv.slice(2);
+const url = await Serve(siteDir);
 
-const [url, siteDir, profileDir, outDir] = process.argv.slice(2);
-
-const failures = [];
-let passed = 0;
-function Check(condition, what) {
-  if (condition) {
-    ++passed;
-    console.log(`ok   ${what}`);
-  } else {
-    console.log(`FAIL ${what}`);
-    failures.push(what);
-  }
-}
-
-const browserArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync'];
 const devices = [
   { name: 'tablet', viewport: { width: 1024, height: 768 } },
   { name: 'phone', viewport: { width: 844, height: 390 } },
 ];
 
-// One browser profile per device, each driven only by touch: taps on the screen's pixels through
-// the canvas's scaling, taps and held fingers on the controls (through the DevTools protocol,
-// which can hold several fingers at once).
-class Tablet {
-  constructor(context, page, name) {
-    this.context = context;
-    this.page = page;
-    this.name = name;
-    this.errors = [];
-    page.on('pageerror', (error) => this.errors.push(`page error: ${error.message}`));
-    page.on('console', (message) => { if (message.type() === 'error') this.errors.push(`console error: ${message.text()}`); });
-  }
+// One browser profile per device, each driven only by touch: taps on the screen's pixels, taps and
+// held fingers on the controls (through the DevTools protocol, which can hold several fingers at once).
+class Tablet extends Tab {
   static async Open(name, options) {
-    const context = await chromium.launchPersistentContext(path.join(profileDir, name), {
-      executablePath: '/usr/bin/chromium', args: browserArgs, hasTouch: true, isMobile: true, ...options });
-    const page = context.pages()[0] ?? await context.newPage();
-    const tablet = new Tablet(context, page, name);
-    tablet.cdp = await context.newCDPSession(page);
+    const context = await OpenBrowser(path.join(profileDir, name), { hasTouch: true, isMobile: true, ...options });
+    const tablet = new Tablet(context.pages()[0] ?? await context.newPage(), { name });
+    tablet.context = context;
+    tablet.cdp = await context.newCDPSession(tablet.page);
     return tablet;
-  }
-  async ScreenPoint(x, y) {
-    const box = await this.page.locator('#screen').boundingBox();
-    return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 400 };
-  }
-  async TapScreen(x, y) {
-    const point = await this.ScreenPoint(x, y);
-    await this.page.touchscreen.tap(point.x, point.y);
   }
   async ControlPoint(key) {
     const box = await this.page.locator(`button[data-key="${key}"]`).boundingBox();
@@ -76,27 +43,14 @@ class Tablet {
     await this.cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: fingers.map(({ id, x, y }) => ({ id, x, y, radiusX: 5, radiusY: 5, force: 1 })) });
   }
-  Wait(ms) { return this.page.waitForTimeout(ms); }
-  Pixels(points) { return reading.Pixels(this.page, points); }
-  WaitForPixels(facts, seconds) { return reading.WaitForPixels(this.page, facts, seconds); }
-  WaitFor(probe, test, seconds) { return reading.WaitFor(this.page, probe, test, seconds); }
-  Well() { return reading.WellDigits(this.page); }
-  Falling() { return reading.FallingBlock(this.page); }
   async Close() { await this.context.close(); }
 }
 
-// The first screen takes any key; a tap while it shows no pointer is one. A key at the very
-// start of a round of its animation is taken and lost, so tap again until the menu is there.
+// The first screen takes any key; a tap while it shows no pointer is one.
 async function PassCredits(tablet) {
-  return await tablet.WaitForPixels(creditsFacts, 15) && TapUntilMenu(tablet);
+  return await tablet.FirstScreen() && TapUntilMenu(tablet);
 }
-async function TapUntilMenu(tablet) {
-  for (let attempt = 0; attempt < 5; ++attempt) {
-    await tablet.TapScreen(320, 300);
-    if (await tablet.WaitForPixels(menuFacts, 3)) return true;
-  }
-  return false;
-}
+const TapUntilMenu = (tablet) => tablet.PressUntil(() => tablet.TapScreen(320, 300), menuFacts);
 
 // mira.dat as the delivered one, with the ranking's scores all 0 and its first name moved last,
 // so that any game with a cleared column enters the ranking at the top, under a name not there yet.
@@ -110,34 +64,8 @@ function PlantedDataFile() {
   return Array.from(Buffer.from(text, 'latin1'));
 }
 
-async function StoreDataFile(tablet, bytes) {
-  await tablet.page.evaluate((bytes) => new Promise((resolve, reject) => {
-    const request = indexedDB.open('/save');
-    request.onsuccess = () => {
-      const database = request.result;
-      const transaction = database.transaction(['FILE_DATA'], 'readwrite');
-      transaction.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array(bytes) },
-                                               '/save/mira.dat');
-      transaction.oncomplete = () => { database.close(); resolve(); };
-      transaction.onabort = () => reject(transaction.error);
-    };
-    request.onerror = () => reject(request.error);
-  }), bytes);
-}
-
-async function StoredDataFile(tablet) {
-  return tablet.page.evaluate(() => new Promise((resolve) => {
-    const request = indexedDB.open('/save');
-    request.onerror = () => resolve([]);
-    request.onsuccess = () => {
-      const database = request.result;
-      const get = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/save/mira.dat');
-      get.onerror = () => resolve([]);
-      get.onsuccess = () => { database.close(); resolve(Array.from(get.result ? get.result.contents : [])); };
-    };
-  }));
-}
-function Lines(bytes) { return Buffer.from(bytes).toString('latin1').split('\r\n').map((line) => line.trim()); }
+const StoredDataFile = (tablet) => stored.StoredBytes(tablet.page, stored.dataFile);
+const { Lines } = stored;
 
 // The controls: one real button for each key, big enough for a thumb, apart from each other and
 // from the screen, inside the page.
@@ -182,8 +110,7 @@ async function ClearAColumn(tablet) {
     if (block === null && await tablet.WaitForPixels(twoChoiceBoxFacts, 1)) {
       // The well filled up before a column cleared (the digits fall as they will): a game of no
       // points enters no ranking, so "もういちど" gives a fresh well to go on in.
-      await tablet.TapScreen(320, 184);
-      await tablet.WaitForPixels(wellFacts);
+      await tablet.StartGame(() => tablet.TapScreen(320, 184));
       continue;
     }
     if (block === null) {
@@ -219,9 +146,12 @@ async function AreaPixels(tablet, [x, y, w, h]) {
       .getImageData(x, y, w, h).data), [x, y, w, h]);
 }
 
+// The well of each device's first game: all start at the same pinned time of day.
+const firstWells = [];
+
 async function PlayByTouch(tablet) {
   const name = tablet.name;
-  await tablet.TapScreen(300, 136);  // "ゲームをはじめる"
+  firstWells.push(JSON.stringify(await tablet.StartGame(() => tablet.TapScreen(300, 136))));  // "ゲームをはじめる"
   Check(await tablet.WaitForPixels(wellFacts), `${name}: a tap starts a game`);
   const rankingBefore = await AreaPixels(tablet, rankingNameArea);
   let block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 1);
@@ -236,9 +166,12 @@ async function PlayByTouch(tablet) {
   Check(tapped !== null && tapped.column === block.column && tapped.row <= block.row + 1,
         `${name}: a tap on the screen leaves the block alone (${JSON.stringify(tapped)})`);
 
-  // Moved one column each way by taps.
-  block = tapped;
-  const step = await reading.StepToLowerNeighbour(tablet.page, block.column);
+  // Moved one column each way by taps, below row 0: in row 0 the column a block came in by still
+  // holds its digit on the board (a quirk the game keeps), so a move back into it is refused.
+  block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row >= 1, 3);
+  Check(block !== null && block.row >= 1, `${name}: the block falls on below row 0 (${JSON.stringify(block)})`);
+  if (block === null) return;
+  const step = await StepToLowerNeighbour(tablet.page, block.column);
   await tablet.Tap(step > 0 ? 'right' : 'left');
   const moved = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === block.column + step);
   Check(moved !== null && moved.column === block.column + step,
@@ -249,7 +182,7 @@ async function PlayByTouch(tablet) {
   await tablet.Tap(step > 0 ? 'left' : 'right');
   const BackOrLanded = async () => {
     const [b, well] = [await tablet.Falling(), await tablet.Well()];
-    return { b, landed: StackOf(well, block.column) !== stackBefore };
+    return { b, landed: StackOf(well, block.column) !== stackBefore, well };
   };
   const back = await tablet.WaitFor(BackOrLanded, (v) => (v.b !== null && v.b.column === block.column) || v.landed);
   Check((back.b !== null && back.b.column === block.column) || back.landed,
@@ -289,7 +222,7 @@ async function PlayByTouch(tablet) {
     // ten, sooner than the block could fall the rows between.
     const Stack = (well) => { let height = 0; while (height < 7 && well[wall - 1][6 - height] > 0) ++height; return height; };
     const wellBefore = await tablet.Well();
-    const before = Stack(wellBefore), above = reading.FallingIn(wellBefore);
+    const before = Stack(wellBefore), above = FallingIn(wellBefore);
     const rowsBetween = above ? 6 - before - above.row : 0;
     const drop = { id: 2, ...await tablet.ControlPoint('return') };
     await tablet.Touch('touchStart', [held, drop]);
@@ -322,10 +255,10 @@ async function PlayByTouch(tablet) {
   }
   Check(await tablet.WaitForPixels(menuFacts), `${name}: the name keyboard, tapped, goes back to the menu`);
   const mira = Buffer.from([0x82, 0xdd, 0x82, 0xe7]).toString('latin1');  // みら in CP932
-  const lines = Lines(await WaitFor(tablet, () => StoredDataFile(tablet), (bytes) => Lines(bytes)[4] === mira));
+  const lines = Lines(await tablet.WaitFor(() => StoredDataFile(tablet), (bytes) => Lines(bytes)[4] === mira));
   Check(lines[4] === mira && Number(lines[5]) > 0,
         `${name}: the ranking's first place holds the tapped name みら with ${lines[5]} points`);
-  await tablet.TapScreen(300, 136);
+  await tablet.StartGame(() => tablet.TapScreen(300, 136));
   Check(await tablet.WaitForPixels(wellFacts), `${name}: another game`);
   const rankingAfter = await AreaPixels(tablet, rankingNameArea);
   Check(rankingAfter.some((value, i) => value !== rankingBefore[i]), `${name}: the ranking panel shows the new first name`);
@@ -335,9 +268,6 @@ async function PlayByTouch(tablet) {
   Check(await tablet.WaitForPixels(menuFacts), `${name}: back on the menu`);
 }
 
-function WaitFor(tablet, probe, test, seconds) { return tablet.WaitFor(probe, test, seconds); }
-
-const digitButtonFaces = [[310, 130], [430, 130]];  // inside "１から５まで" and "１から９まで"
 
 async function RulesByTouch(tablet) {
   const name = tablet.name;
@@ -350,7 +280,7 @@ async function RulesByTouch(tablet) {
         `${name}: a tap chooses blocks of 1 to 9`);
   await tablet.TapScreen(472, 360);  // "きめたよ"
   Check(await tablet.WaitForPixels(menuFacts), `${name}: "きめたよ" goes back to the menu`);
-  const lines = Lines(await WaitFor(tablet, () => StoredDataFile(tablet), (bytes) => Lines(bytes)[1] === '9'));
+  const lines = Lines(await tablet.WaitFor(() => StoredDataFile(tablet), (bytes) => Lines(bytes)[1] === '9'));
   Check(lines[1] === '9', `${name}: the new rule is saved`);
 }
 
@@ -385,10 +315,10 @@ async function TouchOnly(device) {
   const tablet = await Tablet.Open(device.name, { viewport: device.viewport, locale: 'ja-JP' });
   try {
     await tablet.page.goto(url);
-    Check(await tablet.WaitForPixels(creditsFacts, 15), `${device.name}: the first screen`);
+    Check(await tablet.FirstScreen(), `${device.name}: the first screen`);
     Check(await tablet.page.isVisible('button[data-key=left]') && !await tablet.page.isVisible('#help'),
           `${device.name}: the controls are shown before the first touch (a coarse pointer), the keyboard's help line is not`);
-    await StoreDataFile(tablet, PlantedDataFile());
+    await stored.StoreFile(tablet.page, stored.dataFile, PlantedDataFile());
     await tablet.page.reload();
     Check(await PassCredits(tablet), `${device.name}: a tap on the first screen leads to the menu`);
     await CheckLayout(tablet);
@@ -399,7 +329,7 @@ async function TouchOnly(device) {
     await StopByTouch(tablet);
     await EndAndStartAgain(tablet);
   } finally {
-    Check(tablet.errors.length === 0, `${device.name}: no errors on the page${tablet.errors.length ? ': ' + tablet.errors.join('; ') : ''}`);
+    tablet.CheckNoErrors();
     await tablet.Close();
   }
 }
@@ -483,7 +413,7 @@ async function AsAnApp() {
     Check(await page.evaluate(() => window.persistAsked) === 1, 'app: the page asks the browser to keep its storage');
 
     await page.reload();
-    await tablet.WaitForPixels(creditsFacts, 15);
+    await tablet.FirstScreen();
     const firstFrame = await page.evaluate(() => Module.miraPage.firstFrameAt);
     console.log(`figure: first frame ${firstFrame.toFixed(0)} ms after the navigation started, from the service worker's cache`);
     await TapUntilMenu(tablet);
@@ -493,7 +423,7 @@ async function AsAnApp() {
     const loaded = await page.reload().then(() => true, (error) => { console.log(`     ${error.message.split('\n')[0]}`); return false; });
     Check(loaded && await PassCredits(tablet), 'app: offline, the page starts and a tap leads to the menu');
     if (!loaded) return;
-    await tablet.TapScreen(300, 136);
+    await tablet.StartGame(() => tablet.TapScreen(300, 136));
     Check(await tablet.WaitForPixels(wellFacts) && await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null) !== null,
           'app: offline, a game starts and a block falls');
     await tablet.context.setOffline(false);
@@ -501,7 +431,7 @@ async function AsAnApp() {
     await NewVersion(tablet);
   } finally {
     await tablet.context.setOffline(false);
-    Check(tablet.errors.length === 0, `app: no errors on the page${tablet.errors.length ? ': ' + tablet.errors.join('; ') : ''}`);
+    tablet.CheckNoErrors();
     await tablet.Close();
   }
 }
@@ -540,7 +470,7 @@ async function MuteKept() {
     AudioContext.prototype.createOscillator = function (...args) { ++window.oscillators; return create.apply(this, args); };
   });
   const GameBeeps = async () => {
-    await tablet.TapScreen(300, 136);
+    await tablet.StartGame(() => tablet.TapScreen(300, 136));
     await tablet.WaitForPixels(wellFacts);
     const start = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null);
     await tablet.Wait(3000);
@@ -569,7 +499,7 @@ async function MuteKept() {
     const quiet = await GameBeeps();
     Check(quiet.fell && quiet.count === 0, `mute: a game makes no sound while its block falls (${quiet.count} oscillators)`);
   } finally {
-    Check(tablet.errors.length === 0, `mute: no errors on the page${tablet.errors.length ? ': ' + tablet.errors.join('; ') : ''}`);
+    tablet.CheckNoErrors();
     await tablet.Close();
   }
 }
@@ -577,12 +507,11 @@ async function MuteKept() {
 // On a desktop with mouse and keyboard the controls stay hidden; the page speaks English to an
 // English browser; opened from a file or without WebAssembly it says why it cannot run.
 async function Desktop() {
-  const context = await chromium.launchPersistentContext(path.join(profileDir, 'desktop'), {
-    executablePath: '/usr/bin/chromium', args: browserArgs, viewport: { width: 1200, height: 800 }, locale: 'en-US' });
-  const page = context.pages()[0] ?? await context.newPage();
+  const context = await OpenBrowser(path.join(profileDir, 'desktop'), { viewport: { width: 1200, height: 800 }, locale: 'en-US' });
+  const desktop = await Tab.First(context, { watch: 'none' }), page = desktop.page;
   try {
     await page.goto(url);
-    Check(await reading.WaitForPixels(page, creditsFacts, 15), 'desktop: the first screen');
+    Check(await desktop.FirstScreen(), 'desktop: the first screen');
     const controls = await page.evaluate(() => [...document.querySelectorAll('button[data-key]')].map((b) => b.offsetParent !== null));
     Check(controls.length === 6 && controls.every((shown) => !shown), 'desktop: the controls are not shown');
     Check(await page.isVisible('#mute'), 'desktop: the mute button is');
@@ -607,14 +536,11 @@ async function Desktop() {
   }
 }
 
-try {
+await Run(async () => {
   for (const device of devices) await TouchOnly(device);
+  Check(firstWells.length === 2 && firstWells[0] === firstWells[1],
+        `a game started at the same time of day deals the same well on the tablet and the phone (${firstWells.join(', ')})`);
   await AsAnApp();
   await MuteKept();
   await Desktop();
-} catch (error) {
-  failures.push(`the test stopped: ${error.stack}`);
-  console.log(`FAIL ${error.stack}`);
-}
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length === 0 ? 0 : 1);
+});

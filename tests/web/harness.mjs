@@ -1,0 +1,137 @@
+// What the browser tests share: the site served on 127.0.0.1, Debian's Chromium with the pinned
+// clock in every page, a tab's screen readers, pointer and waits, and the checks with their tally
+// and exit status. Each test file holds only its own steps and checks.
+import { createRequire } from 'node:module';
+import { spawn } from 'node:child_process';
+import path from 'node:path';
+import * as reading from './screen_reading.mjs';
+import { pinnedClockScript, StartPinned } from './pinned_clock.mjs';
+
+const require = createRequire(path.join(process.env.MIRA_NODE_MODULES, 'resolve.js'));
+export const { chromium } = require('playwright-core');
+
+// ---- the checks
+
+const failures = [];
+let passed = 0;
+export function Check(condition, what) {
+  if (condition) {
+    ++passed;
+    console.log(`ok   ${what}`);
+  } else {
+    console.log(`FAIL ${what}`);
+    failures.push(what);
+  }
+}
+
+// Runs the test's steps (a throw is a failure, the rest not run), then `last` whatever happened
+// (closing checks, closing the browser); prints the tally and exits 1 if any check failed.
+export async function Run(steps, last = async () => {}) {
+  for (const part of [steps, last]) {
+    try {
+      await part();
+    } catch (error) {
+      Check(false, `the test stopped: ${error.stack}`);
+    }
+  }
+  console.log(`${passed} passed, ${failures.length} failed`);
+  process.exit(failures.length === 0 ? 0 : 1);
+}
+
+// ---- the server and the browser
+
+// Serves `folder` on 127.0.0.1 at a port the system picks, until this process ends; its address.
+export async function Serve(folder) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0', '--directory', folder],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  process.on('exit', () => server.kill());
+  const port = await new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/ port (\d+)/);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', (status) => reject(new Error(`the web server ended (${status}): ${said}`)));
+  });
+  return `http://127.0.0.1:${port}/`;
+}
+
+export const browserArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                            '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+// Debian's Chromium on a profile of its own; every page in it runs on the pinned clock.
+export async function OpenBrowser(profileDir, options = {}) {
+  const context = await chromium.launchPersistentContext(profileDir,
+                                                         { executablePath: '/usr/bin/chromium', args: browserArgs, ...options });
+  await context.addInitScript(pinnedClockScript);
+  return context;
+}
+
+// ---- a tab of the page
+
+// A new game: six blocks on the bottom row, nothing above them but the falling block.
+export function IsNewWell(columns) {
+  return columns.every((cells) => cells[6] !== 0) && columns.flat().filter((digit, i) => i % 7 !== 6 && digit !== 0).length <= 1;
+}
+
+// A tab of the page with the screen read back and pointed at in the game's own 640x400 pixels.
+// `name` heads its error messages; `errors` collects what `watch` says: errors on the page and
+// those logged to its console ('all'), errors on the page alone ('page'), or nothing ('none').
+export class Tab {
+  constructor(page, { name = '', watch = 'all' } = {}) {
+    this.page = page;
+    this.name = name;
+    this.errors = [];
+    if (watch !== 'none') page.on('pageerror', (error) => this.errors.push(`page error: ${error.message}`));
+    if (watch === 'all') {
+      page.on('console', (message) => { if (message.type() === 'error') this.errors.push(`console error: ${message.text()}`); });
+    }
+  }
+  static async First(context, options) { return new Tab(context.pages()[0] ?? await context.newPage(), options); }
+
+  Wait(ms) { return this.page.waitForTimeout(ms); }
+  Pixels(points) { return reading.Pixels(this.page, points); }
+  WaitForPixels(facts, seconds) { return reading.WaitForPixels(this.page, facts, seconds); }
+  WaitFor(probe, test, seconds) { return reading.WaitFor(this.page, probe, test, seconds); }
+  Well() { return reading.WellDigits(this.page); }
+  WellCells() { return reading.WellCells(this.page); }
+  Falling() { return reading.FallingBlock(this.page); }
+  // The page's first frame: the credits screen.
+  FirstScreen() { return this.WaitForPixels(reading.creditsFacts, 15); }
+
+  async ScreenPoint(x, y) {
+    const box = await this.page.locator('#screen').boundingBox();
+    return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 400 };
+  }
+  // A click at screen pixel (x, y), held as long as a child holds it (a release that arrives
+  // while the program waits must not upset the page).
+  async ClickScreen(x, y) {
+    const point = await this.ScreenPoint(x, y);
+    await this.page.mouse.click(point.x, point.y, { delay: 90 });
+  }
+  async TapScreen(x, y) {
+    const point = await this.ScreenPoint(x, y);
+    await this.page.touchscreen.tap(point.x, point.y);
+  }
+  // Presses (a key, a tap) until the screen `facts` tell shows; the credits screen takes a key
+  // typed at the very start of a round of its animation and loses it, so one press may not do.
+  async PressUntil(press, facts, attempts = 5) {
+    for (let attempt = 0; attempt < attempts; ++attempt) {
+      await press();
+      if (await this.WaitForPixels(facts, 3)) return true;
+    }
+    return false;
+  }
+  // Starts a game by `start` at the pinned time of day (pinned_clock.mjs): the same well on every
+  // run. The well's digits once it is a new game's (or as last seen), and the time pinned at.
+  async StartGame(start) {
+    const { value, pinnedAt } = await StartPinned(this.page, start, () => this.Well(), IsNewWell);
+    console.log(`     a game started at ${pinnedAt}: ${JSON.stringify(value)}`);
+    return value;
+  }
+  CheckNoErrors() {
+    const prefix = this.name ? `${this.name}: ` : '';
+    Check(this.errors.length === 0, `${prefix}no errors on the page${this.errors.length ? ': ' + this.errors.join('; ') : ''}`);
+  }
+}
