@@ -31,6 +31,9 @@ struct OtherGlyph {
   uint16_t glyph;
 };
 
+// The glyph data keeps each byte column of the rows apart: the 16 left bytes of every glyph, in
+// glyph order, then for wide glyphs the 16 right bytes of every glyph (columns compress far
+// better than interleaved rows, and the page carries the table compressed).
 struct Table {
   const CodeRun* runs;
   std::size_t runCount;
@@ -38,6 +41,7 @@ struct Table {
   const OtherGlyph* otherGlyphs;
   std::size_t otherGlyphCount;
   const uint8_t* glyphs;
+  std::size_t glyphCount;
 };
 
 extern const Table narrow;  // the single-byte characters, narrowGlyphBytes a glyph

@@ -2,6 +2,7 @@
 #include "device/glyphs.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -13,14 +14,22 @@ namespace {
 using glyphs::table::CodeRun;
 using glyphs::table::Table;
 
-// A table with each entry's glyph index worked out.
+// A table with each entry's glyph index worked out, and the glyphs handed out so far with their
+// rows put together again from the table's byte columns.
 struct Codes {
   const Table& table;
+  std::size_t glyphBytes;
   std::vector<uint16_t> glyphOfEntry;
+  // glyphBytes a glyph, filled at each glyph's first lookup; never moved, so a glyph handed out
+  // stays where it is. Left uninitialised: the pages of glyphs never asked for stay untouched.
+  std::unique_ptr<uint8_t[]> rows;
+  std::vector<bool> joined;
 };
 
-Codes MakeCodes(const Table& table) {
-  Codes codes{table, {}};
+constexpr std::size_t glyphRows = 16;
+
+Codes MakeCodes(const Table& table, std::size_t glyphBytes) {
+  Codes codes{table, glyphBytes, {}, nullptr, {}};
   const CodeRun& last = table.runs[table.runCount - 1];
   codes.glyphOfEntry.resize(std::size_t(last.firstEntry) + last.count);
   uint16_t next = 0;
@@ -31,16 +40,20 @@ Codes MakeCodes(const Table& table) {
     const bool taken = other != others.end() && entry >= other->firstEntry;
     codes.glyphOfEntry[entry] = taken ? other->glyph : next++;
   }
+  if (glyphBytes > glyphRows) {
+    codes.rows.reset(new uint8_t[table.glyphCount * glyphBytes]);
+    codes.joined.resize(table.glyphCount);
+  }
   return codes;
 }
 
 // Made at the first lookup, which may come during static initialisation (a text made then).
-const Codes& NarrowCodes() {
-  static const Codes codes = MakeCodes(glyphs::table::narrow);
+Codes& NarrowCodes() {
+  static Codes codes = MakeCodes(glyphs::table::narrow, glyphs::table::narrowGlyphBytes);
   return codes;
 }
-const Codes& WideCodes() {
-  static const Codes codes = MakeCodes(glyphs::table::wide);
+Codes& WideCodes() {
+  static Codes codes = MakeCodes(glyphs::table::wide, glyphs::table::wideGlyphBytes);
   return codes;
 }
 
@@ -54,10 +67,22 @@ int EntryOf(const Table& table, uint16_t code) {
   return offset < run.count ? int(run.firstEntry + offset) : -1;
 }
 
-const uint8_t* GlyphOf(const Codes& codes, uint16_t code, std::size_t glyphBytes) {
+// A glyph one byte wide is its column as the table holds it; a wider one is put together once.
+const uint8_t* GlyphOf(Codes& codes, uint16_t code) {
   const int entry = EntryOf(codes.table, code);
   if (entry < 0 || codes.glyphOfEntry[entry] == glyphs::table::noGlyph) return nullptr;
-  return codes.table.glyphs + std::size_t(codes.glyphOfEntry[entry]) * glyphBytes;
+  const std::size_t glyph = codes.glyphOfEntry[entry];
+  if (!codes.rows) return codes.table.glyphs + glyph * glyphRows;
+  uint8_t* rows = codes.rows.get() + glyph * codes.glyphBytes;
+  if (!codes.joined[glyph]) {
+    const std::size_t rowBytes = codes.glyphBytes / glyphRows;
+    for (std::size_t column = 0; column < rowBytes; ++column) {
+      const uint8_t* bytes = codes.table.glyphs + (column * codes.table.glyphCount + glyph) * glyphRows;
+      for (std::size_t row = 0; row < glyphRows; ++row) rows[row * rowBytes + column] = bytes[row];
+    }
+    codes.joined[glyph] = true;
+  }
+  return rows;
 }
 
 // (character, code) for every code its character converts to, in ascending character order.
@@ -81,9 +106,9 @@ std::vector<std::pair<uint16_t, uint16_t>> MakeToCp932() {
 
 namespace glyphs {
 
-const uint8_t* Narrow(uint8_t code) { return GlyphOf(NarrowCodes(), code, table::narrowGlyphBytes); }
+const uint8_t* Narrow(uint8_t code) { return GlyphOf(NarrowCodes(), code); }
 
-const uint8_t* Wide(uint16_t code) { return GlyphOf(WideCodes(), code, table::wideGlyphBytes); }
+const uint8_t* Wide(uint16_t code) { return GlyphOf(WideCodes(), code); }
 
 char32_t Unicode(uint16_t code) {
   const Table& table = code < 0x100 ? table::narrow : table::wide;

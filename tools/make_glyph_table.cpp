@@ -27,6 +27,7 @@ namespace {
 using font_files::Bitmap;
 
 constexpr uint16_t noGlyphIndex = 0xFFFF;  // device/glyph_table.h's noGlyph
+constexpr std::size_t glyphRows = 16;
 
 class Converter {
  public:
@@ -228,15 +229,23 @@ int main(int argc, char** argv) {
         out << "    {" << o.firstEntry << ", " << o.count << ", " << (o.glyph == noGlyphIndex ? std::string("noGlyph") : std::to_string(o.glyph)) << "},\n";
       out << "};\n\n";
     }
+    // Each byte column of the rows apart: a glyph's 16 left bytes, then (wide glyphs) its right
+    // ones, in a plane of all the glyphs each. Columns compress far better than interleaved rows.
     out << "const uint8_t " << name << "Glyphs[] =\n";
-    for (const Bitmap* glyph : glyphs) {
-      out << "    \"";
-      WriteBytes(out, *glyph);
-      out << "\"\n";
+    const std::size_t rowBytes = glyphs.empty() ? 1 : glyphs.front()->size() / glyphRows;
+    for (std::size_t column = 0; column < rowBytes; ++column) {
+      for (const Bitmap* glyph : glyphs) {
+        Bitmap bytes(glyphRows);
+        for (std::size_t row = 0; row < glyphRows; ++row) bytes[row] = (*glyph)[row * rowBytes + column];
+        out << "    \"";
+        WriteBytes(out, bytes);
+        out << "\"\n";
+      }
     }
     out << "    \"\";\n\n}  // namespace\n\n";
     out << "const Table " << name << " = {" << name << "Runs, " << runs << ", " << name << "Unicodes, "
-        << (others.empty() ? "nullptr" : name + "OtherGlyphs") << ", " << others.size() << ", " << name << "Glyphs};\n\n";
+        << (others.empty() ? "nullptr" : name + "OtherGlyphs") << ", " << others.size() << ", " << name << "Glyphs, "
+        << glyphs.size() << "};\n\n";
   };
   writeTable("narrow", narrow);
   writeTable("wide", wide);
