@@ -8,17 +8,16 @@ namespace {
 
 // No window, no sound, no input; time passes on a virtual clock from noon.
 VirtualClockBackend quietBackend;
-Backend* installed = &quietBackend;
 
 }  // namespace
 
-void InstallBackend(Backend* backend) { installed = backend != nullptr ? backend : &quietBackend; }
+Backend* installedBackend = &quietBackend;
 
-Backend& CurrentBackend() { return *installed; }
+void InstallBackend(Backend* backend) { installedBackend = backend != nullptr ? backend : &quietBackend; }
 
 void ResetBackend() {
   quietBackend = VirtualClockBackend{};
-  installed = &quietBackend;
+  installedBackend = &quietBackend;
 }
 
 }  // namespace device

@@ -48,8 +48,12 @@ class Backend {
   virtual void FileToRead(const std::string& /*path*/) {}
 };
 
+// The back end installed, never null; only InstallBackend and ResetBackend set it. Every device
+// operation asks for it, so the question is answered inline.
+extern Backend* installedBackend;
+
 void InstallBackend(Backend* backend);
-Backend& CurrentBackend();
+inline Backend& CurrentBackend() { return *installedBackend; }
 // The quiet back end installed again, its virtual clock back at noon of the start.
 void ResetBackend();
 

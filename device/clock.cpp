@@ -3,6 +3,7 @@
 #include "device/clock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -56,7 +57,7 @@ bool anchored = false;
 double anchorWall = 0;
 int64_t anchorProgram = 0;
 long lastWhole = -1;
-std::string lastText;
+std::array<char, 8> lastText{};  // "hh:mm:ss" of lastWhole: a string made of it is built inline
 double lastSeconds = -1;
 int64_t lastReadAt = -1;  // the program time of the latest clock read (MayPredict)
 int readsAtOneTime = 0;
@@ -157,13 +158,24 @@ void ResetClock() {
   anchorWall = 0;
   anchorProgram = 0;
   lastWhole = -1;
-  lastText.clear();
+  lastText = {};
   lastSeconds = -1;
   lastReadAt = -1;
   readsAtOneTime = 0;
 }
 
 void OweTime(int64_t micros, Cost cost) {
+  Backend& backend = CurrentBackend();
+  if (Virtual(backend)) {
+    // Paid at once. Only a wall clock's notice of input reads the stretches of polls.
+    programMicros += micros;
+    owedMicros += micros;
+    if (owedMicros <= 0) return;
+    const int64_t passed = backend.PassTime(owedMicros);
+    owedMicros -= std::min(passed, owedMicros + maxLateMicros);
+    callsSinceInput = 0;
+    return;
+  }
   if (cost != Cost::idleStep) {
     Stretch& stretch = cost == Cost::keyboardPoll ? keyboardStretch : mouseStretch;
     if (programMicros - stretch.lastPoll > blindGapMicros) stretch.start = programMicros;
@@ -171,14 +183,6 @@ void OweTime(int64_t micros, Cost cost) {
   }
   programMicros += micros;
   owedMicros += micros;
-  Backend& backend = CurrentBackend();
-  if (Virtual(backend)) {
-    if (owedMicros <= 0) return;
-    const int64_t passed = backend.PassTime(owedMicros);
-    owedMicros -= std::min(passed, owedMicros + maxLateMicros);
-    callsSinceInput = 0;
-    return;
-  }
   if (askFrame) {
     askFrame = false;
     frameDue = backend.FrameDueInMicros();
@@ -252,14 +256,13 @@ long WholeSeconds(double seconds) {
   return whole >= 0 && whole < 24 * 3600 ? whole : whole % (24 * 3600);
 }
 
-std::string TimeText(long seconds) {
+std::array<char, 8> TimeText(long seconds) {
   const long hours = seconds / 3600, minutes = seconds / 60 % 60, secs = seconds % 60;
-  std::string text = "00:00:00";
-  text[0] = char('0' + hours / 10), text[1] = char('0' + hours % 10);
-  text[3] = char('0' + minutes / 10), text[4] = char('0' + minutes % 10);
-  text[6] = char('0' + secs / 10), text[7] = char('0' + secs % 10);
-  return text;
+  return {char('0' + hours / 10), char('0' + hours % 10), ':', char('0' + minutes / 10), char('0' + minutes % 10), ':',
+          char('0' + secs / 10),  char('0' + secs % 10)};
 }
+
+std::string LastTimeText() { return std::string(lastText.data(), lastText.size()); }
 
 }  // namespace
 
@@ -288,7 +291,7 @@ std::string TimeOfDay() {
   if (Virtual(backend)) {
     whole = WholeSeconds(backend.SecondsSinceMidnight());
   } else {
-    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == lastWhole) return lastText;
+    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == lastWhole) return LastTimeText();
     whole = WholeSeconds(ReadInStep(backend));
     whole = NotBefore(whole, lastWhole, 12L * 3600);
   }
@@ -296,7 +299,7 @@ std::string TimeOfDay() {
     lastWhole = whole;
     lastText = TimeText(whole);
   }
-  return lastText;
+  return LastTimeText();
 }
 
 void IdleStep() {

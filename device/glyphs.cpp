@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "device/glyph_table.h"
@@ -85,16 +84,21 @@ const uint8_t* GlyphOf(Codes& codes, uint16_t code) {
   return rows;
 }
 
-// (character, code) for every code its character converts to, in ascending character order.
-std::vector<std::pair<uint16_t, uint16_t>> MakeToCp932() {
-  std::vector<std::pair<uint16_t, uint16_t>> toCp932;
-  const std::span<const uint16_t> notPreferred(glyphs::table::notPreferred, glyphs::table::notPreferredCount);
+// (character, code) for every code its character converts to, in ascending character order, each
+// as character << 16 | code: one integer compare orders them, as fast to sort as it is to search.
+// The codes come in ascending order (the narrow table's runs, then the wide one's), as the
+// codes not preferred are listed, so the two are walked side by side.
+std::vector<uint32_t> MakeToCp932() {
+  std::vector<uint32_t> toCp932;
+  const uint16_t* notPreferred = glyphs::table::notPreferred;
+  const uint16_t* const notPreferredEnd = notPreferred + glyphs::table::notPreferredCount;
   for (const Table* table : {&glyphs::table::narrow, &glyphs::table::wide}) {
     for (const CodeRun& run : std::span<const CodeRun>(table->runs, table->runCount)) {
       for (unsigned i = 0; i < run.count; ++i) {
         const auto code = static_cast<uint16_t>(run.firstCode + i);
-        if (!std::binary_search(notPreferred.begin(), notPreferred.end(), code))
-          toCp932.emplace_back(table->unicodes[run.firstEntry + i], code);
+        while (notPreferred != notPreferredEnd && *notPreferred < code) ++notPreferred;
+        if (notPreferred == notPreferredEnd || *notPreferred != code)
+          toCp932.push_back(uint32_t{table->unicodes[run.firstEntry + i]} << 16 | code);
       }
     }
   }
@@ -117,10 +121,10 @@ char32_t Unicode(uint16_t code) {
 }
 
 uint16_t Cp932(char32_t character) {
-  static const std::vector<std::pair<uint16_t, uint16_t>> toCp932 = MakeToCp932();
+  static const std::vector<uint32_t> toCp932 = MakeToCp932();
   if (character > 0xFFFF) return 0;
-  const auto it = std::lower_bound(toCp932.begin(), toCp932.end(), std::pair<uint16_t, uint16_t>(uint16_t(character), 0));
-  return (it != toCp932.end() && it->first == character) ? it->second : 0;
+  const auto it = std::lower_bound(toCp932.begin(), toCp932.end(), uint32_t(character) << 16);
+  return (it != toCp932.end() && *it >> 16 == character) ? static_cast<uint16_t>(*it) : 0;
 }
 
 }  // namespace glyphs

@@ -377,7 +377,7 @@ void PaintArea(int x, int y, int16_t paintColour, int16_t borderColour) {
   auto paint = static_cast<uint8_t>(paintColour);
   auto border = static_cast<uint8_t>(borderColour);
   auto& pixels = state.pixels;
-  std::vector<bool> visited(pixels.size());
+  std::vector<uint8_t> visited(pixels.size());  // bytes, not bits: a fill reads it at every pixel it passes
   std::vector<std::pair<int, int>> seeds{{x, y}};
   // Scanline fill: each seed fills its run between border pixels and seeds the rows above and below.
   while (!seeds.empty()) {
@@ -390,7 +390,7 @@ void PaintArea(int x, int y, int16_t paintColour, int16_t borderColour) {
     while (right < screen::width - 1 && !visited[index + (right - sx) + 1] && pixels[index + (right - sx) + 1] != border) ++right;
     for (int px = left; px <= right; ++px) {
       int i = sy * screen::width + px;
-      visited[i] = true;
+      visited[i] = 1;
       pixels[i] = paint;
     }
     MarkPixels(left, sy, right, sy);

@@ -81,7 +81,11 @@ std::optional<int64_t> GamepadKeys::NextRepeat() const {
   return nextRepeat;
 }
 
-DesktopGamepads::DesktopGamepads() : up(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+void DesktopGamepads::Start() {
+  if (started) return;
+  started = true;
+  up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
 DesktopGamepads::~DesktopGamepads() {
   for (auto& [id, pad] : pads) SDL_GameControllerClose(pad.controller);

@@ -49,11 +49,15 @@ class GamepadKeys {
 // The controllers plugged in, opened as SDL announces them and closed as they go.
 class DesktopGamepads {
  public:
-  DesktopGamepads();  // starts SDL's game controller subsystem, with the mappings SDL ships
+  DesktopGamepads() = default;
   ~DesktopGamepads();
   DesktopGamepads(const DesktopGamepads&) = delete;
   DesktopGamepads& operator=(const DesktopGamepads&) = delete;
 
+  // Starts SDL's game controller subsystem, with the mappings SDL ships; the controllers plugged
+  // in then arrive as events. Its scan for devices takes milliseconds, so the back end starts it
+  // once the first frame is shown. Later calls do nothing.
+  void Start();
   // The keys a controller event means (none for other events).
   std::vector<DesktopKey> Handle(const SDL_Event& event, int64_t now);
   std::vector<DesktopKey> Repeats(int64_t now);
@@ -64,7 +68,7 @@ class DesktopGamepads {
     SDL_GameController* controller;
     GamepadKeys keys;
   };
-  bool up;
+  bool started = false, up = false;
   std::map<SDL_JoystickID, Pad> pads;
 };
 

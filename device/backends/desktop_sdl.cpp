@@ -213,6 +213,7 @@ class DesktopBackend final : public Backend {
     lastPresentMicros = now;
     mustPresent = false;
     Trace("frame");
+    gamepads.Start();  // after the first frame: the start does not wait for its scan
   }
 
   // Handles every waiting event; true when one of them was input for the program.
@@ -420,6 +421,10 @@ std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
   // to the first frame). No input-method server, and an empty table: keys arrive as they are.
   setenv("XMODIFIERS", "@im=none", 1);
   setenv("XCOMPOSEFILE", "/dev/null", 1);
+  // Without a session bus, SDL's start has D-Bus launch one for its input-method and screen-saver
+  // services, which the game never uses: a fork and exec of dbus-launch, milliseconds before the
+  // first frame. An address of no known kind where none is set: D-Bus fails at once instead.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   auto backend = std::make_unique<DesktopBackend>(options);
   if (!backend->Ready()) {
     std::fprintf(stderr, "mira: cannot open a window: %s\n", SDL_GetError());
