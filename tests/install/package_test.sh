@@ -21,6 +21,8 @@ grep -q '^-rwxr-xr-x ./usr/games/mira$' "$work/contents" || { echo "/usr/games/m
 if grep -E ' \./usr/(bin|local)/' "$work/contents"; then echo "files outside Debian's places for a game (above)"; exit 1; fi
 
 dpkg -x "$deb" "$work/root"
+# The package links the system's C++ runtime, so that its updates reach the game.
+readelf -d "$work/root/usr/games/mira" | grep -q 'NEEDED.*libstdc++' || { echo "the packaged program carries its own C++ runtime"; exit 1; }
 version=$("$work/root/usr/games/mira" --version)
 [ "$version" = "ミラのすうじばこ Ver.$(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')" ] || { echo "--version said: $version"; exit 1; }
 mkdir -p "$work/home"
