@@ -138,7 +138,7 @@ if [ -n "$screenshot" ]; then
   # The title bar's text and the menu's heading, buttons and their labels.
   check "crisp: every output pixel of the menu is its screen pixels' colours or a blend across one edge" \
     "0 of $((1228 * (240 * 768 / 400 - 1)))" "$(unsharp "$screenshot" "$work/menu.png" 0 239)"
-  # The same check sees blur: the picture shifted by a third of a pixel mixes neighbours in.
+  # The same check sees blur: the picture shifted by 0.4 of a pixel mixes neighbours in.
   convert "$work/menu.png" -distort SRT '0,0 1 0 0.4,0' "$work/blurred.png"
   check "the crispness check sees a blur" yes "$(unsharp "$screenshot" "$work/blurred.png" 0 239 | awk '{ print ($1 > 1000 ? "yes" : $0) }')"
 else
