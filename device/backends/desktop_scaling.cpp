@@ -38,6 +38,21 @@ PictureFit FitPicture(int outputWidth, int outputHeight, bool integerScaling) {
   return {PictureFit::Kind::sharp, whole + 1, Centred(fitWidth, fitHeight, outputWidth, outputHeight)};
 }
 
+std::vector<SharpTap> SharpTaps(int outputSize, int factor, int screenSize) {
+  std::vector<SharpTap> taps(std::size_t(std::max(outputSize, 0)));
+  const int scaledSize = factor * screenSize;
+  for (int i = 0; i < outputSize; ++i) {
+    const double at = (i + 0.5) * scaledSize / outputSize - 0.5;  // in pixels of the screen at the factor
+    const int before = std::clamp(int(std::floor(at)), 0, scaledSize - 1), after = std::min(before + 1, scaledSize - 1);
+    SharpTap& tap = taps[std::size_t(i)];
+    tap.first = before / factor;
+    tap.second = after / factor;
+    tap.weight = tap.first == tap.second || at < 0 ? 0 : int(std::lround((at - std::floor(at)) * 256));
+    if (tap.weight == 256) tap = {tap.second, tap.second, 0};
+  }
+  return taps;
+}
+
 int FirstWindowFactor(int usableWidth, int usableHeight) {
   return std::max(1, std::min((usableWidth - frameWidth) / screen::width, (usableHeight - frameHeight) / screen::height));
 }

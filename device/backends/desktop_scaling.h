@@ -9,6 +9,8 @@
 
 #include <SDL2/SDL_rect.h>
 
+#include <vector>
+
 namespace device {
 
 // Where the screen goes in the output (real pixels, so HiDPI outputs count at their density).
@@ -30,6 +32,14 @@ struct PictureFit {
 // else a sharp fit into that rectangle from the next whole factor up; centred. With
 // `integerScaling`, whole factors only (at least 1x, centred, cut off by a smaller output).
 PictureFit FitPicture(int outputWidth, int outputHeight, bool integerScaling);
+
+// A sharp fit's smooth scale down along one axis, for each output pixel: the two screen pixels
+// its bilinear sample (at the pixel's middle, of the screen drawn at the fit's factor) reads, and
+// the second one's weight out of 256 (0 when both are one pixel).
+struct SharpTap {
+  int first = 0, second = 0, weight = 0;
+};
+std::vector<SharpTap> SharpTaps(int outputSize, int factor, int screenSize);
 
 // The largest whole factor at which the window, with room for a window manager's frame around
 // it, fits the desktop's usable area (window units); at least 1.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "device/screen.h"
@@ -60,12 +61,49 @@ void ScaleRow(const uint32_t* in, int count, int scale, uint8_t* out) {
   }
 }
 
-// Where the software renderer draws the window at a whole factor: the part written at that
-// scale into the window's own surface, and only it sent to the display; `whole` also blanks the
-// bands around the screen. False when the window cannot be drawn so (another renderer, a
-// surface of another format, a hidden window): present through the renderer then.
-bool ShowInWindowSurface(SDL_Window* window, SDL_Renderer* renderer, const PictureFit& fit, std::span<const uint32_t> frame,
-                         const SDL_Rect& part, bool whole) {
+// `a` and `b` mixed, `weight` of 256 of `b`.
+uint32_t Blend(uint32_t a, uint32_t b, int weight) {
+  if (a == b || weight == 0) return a;
+  const auto keep = uint32_t(256 - weight), take = uint32_t(weight);
+  const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take + 0x800080u) >> 8) & 0xFF00FFu;
+  const uint32_t green = (((a & 0xFF00u) * keep + (b & 0xFF00u) * take + 0x8000u) >> 8) & 0xFF00u;
+  return redBlue | green;
+}
+
+// The output pixels [begin, end) along one axis whose taps read the screen pixels [first, first + count).
+std::pair<int, int> OutputSpan(const std::vector<SharpTap>& taps, int first, int count) {
+  int begin = 0, end = int(taps.size());
+  while (begin < end && taps[std::size_t(begin)].second < first) ++begin;
+  while (end > begin && taps[std::size_t(end - 1)].first >= first + count) --end;
+  return {begin, end};
+}
+
+// A sharp fit of `part` into the surface; returns the output rectangle drawn (surface pixels).
+SDL_Rect DrawSharp(SDL_Surface* surface, const PictureFit& fit, const std::vector<SharpTap>& columns,
+                   const std::vector<SharpTap>& rows, std::span<const uint32_t> frame, const SDL_Rect& part) {
+  const auto [left, right] = OutputSpan(columns, part.x, part.w);
+  const auto [top, bottom] = OutputSpan(rows, part.y, part.h);
+  for (int y = top; y < bottom; ++y) {
+    const SharpTap& row = rows[std::size_t(y)];
+    const uint32_t* upper = frame.data() + row.first * screen::width;
+    const uint32_t* lower = frame.data() + row.second * screen::width;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (fit.place.y + y) * surface->pitch) + fit.place.x;
+    for (int x = left; x < right; ++x) {
+      const SharpTap& column = columns[std::size_t(x)];
+      const uint32_t above = Blend(upper[column.first], upper[column.second], column.weight);
+      const uint32_t below = row.weight == 0 ? above : Blend(lower[column.first], lower[column.second], column.weight);
+      out[x] = Blend(above, below, row.weight);
+    }
+  }
+  return {fit.place.x + left, fit.place.y + top, right - left, bottom - top};
+}
+
+// Where the software renderer draws the window: the part written at the fit into the window's
+// own surface, and only it sent to the display; `whole` also blanks the bands around the
+// screen. False when the window cannot be drawn so (another renderer, a surface of another
+// format, a hidden window): present through the renderer then.
+bool ShowInWindowSurface(SDL_Window* window, SDL_Renderer* renderer, const PictureFit& fit, const std::vector<SharpTap>& columns,
+                         const std::vector<SharpTap>& rows, std::span<const uint32_t> frame, const SDL_Rect& part, bool whole) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
   if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return false;
@@ -76,17 +114,24 @@ bool ShowInWindowSurface(SDL_Window* window, SDL_Renderer* renderer, const Pictu
   if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xFF0000u ||
       surface->format->Gmask != 0xFF00u || surface->format->Bmask != 0xFFu || surface->w != windowWidth || surface->h != windowHeight)
     return false;
+  const bool sharp = fit.kind == PictureFit::Kind::sharp;
   const int scale = fit.factor, originX = fit.place.x, originY = fit.place.y;
-  if (fit.kind != PictureFit::Kind::whole || originX < 0 || originY < 0 || originX + scale * screen::width > surface->w ||
-      originY + scale * screen::height > surface->h)
+  if (originX < 0 || originY < 0 || originX + fit.place.w > surface->w || originY + fit.place.h > surface->h ||
+      (sharp && (int(columns.size()) != fit.place.w || int(rows.size()) != fit.place.h)))
     return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) {  // the letterbox: the bands beside and above and below the screen
-    const int right = originX + scale * screen::width, bottom = originY + scale * screen::height;
+    const int right = originX + fit.place.w, bottom = originY + fit.place.h;
     const SDL_Rect bands[] = {{0, 0, surface->w, originY}, {0, bottom, surface->w, surface->h - bottom},
                               {0, originY, originX, bottom - originY}, {right, originY, surface->w - right, bottom - originY}};
     for (const SDL_Rect& band : bands)
       if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, 0);
+  }
+  if (sharp) {
+    const SDL_Rect drawn = DrawSharp(surface, fit, columns, rows, frame, part);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect shown = whole ? SDL_Rect{0, 0, surface->w, surface->h} : drawn;
+    return shown.w <= 0 || shown.h <= 0 || SDL_UpdateWindowSurfaceRects(window, &shown, 1) == 0;
   }
   for (int y = part.y; y < part.y + part.h; ++y) {
     const uint32_t* in = frame.data() + y * screen::width + part.x;
@@ -150,6 +195,9 @@ void WindowPicture::Refit() {
   // A sharp fit's texture is drawn at its factor: a new factor needs a new texture.
   if (refitted.kind != fit.kind || refitted.factor != fit.factor) scaledCurrent = false;
   fit = refitted;
+  const bool sharp = fit.kind == PictureFit::Kind::sharp;
+  columns = sharp ? SharpTaps(fit.place.w, fit.factor, screen::width) : std::vector<SharpTap>{};
+  rows = sharp ? SharpTaps(fit.place.h, fit.factor, screen::height) : std::vector<SharpTap>{};
   outputPerWindowX = double(outputWidth) / windowWidth;
   outputPerWindowY = double(outputHeight) / windowHeight;
 }
@@ -180,7 +228,7 @@ bool WindowPicture::MakeScaledTexture() {
 
 void WindowPicture::Show(std::span<const uint32_t> frame, const SDL_Rect& part, bool whole) {
   if (whole) Refit();
-  if (ShowInWindowSurface(window, renderer, fit, frame, part, whole)) {
+  if (ShowInWindowSurface(window, renderer, fit, columns, rows, frame, part, whole)) {
     screenCurrent = scaledCurrent = false;
     return;
   }

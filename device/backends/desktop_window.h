@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <span>
+#include <vector>
 
 #include "device/backends/desktop.h"
 #include "device/backends/desktop_scaling.h"
@@ -24,11 +25,11 @@ SDL_Window* OpenGameWindow(const DesktopOptions& options);
 SDL_Renderer* OpenGameRenderer(SDL_Window* window);
 
 // The screen in the window, as large as the renderer's output (real pixels) fits it: at a whole
-// factor, or a sharp fit (the screen at the next whole factor up, nearest-neighbour, into a
-// texture the renderer scales down smoothly). At whole factors with the software renderer the
-// changed part is written at the window's scale straight into the window's own surface and only
-// that part sent to the display (the renderer's present would stretch the whole screen again
-// and send the whole window, at 2x most of a frame's cost).
+// factor, or a sharp fit (the screen at the next whole factor up, nearest-neighbour, scaled down
+// smoothly). With the software renderer the changed part is written straight into the window's
+// own surface and only that part sent to the display (the renderer's present would stretch the
+// whole screen again and send the whole window, at 2x most of a frame's cost); other renderers
+// draw a sharp fit into a texture at the factor, which they scale down.
 class WindowPicture {
  public:
   // `integerScaling`: whole factors only.
@@ -59,6 +60,7 @@ class WindowPicture {
   SDL_Renderer* renderer;
   bool integerScaling;
   PictureFit fit;
+  std::vector<SharpTap> columns, rows;  // a sharp fit's smooth scale down
   double outputPerWindowX = 1, outputPerWindowY = 1;  // output pixels per window unit (HiDPI: 2)
   SDL_Texture* screenTexture = nullptr;  // the screen at 1x
   SDL_Texture* scaledTexture = nullptr;  // a sharp fit's screen at its whole factor

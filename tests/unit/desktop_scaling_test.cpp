@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace device {
 
@@ -67,6 +68,38 @@ TEST(FitPicture, ASharpFitOnlyEverScalesDown) {
       EXPECT_LE(fit.place.w, width) << width << "x" << height;
       EXPECT_LE(fit.place.h, height) << width << "x" << height;
     }
+  }
+}
+
+// Each output pixel of a sharp fit reads only screen pixels it covers: one inside a screen pixel
+// is that pixel alone, one across an edge a blend of the two sides, so no edge is softer than one
+// output pixel; and the taps run over the whole screen in order.
+TEST(SharpTaps, ReadOnlyTheScreenPixelsEachOutputPixelCovers) {
+  const struct {
+    int outputSize, factor, screenSize;
+  } axes[] = {{1228, 2, 640}, {768, 2, 400}, {1728, 3, 640}, {1080, 3, 400}, {1707, 3, 640}, {625, 2, 400}, {560, 1, 640}, {350, 1, 400}};
+  for (const auto& axis : axes) {
+    const std::vector<device::SharpTap> taps = device::SharpTaps(axis.outputSize, axis.factor, axis.screenSize);
+    ASSERT_EQ(int(taps.size()), axis.outputSize);
+    int blends = 0, previous = 0;
+    for (int i = 0; i < axis.outputSize; ++i) {
+      const device::SharpTap& tap = taps[std::size_t(i)];
+      const int firstCovered = i * axis.screenSize / axis.outputSize;
+      const int lastCovered = ((i + 1) * axis.screenSize - 1) / axis.outputSize;
+      if (axis.factor > 1) {  // scaled down from 1x itself a pixel may span more than two
+        EXPECT_GE(tap.first, firstCovered) << axis.outputSize << " pixel " << i;
+        EXPECT_LE(tap.second, lastCovered) << axis.outputSize << " pixel " << i;
+      }
+      EXPECT_GE(tap.first, previous) << axis.outputSize << " pixel " << i;
+      EXPECT_LE(tap.second, tap.first + 1) << axis.outputSize << " pixel " << i;
+      EXPECT_TRUE(tap.weight >= 0 && tap.weight < 256) << axis.outputSize << " pixel " << i;
+      EXPECT_TRUE(tap.first != tap.second || tap.weight == 0) << axis.outputSize << " pixel " << i;
+      blends += tap.weight != 0 ? 1 : 0;
+      previous = tap.first;
+    }
+    EXPECT_EQ(taps.front().first, 0) << axis.outputSize;
+    EXPECT_EQ(taps.back().second, axis.screenSize - 1) << axis.outputSize;
+    EXPECT_LE(blends, axis.screenSize) << axis.outputSize << ": at most one blend per edge";
   }
 }
 
