@@ -59,12 +59,12 @@ click_at() {  # a game pixel, clicked
 }
 
 # The program's arguments: the game's data folder, or the floor at the scale the game takes on
-# this screen (the largest whole factor in 9/10 of it).
+# this screen (the largest whole factor that fits it with 16x64 pixels for a window's frame).
 if [ "$kind" = game ]; then
   arguments=(--data-dir "$work/data")
 else
-  width=${screen%x*} height=${screen#*x}
-  scale=$((width * 9 / 10 / 640 < height * 9 / 10 / 400 ? width * 9 / 10 / 640 : height * 9 / 10 / 400))
+  width=$((${screen%x*} - 16)) height=$((${screen#*x} - 64))
+  scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
   arguments=("$((scale > 0 ? scale : 1))")
 fi
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,7 @@ namespace {
 
 struct Options {
   bool help = false, version = false, noMouse = false, fullscreen = false, mute = false;
+  std::optional<bool> integerScaling;
   std::optional<std::string> dataDir, script, lang;
 };
 
@@ -58,6 +60,10 @@ const OptionSpec optionTable[] = {
     {"no-mouse", 0, nullptr, "run as if no mouse driver were installed", [](Options& o, const char*) { o.noMouse = true; }},
     {"fullscreen", 0, nullptr, "start in fullscreen (F11 or Alt+Enter toggles)", [](Options& o, const char*) { o.fullscreen = true; }},
     {"mute", 0, nullptr, "silence the beep", [](Options& o, const char*) { o.mute = true; }},
+    {"integer-scaling", 0, nullptr, "show the screen at whole multiples of 640x400 only (remembered)",
+     [](Options& o, const char*) { o.integerScaling = true; }},
+    {"no-integer-scaling", 0, nullptr, "as large as fits again, sharp in between (remembered)",
+     [](Options& o, const char*) { o.integerScaling = false; }},
     {"lang", 0, "ja|en", "the game in Japanese or English (remembered in the window)", [](Options& o, const char* a) { o.lang = a; }},
 };
 constexpr int optionCount = int(std::size(optionTable));
@@ -73,16 +79,22 @@ const OptionSpec* OptionOfCode(int code) {
 
 void PrintHelp(const std::optional<std::string>& dataDir) {
   std::printf("usage: mira [OPTION]...\nThe children's arithmetic game ミラのすうじばこ.\n\n");
+  std::vector<std::string> lefts;
+  int leftWidth = 0;  // the helps start in one column, after the longest option
   for (const OptionSpec& option : optionTable) {
-    std::string left = (option.shortName != 0 ? std::string("-") + option.shortName + ", " : std::string("    ")) +
-                       "--" + option.name + (option.argument != nullptr ? std::string(" ") + option.argument : "");
-    std::printf("  %-20s %s\n", left.c_str(), option.help);
+    lefts.push_back((option.shortName != 0 ? std::string("-") + option.shortName + ", " : std::string("    ")) + "--" +
+                    option.name + (option.argument != nullptr ? std::string(" ") + option.argument : ""));
+    leftWidth = std::max(leftWidth, int(lefts.back().size()));
   }
+  for (int i = 0; i < optionCount; ++i) std::printf("  %-*s %s\n", leftWidth, lefts[std::size_t(i)].c_str(), optionTable[i].help);
   std::printf("\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
               "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot,\n"
               "F9 turns the beep off and on. A game controller: d-pad or stick the arrows, A Return,\n"
-              "B Esc, X and Y Space, Start the STOP key. Fullscreen, the window and F9 are kept in\n"
-              "$XDG_CONFIG_HOME/mira/settings; --fullscreen and --mute hold for one run.\n");
+              "B Esc, X and Y Space, Start the STOP key. Fullscreen, the window, F9 and integer scaling\n"
+              "are kept in $XDG_CONFIG_HOME/mira/settings; --fullscreen and --mute hold for one run.\n"
+              "In fullscreen or a larger window the screen is as large as fits: a whole multiple of\n"
+              "640x400 where one fills 3/4 of the height, else scaled sharply (nearest-neighbour to the\n"
+              "next whole multiple, then smoothly down).\n");
   // Where this run would keep its files, found without making the per-user folder.
   const std::optional<std::filesystem::path> given = dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt;
   const device::DataFolderChoice choice = device::DataFolderForThisRun(given, false);
@@ -245,7 +257,8 @@ int main(int argc, char** argv) {
   } else {
 #ifdef MIRA_HAVE_DESKTOP
     device::DesktopOptions desktop{options->fullscreen, options->mute, !options->noMouse,
-                                   std::string(programTitle) + " " + std::string(programVersion), {}, 0};
+                                   std::string(programTitle) + " " + std::string(programVersion), {}, 0,
+                                   options->integerScaling};
     WindowIcon(desktop);
     backend = device::MakeDesktopBackend(desktop);
 #else

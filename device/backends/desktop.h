@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct DesktopOptions {
   std::string title;     // the window's title, UTF-8
   std::vector<uint32_t> icon;  // iconSize x iconSize pixels 0xAARRGGBB; empty: no icon
   int iconSize = 0;
+  std::optional<bool> integerScaling;  // whole factors only, or not, from now on; none: as before
 };
 
 // Opens the window; nullptr (with a message on stderr) when no display can be opened.

@@ -41,7 +41,6 @@ struct SdlLibrary {
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
 template <class T>
 using SdlPointer = std::unique_ptr<T, SdlDeleter>;
@@ -76,19 +75,24 @@ bool OnADisplay() {
 
 class DesktopBackend final : public Backend {
  public:
-  // --fullscreen and --mute hold for this run; F11 and F9 are kept for the next ones.
+  // --fullscreen and --mute hold for this run; F11, F9 and --integer-scaling are kept for the
+  // next ones.
   explicit DesktopBackend(const DesktopOptions& options)
       : hasMouse(options.hasMouse),
         fullscreen(options.fullscreen || settings.Get("fullscreen") == "yes"),
         muted(options.mute || settings.Get("sound") == "off"),
+        integerScaling(options.integerScaling.value_or(settings.Get("integer-scaling") == "yes")),
         title(options.title) {
+    if (options.integerScaling && settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
+      settings.Set({{"integer-scaling", integerScaling ? "yes" : "no"}});
     if (!sdl.up || !OnADisplay()) return;
     DesktopOptions opening = options;
     opening.fullscreen = fullscreen;
     window.reset(OpenGameWindow(opening));
     if (window) PlaceWindow(window.get(), settings);
     if (window) renderer.reset(OpenGameRenderer(window.get()));
-    if (!renderer || !MakeTexture()) return;
+    if (renderer) picture = std::make_unique<WindowPicture>(window.get(), renderer.get(), integerScaling);
+    if (!picture || !picture->Ready()) return;
     SDL_ShowCursor(SDL_DISABLE);  // the mouse driver starts with its cursor hidden
     SDL_StopTextInput();          // keys come from key symbols (see KeyMeaning)
     beeper = std::make_unique<DesktopBeeper>(false);
@@ -165,10 +169,9 @@ class DesktopBackend final : public Backend {
 
   void WarpPointer(int x, int y) override {
     if (SDL_GetMouseFocus() == window.get()) {
-      int windowX = 0, windowY = 0;
       // The middle of the screen pixel, so the motion the warp causes maps back to it.
-      SDL_RenderLogicalToWindow(renderer.get(), float(x) + 0.5f, float(y) + 0.5f, &windowX, &windowY);
-      SDL_WarpMouseInWindow(window.get(), windowX, windowY);
+      const SDL_Point point = picture->WindowPointOf(x, y);
+      SDL_WarpMouseInWindow(window.get(), point.x, point.y);
     }
     input::PointerMoved(x, y);
   }
@@ -178,19 +181,10 @@ class DesktopBackend final : public Backend {
     return static_cast<int64_t>(double(SDL_GetPerformanceCounter() - clockOrigin) * microsPerTick);
   }
 
-  bool MakeTexture() {
-    // Nearest-neighbour scaling is a property the texture takes when it is made.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    screen::width, screen::height));
-    return texture != nullptr;
-  }
-
   bool FramePending() const { return ScreenVersion() != presentedVersion; }
 
-  // Composes only what changed since the last present and shows only that: straight into the
-  // window where the software renderer draws it, else uploaded into the texture, which the
-  // renderer then shows whole. Exposure, a resize, fullscreen or a lost texture show everything.
+  // Composes only what changed since the last present and shows it (see WindowPicture).
+  // Exposure, a resize, fullscreen or a lost texture show everything.
   void PresentIfDue(int64_t now) {
     if (!mustPresent && !(FramePending() && now - lastPresentMicros >= frameMicros)) return;
     const uint64_t taken = ScreenVersion();
@@ -199,17 +193,7 @@ class DesktopBackend final : public Backend {
     const bool whole = mustPresent || (changed.width == screen::width && changed.height == screen::height);
     if (!whole && changed.Empty()) return;
     const SDL_Rect rect = whole ? SDL_Rect{0, 0, screen::width, screen::height} : SDL_Rect{changed.x, changed.y, changed.width, changed.height};
-    if (ShowInWindowSurface(window.get(), renderer.get(), frame, rect, whole)) {
-      textureCurrent = false;
-    } else {
-      const SDL_Rect upload = textureCurrent ? rect : SDL_Rect{0, 0, screen::width, screen::height};
-      SDL_UpdateTexture(texture.get(), &upload, frame.data() + upload.y * screen::width + upload.x, screen::width * sizeof(uint32_t));
-      textureCurrent = true;
-      SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-      SDL_RenderClear(renderer.get());
-      SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
-      SDL_RenderPresent(renderer.get());
-    }
+    picture->Show(frame, rect, whole);
     lastPresentMicros = now;
     mustPresent = false;
     Trace("frame");
@@ -234,7 +218,7 @@ class DesktopBackend final : public Backend {
       case SDL_WINDOWEVENT: return HandleWindowEvent(event.window);
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        MakeTexture();
+        picture->Remake();
         mustPresent = true;
         return false;
       case SDL_KEYDOWN: return HandleKey(event.key);
@@ -268,7 +252,10 @@ class DesktopBackend final : public Backend {
         minimised = false;
         mustPresent = true;
         return false;
-      case SDL_WINDOWEVENT_SIZE_CHANGED: mustPresent = true; return false;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        picture->Refit();
+        mustPresent = true;
+        return false;
       case SDL_WINDOWEVENT_CLOSE: input::QuitWished(); return true;
       default: return false;
     }
@@ -328,7 +315,8 @@ class DesktopBackend final : public Backend {
   }
 
   void PointerAt(int x, int y) {
-    input::PointerMoved(std::clamp(x, 0, screen::width - 1), std::clamp(y, 0, screen::height - 1));
+    const SDL_Point at = picture->ScreenPixelAt(x, y);
+    input::PointerMoved(at.x, at.y);
   }
 
   // What comes due with time alone: a held direction's repeat, the end of the title's note.
@@ -389,10 +377,10 @@ class DesktopBackend final : public Backend {
   SettingsFile settings{SettingsFilePath()};
   SdlPointer<SDL_Window> window;
   SdlPointer<SDL_Renderer> renderer;
-  SdlPointer<SDL_Texture> texture;
+  std::unique_ptr<WindowPicture> picture;  // before the renderer goes
   std::unique_ptr<DesktopBeeper> beeper;
   std::array<uint32_t, screen::width * screen::height> frame;  // the last composed screen
-  bool hasMouse, fullscreen, muted, ready = false;
+  bool hasMouse, fullscreen, muted, integerScaling, ready = false;
   WindowTitle title;
 
   const uint64_t clockOrigin = SDL_GetPerformanceCounter();
@@ -401,7 +389,6 @@ class DesktopBackend final : public Backend {
   uint64_t presentedVersion = nothingComposed;
   bool mustPresent = false;
   bool minimised = false;
-  bool textureCurrent = false;  // the texture holds the frame as last presented
 };
 
 }  // namespace

@@ -9,26 +9,63 @@
 #include <SDL2/SDL.h>
 
 #include <span>
+#include <vector>
 
 #include "device/backends/desktop.h"
+#include "device/backends/desktop_scaling.h"
 
 namespace device {
 
 // A resizable window with the options' title and icon, at the largest whole scale of the
-// screen that fits comfortably on the desktop; nullptr when SDL cannot make one.
+// screen that fits the desktop's usable area; nullptr when SDL cannot make one.
 SDL_Window* OpenGameWindow(const DesktopOptions& options);
 
 // The cheaper renderer for this machine: OpenGL unless the GL is only a software rasteriser
 // (as under Xvfb), then SDL's own software renderer. SDL_RENDER_DRIVER, when set, decides.
-// The screen is shown at whole multiples of its size, letterboxed, without smoothing.
 SDL_Renderer* OpenGameRenderer(SDL_Window* window);
 
-// Shows `part` of the composed frame (0x00RRGGBB, screen pixels) where the software renderer
-// draws the window: written at the window's scale straight into the window's own surface, and
-// only that part sent to the display (the renderer's present would stretch the whole screen
-// again and send the whole window, at 2x most of a frame's cost); `whole` also blanks the
-// letterbox. False when the window cannot be drawn so (another renderer, a surface of another
-// format, a hidden window): present through the renderer then.
-bool ShowInWindowSurface(SDL_Window* window, SDL_Renderer* renderer, std::span<const uint32_t> frame, const SDL_Rect& part, bool whole);
+// The screen in the window, as large as the renderer's output (real pixels) fits it: at a whole
+// factor, or a sharp fit (the screen at the next whole factor up, nearest-neighbour, scaled down
+// smoothly). With the software renderer the changed part is written straight into the window's
+// own surface and only that part sent to the display (the renderer's present would stretch the
+// whole screen again and send the whole window, at 2x most of a frame's cost); other renderers
+// draw a sharp fit into a texture at the factor, which they scale down.
+class WindowPicture {
+ public:
+  // `integerScaling`: whole factors only.
+  WindowPicture(SDL_Window* window, SDL_Renderer* renderer, bool integerScaling);
+  WindowPicture(const WindowPicture&) = delete;
+  WindowPicture& operator=(const WindowPicture&) = delete;
+  ~WindowPicture();
+
+  // False when SDL could not make the screen's texture.
+  bool Ready() const { return screenTexture != nullptr; }
+  // The fit for the output's size now: after a resize, fullscreen, a maximised window.
+  void Refit();
+  // The renderer lost its textures (a lost device) or their contents (render targets reset).
+  void Remake();
+  // Shows `part` of the composed frame (0x00RRGGBB, screen pixels); `whole` shows all of it
+  // and blanks the bands around it.
+  void Show(std::span<const uint32_t> frame, const SDL_Rect& part, bool whole);
+
+  // The screen pixel under a point of the window (window units), clamped to the screen.
+  SDL_Point ScreenPixelAt(int windowX, int windowY) const;
+  // The point of the window (window units) in the middle of a screen pixel.
+  SDL_Point WindowPointOf(int x, int y) const;
+
+ private:
+  bool MakeScaledTexture();
+
+  SDL_Window* window;
+  SDL_Renderer* renderer;
+  bool integerScaling;
+  PictureFit fit;
+  std::vector<SharpTap> columns, rows;  // a sharp fit's smooth scale down
+  double outputPerWindowX = 1, outputPerWindowY = 1;  // output pixels per window unit (HiDPI: 2)
+  SDL_Texture* screenTexture = nullptr;  // the screen at 1x
+  SDL_Texture* scaledTexture = nullptr;  // a sharp fit's screen at its whole factor
+  bool screenCurrent = false;            // the screen's texture holds the frame as last shown
+  bool scaledCurrent = false;            // and so does the scaled one
+};
 
 }  // namespace device

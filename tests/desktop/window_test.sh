@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game in a real X server: whole-factor scale, title bar colour, keys, mouse, STOP key,
+# The game in a real X server: whole-factor first window, title bar colour, keys, mouse, STOP key,
 # F10 screenshot (into the pictures folder user-dirs.dirs names, said in the title), fullscreen,
 # closing the window or SIGTERM ending it with status 0, F9 silencing the beep, a game played with
 # Space, the arrows and Esc, and the window's settings kept between runs.
@@ -161,10 +161,11 @@ if [ "$have_wm" = yes ]; then
   for _ in $(seq 30); do read_geometry; [ "$win_w" = 1920 ] && break; sleep 0.1; done
   check "F11 makes the window fill the screen" "1920x1080" "${win_w}x${win_h}"
   sleep 0.5
-  # Still at 2x, centred, with black bars around.
+  # 2x would fill 74% of the height: the full height, 1728x1080 at 16:10, centred, black beside.
   shot "$work/full.png"
-  check "fullscreen: the picture at 2x, centred, letterboxed" "$green $black $black $work_area $black" \
-    "$(pixels "$work/full.png" 328,141 319,141 960,139 328,938 328,940 | tr '\n' ' ' | sed 's/ $//')"
+  check "fullscreen: the picture the full height, centred, black bands beside" \
+    "$green $black $green $black $work_area" \
+    "$(pixels "$work/full.png" 96,10 95,10 1823,10 1824,10 100,1079 | tr '\n' ' ' | sed 's/ $//')"
   xdotool key F11
   for _ in $(seq 30); do read_geometry; [ "$win_w" = 1280 ] && break; sleep 0.1; done
   check "F11 again gives the window back" "1280x800" "${win_w}x${win_h}"
