@@ -12,23 +12,9 @@ require_x_tools
 
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT
-failures=0
+. "$source/tests/desktop/window_checks.sh"
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
 settings=$XDG_CONFIG_HOME/mira/settings
-
-check() {  # DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAIL: $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
-
-mkdir -p "$work/data"
-for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
-  if [ -f "$source/data/$name" ]; then cp "$source/data/$name" "$work/data/"; else echo "note: data/$name is missing"; fi
-done
 
 start_xvfb 1366x768 || exit 1
 if ! start_window_manager; then
@@ -55,22 +41,6 @@ read_place() {
 }
 # A screen pixel (x, y) as "X,Y" on the X screen: the middle of where the picture shows it.
 at() { echo "$((place_x + (2 * $1 + 1) * place_w / 1280)),$((place_y + (2 * $2 + 1) * place_h / 800))"; }
-colours() {
-  local points=() point
-  for point in "$@"; do points+=("$(at "${point%,*}" "${point#*,}")"); done
-  shot "$work/now.png"
-  pixels "$work/now.png" "${points[@]}" | tr '\n' ' ' | sed 's/ $//'
-}
-wait_for_colours() {  # SECONDS EXPECTED POINT...
-  local seconds=$1 expected=$2 seen=""
-  shift 2
-  for _ in $(seq $((seconds * 4))); do
-    seen=$(colours "$@")
-    [ "$seen" = "$expected" ] && break
-    sleep 0.25
-  done
-  echo "$seen"
-}
 green=119900 face=CCCCCC pressed=AAAAAA
 menu=(300,93 300,125)
 # Return passes the opening screen (tried three times: a key typed just as the cat's cycle

@@ -12,44 +12,12 @@ require_x_tools
 
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT
-failures=0
+. "$source/tests/desktop/window_checks.sh"
 export XDG_CONFIG_HOME="$work/config"  # the settings file each run keeps
 settings=$XDG_CONFIG_HOME/mira/settings
 
-check() {  # DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAIL: $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
-
-mkdir -p "$work/data"
-for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
-  if [ -f "$source/data/$name" ]; then cp "$source/data/$name" "$work/data/"; else echo "note: data/$name is missing"; fi
-done
-
 # A screen pixel (x, y) of the game as "X,Y" on the X screen: the middle of its scaled square.
 at() { echo "$((win_x + scale * $1 + scale / 2)),$((win_y + scale * $2 + scale / 2))"; }
-# The colours of game pixels in a fresh shot, on one line.
-colours() {
-  local points=() point
-  for point in "$@"; do points+=("$(at "${point%,*}" "${point#*,}")"); done
-  shot "$work/now.png"
-  pixels "$work/now.png" "${points[@]}" | tr '\n' ' ' | sed 's/ $//'
-}
-# wait_for_colours SECONDS EXPECTED POINT...: polls the screen; prints what it saw last.
-wait_for_colours() {
-  local seconds=$1 expected=$2 seen=""
-  shift 2
-  for _ in $(seq $((seconds * 4))); do
-    seen=$(colours "$@")
-    [ "$seen" = "$expected" ] && break
-    sleep 0.25
-  done
-  echo "$seen"
-}
 
 # Pixel facts: the opening screen's rings (the disc in colour 1 inside the ring in colour 10);
 # the menu's heading stripe (colour 1) and its first button's face (12) or the same button
