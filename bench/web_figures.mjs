@@ -3,8 +3,8 @@
 // game without input, each against an empty page in the same browser. The menu is measured twice:
 // from 2 s after the key that reached it, while the page still listens for game controllers, and
 // from more than a minute after that key, when a page without a controller used on it no longer
-// does (the browser's polling of controllers costs about 2 % of a core). A fresh browser for
-// every page and run; the pages take turns within each run.
+// does (the browser's polling of controllers costs about 2 % of a core); the empty page as long
+// after it opened. A fresh browser for every page and run; the pages take turns within each run.
 // usage: node web_figures.mjs BASE_URL PROFILE_ROOT RUNS NAME...   (the pages at BASE_URL/NAME/,
 // the empty page at BASE_URL/empty.html; MIRA_NODE_MODULES: the folder holding playwright-core)
 import { createRequire } from 'node:module';
@@ -61,7 +61,10 @@ async function Measure(name, run) {
     if (name === 'empty') {
       await page.goto(`${baseUrl}empty.html`);
       await page.waitForTimeout(2000);
+      const idleAt = Date.now();
       figures.idle = await ProcessorUse(page);
+      await page.waitForTimeout(Math.max(0, idleAt + quietMs - Date.now()));
+      figures.quiet = await ProcessorUse(page);
       return figures;
     }
     await page.goto(`${baseUrl}${name}/`);
@@ -107,12 +110,12 @@ function Median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-const emptyIdle = Median(seen.empty.idle);
+const emptyIdle = Median(seen.empty.idle), emptyQuiet = Median(seen.empty.quiet);
 const rows = [
   ['idle menu, % of a core', 'idle', (v) => v.toFixed(2), 'in the listening minute'],
   ['idle menu / empty page', 'idle', (v) => (v / emptyIdle).toFixed(2), 'in the listening minute'],
   ['idle menu after 65 s, % of a core', 'quiet', (v) => v.toFixed(2), 'target <= 2x the empty page'],
-  ['idle menu after 65 s / empty page', 'quiet', (v) => (v / emptyIdle).toFixed(2), 'target <= 2'],
+  ['idle menu after 65 s / empty page', 'quiet', (v) => (v / emptyQuiet).toFixed(2), 'target <= 2'],
   ['credits, % of a core', 'credits', (v) => v.toFixed(2), 'target <= 3'],
   ['game without input, % of a core', 'game', (v) => v.toFixed(2), 'target <= 3'],
   ['first frame after navigation, ms', 'firstFrame', (v) => v.toFixed(0), 'target <= 150'],
