@@ -76,9 +76,11 @@ async function BlockColumn() {
 }
 const WaitFor = (probe, test, seconds) => tab.WaitFor(probe, test, seconds);
 
-// The controller script alone on a page under a fake clock, so that minutes pass at once.
+// The controller script alone on a page under a fake clock, so that minutes pass at once; in a
+// browser of its own, as the clock is its whole browser's.
 async function ListeningWindow() {
-  const alone = await context.newPage();
+  const aloneBrowser = await OpenBrowser(`${profileDir}-alone`);
+  const alone = await aloneBrowser.newPage();
   const errors = [];
   alone.on('pageerror', (error) => errors.push(error.message));
   await alone.addInitScript(FakePad);
@@ -140,9 +142,8 @@ async function ListeningWindow() {
   await Open(true);
   await Pass(600);
   Check(await Listening(), 'a browser where a controller was used before: the page listens from the start and goes on');
-  await alone.evaluate(() => localStorage.removeItem('mira.gamepad'));
   Check(errors.length === 0, `no errors on the controller script's page${errors.length ? ': ' + errors.join('; ') : ''}`);
-  await alone.close();
+  await aloneBrowser.close();
 }
 
 const south = 0, start = 9, right = 15, left = 14;
