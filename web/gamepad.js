@@ -3,9 +3,15 @@
 // arrows, the south button (A) Enter, the east (B) Escape, the west and north Space, Start the STOP
 // key (Pause); the direction pressed last repeats while held, like a held key. The controllers are
 // read once a frame only while one is connected.
+// The page listens for controllers only while it is in use: for a minute after it opens, after each
+// key, pointer or touch input and after it is shown again. Chromium polls the controllers, at a
+// steady ~2 % of a core, for as long as the page has a 'gamepadconnected' listener or has read them,
+// and stops when the listener is removed. A browser on which a controller has been used with this
+// page ('mira.gamepad' in the storage) is listened to always.
 (() => {
   'use strict';
   const firstRepeat = 400, repeatEvery = 1000 / 15;  // milliseconds
+  const listenFor = 60000;                           // milliseconds of listening after the last use
   const pushed = 0.5, letGo = 1 / 3;                 // the stick's travel: pushed past half, let go below a third
   // The standard layout's button numbers.
   const buttonKeys = new Map([[0, 'Enter'], [1, 'Escape'], [2, ' '], [3, ' '], [9, 'Pause']]);
@@ -17,6 +23,9 @@
   ];
   const pads = new Map();  // gamepad index -> {buttons: Set of pressed numbers, held: Set of direction keys}
   let repeating = null, nextRepeat = 0, polling = false;
+  let listening = false, inUseUntil = null;  // the timer of the listening minute, null when it is over
+  let remembered = false;
+  try { remembered = localStorage.getItem('mira.gamepad') === '1'; } catch { /* no storage: the minute alone */ }
 
   function Send(key) {
     document.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
@@ -63,7 +72,18 @@
       nextRepeat = Math.max(nextRepeat + repeatEvery, now + repeatEvery / 2);
     }
     polling = connected.length > 0;
-    if (polling) requestAnimationFrame(Poll);
+    if (polling) {
+      Remember();
+      requestAnimationFrame(Poll);
+    } else {
+      StopListeningWhenIdle();
+    }
+  }
+
+  function Remember() {
+    if (remembered) return;
+    remembered = true;
+    try { localStorage.setItem('mira.gamepad', '1'); } catch { /* remembered for this visit */ }
   }
 
   function StartPolling() {
@@ -72,7 +92,33 @@
     requestAnimationFrame(Poll);
   }
 
-  window.addEventListener('gamepadconnected', StartPolling);
-  // A controller the browser knew before the page was opened.
-  if (Array.from(navigator.getGamepads?.() ?? []).some((pad) => pad)) StartPolling();
+  function Listen() {
+    if (listening) return;
+    listening = true;
+    window.addEventListener('gamepadconnected', StartPolling);
+    // A controller the browser knew before: connected while the page was not listening.
+    if (Array.from(navigator.getGamepads?.() ?? []).some((pad) => pad)) StartPolling();
+  }
+
+  // Removing the listener also ends the browser's polling that reading the controllers started.
+  function StopListeningWhenIdle() {
+    if (!listening || polling || remembered || inUseUntil !== null) return;
+    listening = false;
+    window.removeEventListener('gamepadconnected', StartPolling);
+  }
+
+  function InUse() {
+    clearTimeout(inUseUntil);
+    inUseUntil = setTimeout(() => {
+      inUseUntil = null;
+      StopListeningWhenIdle();
+    }, listenFor);
+    Listen();
+  }
+
+  for (const type of ['keydown', 'pointerdown', 'touchstart']) {
+    window.addEventListener(type, (event) => { if (event.isTrusted) InUse(); }, {capture: true, passive: true});
+  }
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'visible') InUse(); });
+  InUse();
 })();

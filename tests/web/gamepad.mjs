@@ -1,6 +1,7 @@
 // The page with a game controller: a fake one (a stubbed navigator.getGamepads) passes the credits,
 // starts a game and moves the falling block, held to repeat; the page reads controllers only while
-// one is connected.
+// one is connected. Under a fake clock, the controller script alone listens for controllers a
+// minute after it opens and after each key, click and showing, and always once a controller has been used.
 // usage: node gamepad.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
 import { menuFacts, titleGreen } from './screen_reading.mjs';
@@ -13,8 +14,9 @@ const tab = await Tab.First(context, { watch: 'page' });
 const page = tab.page;
 
 // The fake controller in the standard layout: 17 buttons, 4 axes, set by the test through
-// window.fakePad; navigator.getGamepads counts its calls.
-await page.addInitScript(() => {
+// window.fakePad; navigator.getGamepads counts its calls; window.padListeners holds the
+// window's 'gamepadconnected' listeners.
+function FakePad() {
   const pad = {index: 0, id: 'fake pad', mapping: 'standard', connected: false, axes: [0, 0, 0, 0],
                buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
   window.fakePad = pad;
@@ -23,7 +25,18 @@ await page.addInitScript(() => {
     ++window.gamepadReads;
     return pad.connected ? [pad] : [null];
   };
-});
+  const listeners = window.padListeners = new Set();
+  const add = window.addEventListener, remove = window.removeEventListener;
+  window.addEventListener = function (type, listener, ...rest) {
+    if (type === 'gamepadconnected') listeners.add(listener);
+    return add.call(this, type, listener, ...rest);
+  };
+  window.removeEventListener = function (type, listener, ...rest) {
+    if (type === 'gamepadconnected') listeners.delete(listener);
+    return remove.call(this, type, listener, ...rest);
+  };
+}
+await page.addInitScript(FakePad);
 
 const Reads = () => page.evaluate(() => window.gamepadReads);
 async function Connect(connected) {
@@ -63,8 +76,79 @@ async function BlockColumn() {
 }
 const WaitFor = (probe, test, seconds) => tab.WaitFor(probe, test, seconds);
 
+// The controller script alone on a page under a fake clock, so that minutes pass at once; in a
+// browser of its own, as the clock is its whole browser's.
+async function ListeningWindow() {
+  const aloneBrowser = await OpenBrowser(`${profileDir}-alone`);
+  const alone = await aloneBrowser.newPage();
+  const errors = [];
+  alone.on('pageerror', (error) => errors.push(error.message));
+  await alone.addInitScript(FakePad);
+  await alone.route(`${url}pad_alone.html`, (route) => route.fulfill({
+    contentType: 'text/html', body: '<!doctype html><title>pad</title><script src="gamepad.js"></script>'}));
+  await alone.clock.install();
+  const Listening = () => alone.evaluate(() => window.padListeners.size === 1);
+  const Pass = (seconds) => alone.clock.runFor(seconds * 1000);
+  const Open = async (remembered) => {
+    await alone.goto(`${url}pad_alone.html`);
+    await alone.evaluate((remembered) => {
+      if (remembered) localStorage.setItem('mira.gamepad', '1'); else localStorage.removeItem('mira.gamepad');
+    }, remembered);
+    await alone.reload();
+  };
+
+  await Open(false);
+  const opened = [await Listening()];
+  await Pass(59);
+  opened.push(await Listening());
+  await Pass(2);
+  opened.push(await Listening());
+  Check(String(opened) === 'true,true,false', `listening for controllers for a minute after the page opens (${opened})`);
+  const reads = await alone.evaluate(() => window.gamepadReads);
+  await Pass(120);
+  Check(await alone.evaluate(() => window.gamepadReads) === reads, 'the minute over, no reading of controllers');
+
+  const inputs = [['a key', () => alone.keyboard.press('a')],
+                  ['a click', () => alone.mouse.click(10, 10)],
+                  ['showing the page again', () => alone.evaluate(() => document.dispatchEvent(new Event('visibilitychange')))]];
+  for (const [what, input] of inputs) {
+    await input();
+    const seen = [await Listening()];
+    await Pass(30);
+    await input();  // the minute starts again from the latest input
+    await Pass(45);
+    seen.push(await Listening());
+    await Pass(20);
+    seen.push(await Listening());
+    Check(String(seen) === 'true,true,false', `${what} listens for controllers for a minute from the latest one (${seen})`);
+  }
+  const synthetic = await alone.evaluate(() => {
+    document.dispatchEvent(new KeyboardEvent('keydown', {key: 'a', bubbles: true}));
+    return window.padListeners.size;
+  });
+  Check(synthetic === 0, 'a key sent by a script (as the controller keys are) is not a player\'s input');
+
+  await alone.keyboard.press('a');
+  await alone.evaluate(() => {
+    fakePad.connected = true;
+    window.dispatchEvent(Object.assign(new Event('gamepadconnected'), {gamepad: fakePad}));
+  });
+  await Pass(1);
+  Check(await alone.evaluate(() => localStorage.getItem('mira.gamepad')) === '1', 'a controller used is remembered');
+  await alone.evaluate(() => { fakePad.connected = false; });
+  await Pass(120);
+  Check(await Listening(), 'after a controller was used, the page goes on listening past the minute');
+
+  await Open(true);
+  await Pass(600);
+  Check(await Listening(), 'a browser where a controller was used before: the page listens from the start and goes on');
+  Check(errors.length === 0, `no errors on the controller script's page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await aloneBrowser.close();
+}
+
 const south = 0, start = 9, right = 15, left = 14;
 await Run(async () => {
+  await ListeningWindow();
   await page.goto(url);
   await page.waitForTimeout(2000);
   const before = await Reads();
@@ -90,6 +174,7 @@ await Run(async () => {
   const after = await Reads();
   await page.waitForTimeout(1000);
   Check(await Reads() === after, 'the controller gone, the page stops reading controllers');
+  Check(await page.evaluate(() => localStorage.getItem('mira.gamepad')) === '1', 'the controller used is remembered');
 }, async () => {
   tab.CheckNoErrors();
   await context.close();
