@@ -2,8 +2,10 @@
 #include "device/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -370,41 +372,77 @@ void DrawCircle(int cx, int cy, double radius, int16_t colour, double aspect) {
   Changed();
 }
 
+namespace {
+
+// The runs a flood fill walks, found eight pixels at a time: a pixel is closed when it is the
+// border colour or already reached by the fill (marked with a value no colour has).
+class FillRuns {
+ public:
+  static constexpr uint8_t reached = 0x80;
+
+  FillRuns(const uint8_t* pixels, uint8_t border) : pixels(pixels), border(Repeated(border)) {}
+
+  bool Open(int i) const { return pixels[i] != reached && pixels[i] != uint8_t(border); }
+  // The first pixel from `from` up to `end` that is closed (open), or `end`.
+  int FirstClosed(int from, int end) const { return Find(from, end, false); }
+  int FirstOpen(int from, int end) const { return Find(from, end, true); }
+
+ private:
+  static constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  static constexpr uint64_t Repeated(uint8_t value) { return ones * value; }
+  // 0x80 in each byte of `word` that is zero, nothing elsewhere.
+  static constexpr uint64_t ZeroBytes(uint64_t word) { return ~(((word & ~highs) + ~highs) | word | ~highs); }
+
+  int Find(int from, int end, bool open) const {
+    for (; from + 8 <= end; from += 8) {
+      uint64_t word;
+      std::memcpy(&word, pixels + from, sizeof word);
+      uint64_t found = ZeroBytes(word ^ border) | ZeroBytes(word ^ Repeated(reached));  // the closed ones
+      if (open) found ^= highs;
+      if (found != 0)
+        return from + (std::endian::native == std::endian::little ? std::countr_zero(found) : std::countl_zero(found)) / 8;
+    }
+    while (from < end && Open(from) != open) ++from;
+    return from;
+  }
+
+  const uint8_t* pixels;
+  uint64_t border;
+};
+
+}  // namespace
+
 void PaintArea(int x, int y, int16_t paintColour, int16_t borderColour) {
   device::BeginOperation();
   RequireValid(paintColour >= 0 && paintColour <= 15 && borderColour >= 0 && borderColour <= 15 && x >= 0 &&
                x < screen::width && y >= 0 && y < screen::height);
-  auto paint = static_cast<uint8_t>(paintColour);
-  auto border = static_cast<uint8_t>(borderColour);
-  auto& pixels = state.pixels;
-  std::vector<uint8_t> visited(pixels.size());  // bytes, not bits: a fill reads it at every pixel it passes
+  uint8_t* pixels = state.pixels.data();
+  const FillRuns runs(pixels, static_cast<uint8_t>(borderColour));
+  int top = y, bottom = y;
   std::vector<std::pair<int, int>> seeds{{x, y}};
-  // Scanline fill: each seed fills its run between border pixels and seeds the rows above and below.
+  // Scanline fill: each seed fills its run between border pixels and seeds the rows above and
+  // below; the pixels it reaches take the paint colour at the end.
   while (!seeds.empty()) {
     auto [sx, sy] = seeds.back();
     seeds.pop_back();
-    int index = sy * screen::width + sx;
-    if (visited[index] || pixels[index] == border) continue;
-    int left = sx, right = sx;
-    while (left > 0 && !visited[index - (sx - left) - 1] && pixels[index - (sx - left) - 1] != border) --left;
-    while (right < screen::width - 1 && !visited[index + (right - sx) + 1] && pixels[index + (right - sx) + 1] != border) ++right;
-    for (int px = left; px <= right; ++px) {
-      int i = sy * screen::width + px;
-      visited[i] = 1;
-      pixels[i] = paint;
-    }
+    const int row = sy * screen::width;
+    if (!runs.Open(row + sx)) continue;
+    int left = sx;
+    while (left > 0 && runs.Open(row + left - 1)) --left;
+    const int right = runs.FirstClosed(row + sx, row + screen::width) - row - 1;
+    std::fill(pixels + row + left, pixels + row + right + 1, FillRuns::reached);
     MarkPixels(left, sy, right, sy);
+    top = std::min(top, sy);
+    bottom = std::max(bottom, sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= screen::height) continue;
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        int i = ny * screen::width + px;
-        bool open = !visited[i] && pixels[i] != border;
-        if (open && !inRun) seeds.emplace_back(px, ny);
-        inRun = open;
-      }
+      const int next = ny * screen::width, end = next + right + 1;
+      for (int i = runs.FirstOpen(next + left, end); i < end; i = runs.FirstOpen(runs.FirstClosed(i, end), end))
+        seeds.emplace_back(i - next, ny);
     }
   }
+  std::replace(pixels + top * screen::width, pixels + (bottom + 1) * screen::width, FillRuns::reached,
+               static_cast<uint8_t>(paintColour));
   Changed();
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "device/cp932.h"
@@ -94,6 +95,59 @@ TEST_F(ScreenTest, PaintAreaFillsInsideTheBorderAndPaintsOverOtherColours) {
   EXPECT_EQ(Pixel(204 + 71, 204), 0);
   EXPECT_EQ(Pixel(204, 204 - 57), 0);
   EXPECT_EQ(Pixel(0, 0), 0);
+}
+
+// The fill against a plain breadth-first search of the same region (the pixels not of the border
+// colour, four-connected to the start) on random screens: sparse and dense borders, other colours
+// in the way, runs that start and end at every offset of the fill's eight-pixel steps, a start on
+// the border, and a paint colour that is the border's or already on the screen.
+TEST_F(ScreenTest, PaintAreaPaintsExactlyTheRegionItStartsIn) {
+  struct Case {
+    int borderPercent;
+    int16_t paint, border;
+    int x, y;
+    bool startOnBorder;
+  };
+  const Case cases[] = {{5, 10, 3, 320, 200, false}, {30, 10, 3, 0, 0, false}, {45, 3, 3, 639, 399, false},
+                        {60, 2, 3, 17, 9, false}, {20, 0, 15, 100, 300, false}, {35, 7, 0, 321, 1, false},
+                        {10, 4, 3, 50, 50, true}};
+  uint32_t random = 12345;
+  const auto next = [&random] { return random = random * 1103515245u + 12345u, random >> 16; };
+  for (const Case& c : cases) {
+    for (int y = 0; y < screen::height; ++y)
+      for (int x = 0; x < screen::width; ++x) {
+        const auto other = int16_t(next() % 16);
+        FillBox(x, y, x, y, next() % 100 < unsigned(c.borderPercent) ? c.border : other == c.border ? int16_t(1) : other);
+      }
+    // The start itself, and a plus around it so that a large region usually opens from it.
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+      if (c.x + dx >= 0 && c.x + dx < screen::width && c.y + dy >= 0 && c.y + dy < screen::height)
+        FillBox(c.x + dx, c.y + dy, c.x + dx, c.y + dy, c.startOnBorder && dx == 0 && dy == 0 ? c.border : int16_t(c.border == 5 ? 6 : 5));
+    const auto& pixels = device::Screen().pixels;
+    std::vector<uint8_t> expected(pixels.begin(), pixels.end());
+    std::vector<bool> seen(expected.size());
+    std::vector<int> queue;
+    const int start = c.y * screen::width + c.x;
+    if (expected[start] != c.border) queue.push_back(start), seen[start] = true;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const int i = queue[q], px = i % screen::width, py = i / screen::width;
+      const int neighbours[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+      for (const auto& [nx, ny] : neighbours) {
+        const int n = ny * screen::width + nx;
+        if (nx < 0 || nx >= screen::width || ny < 0 || ny >= screen::height || seen[n] || expected[n] == c.border) continue;
+        seen[n] = true;
+        queue.push_back(n);
+      }
+    }
+    for (int i : queue) expected[i] = uint8_t(c.paint);
+    PaintArea(c.x, c.y, c.paint, c.border);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin())) << c.borderPercent << "% border, from " << c.x << "," << c.y;
+    if (c.startOnBorder) {
+      EXPECT_TRUE(queue.empty());
+    } else {
+      EXPECT_GT(queue.size(), c.borderPercent < 40 ? 10000u : 4u) << c.borderPercent << "%: a region worth filling";
+    }
+  }
 }
 
 std::vector<uint8_t> SolidBlock(int width, int height, int colour) {
