@@ -33,6 +33,19 @@ BENCHMARK(BM_PaintWholeScreenAroundLines);
 void BM_PaintButtonFrame(benchmark::State& state) { PaintBox(state, 200, 120, 440, 152, false); }
 BENCHMARK(BM_PaintButtonFrame);
 
+// A choice box as the menu draws it: filled, outlined, then painted inside.
+void BM_PaintChoiceBox(benchmark::State& state) {
+  device::ResetScreenState();
+  ResetScreen(1);
+  for (auto _ : state) {
+    FillBox(208, 88, 432, 256, 7);
+    DrawBox(208, 88, 432, 256, 3);
+    PaintArea(209, 89, 4, 3);
+    benchmark::DoNotOptimize(device::Screen().pixels.data());
+  }
+}
+BENCHMARK(BM_PaintChoiceBox);
+
 }  // namespace
 
 BENCHMARK_MAIN();
