@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "device/backends/desktop.h"
@@ -135,6 +136,7 @@ class DesktopBackend final : public Backend {
       until = std::min(until, beeper->IdleDeadlineMicros());
       until = NextTimedEvent(until);
       int timeoutMs = static_cast<int>((std::max<int64_t>(until - now, 0) + 999) / 1000);
+      WarpIfAsked();
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, timeoutMs) != 1) continue;
       input = Handle(event);
@@ -167,12 +169,10 @@ class DesktopBackend final : public Backend {
 
   void ShowPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
+  // The program sees the pointer where it put it at once; the window's pointer follows after the
+  // next frame or before the next wait (see WarpIfAsked).
   void WarpPointer(int x, int y) override {
-    if (SDL_GetMouseFocus() == window.get()) {
-      // The middle of the screen pixel, so the motion the warp causes maps back to it.
-      const SDL_Point point = picture->WindowPointOf(x, y);
-      SDL_WarpMouseInWindow(window.get(), point.x, point.y);
-    }
+    warpTo = SDL_Point{x, y};
     input::PointerMoved(x, y);
   }
 
@@ -182,6 +182,19 @@ class DesktopBackend final : public Backend {
   }
 
   bool FramePending() const { return ScreenVersion() != presentedVersion; }
+
+  // A warp on X is two round trips to the server (SDL asks for the pointer device, then syncs):
+  // done when asked, they would stand between an input and the frame it brings, as screens
+  // that reset the mouse do.
+  void WarpIfAsked() {
+    if (!warpTo) return;
+    if (SDL_GetMouseFocus() == window.get()) {
+      // The middle of the screen pixel, so the motion the warp causes maps back to it.
+      const SDL_Point point = picture->WindowPointOf(warpTo->x, warpTo->y);
+      SDL_WarpMouseInWindow(window.get(), point.x, point.y);
+    }
+    warpTo.reset();
+  }
 
   // Composes only what changed since the last present and shows it (see WindowPicture).
   // Exposure, a resize, fullscreen or a lost texture show everything.
@@ -197,6 +210,7 @@ class DesktopBackend final : public Backend {
     lastPresentMicros = now;
     mustPresent = false;
     Trace("frame");
+    WarpIfAsked();
     gamepads.Start();  // after the first frame: the start does not wait for its scan
   }
 
@@ -389,6 +403,7 @@ class DesktopBackend final : public Backend {
   uint64_t presentedVersion = nothingComposed;
   bool mustPresent = false;
   bool minimised = false;
+  std::optional<SDL_Point> warpTo;  // a warp the window's pointer has yet to follow
 };
 
 }  // namespace

@@ -86,6 +86,9 @@ sleep 1
 
 check "the opening screen comes first" "$green $ring" "$(wait_for_colours 5 "$green $ring" "${opening[@]}")"
 check "Return passes the opening screen to the menu" "$green $face" "$(pass_opening_screen)"
+# The menu puts the mouse in the middle of the screen: the window's pointer follows.
+eval "$(xdotool getmouselocation --shell)"
+check "the menu puts the pointer in the middle of the screen" "$(at 320 200)" "$X,$Y"
 
 # The title bar is 16 screen pixels high: exactly 16 x scale window pixels, across the width.
 shot "$work/menu.png"
