@@ -136,7 +136,7 @@ class DesktopBackend final : public Backend {
       until = std::min(until, beeper->IdleDeadlineMicros());
       until = NextTimedEvent(until);
       int timeoutMs = static_cast<int>((std::max<int64_t>(until - now, 0) + 999) / 1000);
-      WarpIfAsked();
+      FollowPointer();
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, timeoutMs) != 1) continue;
       input = Handle(event);
@@ -167,10 +167,10 @@ class DesktopBackend final : public Backend {
     if (!muted) beeper->Beep(NowMicros());
   }
 
-  void ShowPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+  // The window's pointer follows the program's after the next frame or before the next wait (see
+  // FollowPointer); the program sees its pointer where it put it at once.
+  void ShowPointer(bool shown) override { pointerShown = shown; }
 
-  // The program sees the pointer where it put it at once; the window's pointer follows after the
-  // next frame or before the next wait (see WarpIfAsked).
   void WarpPointer(int x, int y) override {
     warpTo = SDL_Point{x, y};
     input::PointerMoved(x, y);
@@ -183,10 +183,14 @@ class DesktopBackend final : public Backend {
 
   bool FramePending() const { return ScreenVersion() != presentedVersion; }
 
-  // A warp on X is two round trips to the server (SDL asks for the pointer device, then syncs):
-  // done when asked, they would stand between an input and the frame it brings, as screens
-  // that reset the mouse do.
-  void WarpIfAsked() {
+  // Showing, hiding and warping the pointer are requests to the X server, a warp two round trips
+  // (SDL asks for the pointer device, then syncs): done when asked, they would stand between an
+  // input and the frame it brings, as screens that reset the mouse do.
+  void FollowPointer() {
+    if (pointerShown != windowPointerShown) {
+      SDL_ShowCursor(pointerShown ? SDL_ENABLE : SDL_DISABLE);
+      windowPointerShown = pointerShown;
+    }
     if (!warpTo) return;
     if (SDL_GetMouseFocus() == window.get()) {
       // The middle of the screen pixel, so the motion the warp causes maps back to it.
@@ -210,7 +214,7 @@ class DesktopBackend final : public Backend {
     lastPresentMicros = now;
     mustPresent = false;
     Trace("frame");
-    WarpIfAsked();
+    FollowPointer();
     gamepads.Start();  // after the first frame: the start does not wait for its scan
   }
 
@@ -403,7 +407,9 @@ class DesktopBackend final : public Backend {
   uint64_t presentedVersion = nothingComposed;
   bool mustPresent = false;
   bool minimised = false;
-  std::optional<SDL_Point> warpTo;  // a warp the window's pointer has yet to follow
+  // The mouse driver's pointer as the program last set it, and the window's as last shown.
+  bool pointerShown = false, windowPointerShown = false;
+  std::optional<SDL_Point> warpTo;
 };
 
 }  // namespace

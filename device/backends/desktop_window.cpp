@@ -178,7 +178,11 @@ SDL_Renderer* OpenGameRenderer(SDL_Window* window) {
 WindowPicture::WindowPicture(SDL_Window* window, SDL_Renderer* renderer, bool integerScaling)
     : window(window), renderer(renderer), integerScaling(integerScaling) {
   Refit();
-  Remake();
+  // The software renderer draws into the window's surface and needs the texture only where that
+  // surface cannot be drawn so (made then): a megabyte the start need not clear.
+  SDL_RendererInfo info;
+  drawsItself = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (!drawsItself) Remake();
 }
 
 WindowPicture::~WindowPicture() {
@@ -232,6 +236,8 @@ void WindowPicture::Show(std::span<const uint32_t> frame, const SDL_Rect& part, 
     screenCurrent = scaledCurrent = false;
     return;
   }
+  if (screenTexture == nullptr) Remake();
+  if (screenTexture == nullptr) return;
   const SDL_Rect all{0, 0, screen::width, screen::height};
   const SDL_Rect upload = screenCurrent && !whole ? part : all;
   SDL_UpdateTexture(screenTexture, &upload, frame.data() + upload.y * screen::width + upload.x, screen::width * sizeof(uint32_t));

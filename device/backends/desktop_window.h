@@ -38,8 +38,8 @@ class WindowPicture {
   WindowPicture& operator=(const WindowPicture&) = delete;
   ~WindowPicture();
 
-  // False when SDL could not make the screen's texture.
-  bool Ready() const { return screenTexture != nullptr; }
+  // False when SDL could not make the texture a renderer other than the software one needs.
+  bool Ready() const { return drawsItself || screenTexture != nullptr; }
   // The fit for the output's size now: after a resize, fullscreen, a maximised window.
   void Refit();
   // The renderer lost its textures (a lost device) or their contents (render targets reset).
@@ -59,6 +59,7 @@ class WindowPicture {
   SDL_Window* window;
   SDL_Renderer* renderer;
   bool integerScaling;
+  bool drawsItself = false;  // the software renderer: the picture goes into the window's surface
   PictureFit fit;
   std::vector<SharpTap> columns, rows;  // a sharp fit's smooth scale down
   double outputPerWindowX = 1, outputPerWindowY = 1;  // output pixels per window unit (HiDPI: 2)
