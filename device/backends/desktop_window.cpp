@@ -3,6 +3,10 @@
 
 #include <SDL2/SDL_opengl.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -47,12 +51,21 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
                              std::strstr(name, "Software Rasterizer") != nullptr);
 }
 
-// One row of pixels, each repeated `scale` times; pairs are written as one 64-bit word at 2x.
+// One row of pixels, each repeated `scale` times; at 2x four pixels become eight in two vector
+// stores with SSE2, else pairs are written as one 64-bit word.
 void ScaleRow(const uint32_t* in, int count, int scale, uint8_t* out) {
   if (scale == 1) {
     std::memcpy(out, in, sizeof(uint32_t) * std::size_t(count));
   } else if (scale == 2) {
-    for (int x = 0; x < count; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= count; x += 4) {
+      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * x), _mm_unpacklo_epi32(four, four));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * x + 16), _mm_unpackhi_epi32(four, four));
+    }
+#endif
+    for (; x < count; ++x) {
       const uint64_t pair = uint64_t{in[x]} * 0x1'0000'0001u;
       std::memcpy(out + 8 * x, &pair, sizeof pair);
     }
