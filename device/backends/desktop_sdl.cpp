@@ -94,7 +94,6 @@ class DesktopBackend final : public Backend {
     if (window) renderer.reset(OpenGameRenderer(window.get()));
     if (renderer) picture = std::make_unique<WindowPicture>(window.get(), renderer.get(), integerScaling);
     if (!picture || !picture->Ready()) return;
-    SDL_ShowCursor(SDL_DISABLE);  // the mouse driver starts with its cursor hidden
     SDL_StopTextInput();          // keys come from key symbols (see KeyMeaning)
     beeper = std::make_unique<DesktopBeeper>(false);
     title.SetMuted(muted);
@@ -407,8 +406,10 @@ class DesktopBackend final : public Backend {
   uint64_t presentedVersion = nothingComposed;
   bool mustPresent = false;
   bool minimised = false;
-  // The mouse driver's pointer as the program last set it, and the window's as last shown.
-  bool pointerShown = false, windowPointerShown = false;
+  // The mouse driver's pointer as the program last set it (hidden at first), and the window's
+  // as last shown (SDL's, shown at first: hiding it loads the desktop's pointer theme, which
+  // waits for the first frame as the rest does).
+  bool pointerShown = false, windowPointerShown = true;
   std::optional<SDL_Point> warpTo;
 };
 
