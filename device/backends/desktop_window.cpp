@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +53,20 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
   return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
                              std::strstr(name, "Software Rasterizer") != nullptr);
+}
+
+// The window surface's pages brought in with one call: the surface is shared memory with the X
+// server, and a fault for each of its pages at the first frame costs about a third of a
+// millisecond more.
+void BringInPages(const SDL_Surface* surface) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<uintptr_t>(surface->pixels) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(surface->pixels) + uintptr_t(surface->pitch) * uintptr_t(surface->h);
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);  // a kernel without it just faults them in later
+#else
+  (void)surface;
+#endif
 }
 
 // One row of pixels, each repeated `scale` times; at 2x four pixels become eight in two vector
@@ -196,6 +214,7 @@ WindowPicture::WindowPicture(SDL_Window* window, SDL_Renderer* renderer, bool in
   SDL_RendererInfo info;
   drawsItself = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!drawsItself) Remake();
+  if (SDL_Surface* surface = drawsItself ? SDL_GetWindowSurface(window) : nullptr; surface != nullptr) BringInPages(surface);
 }
 
 WindowPicture::~WindowPicture() {
