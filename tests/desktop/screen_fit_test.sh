@@ -7,14 +7,8 @@
 set -uo pipefail
 mira=$1
 source=$2
-. "$source/scripts/lib/xvfb.sh"
-require_x_tools
-
-work=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$work"' EXIT
 . "$source/tests/desktop/window_checks.sh"
-export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
-settings=$XDG_CONFIG_HOME/mira/settings
+export XDG_PICTURES_DIR="$work/pictures"
 
 start_xvfb 1366x768 || exit 1
 if ! start_window_manager; then
@@ -148,9 +142,4 @@ kill -TERM "$mira_pid"
 wait_for_exit 10 >/dev/null
 check "nothing but the game's own lines on stderr" "" "$(cat "$work"/mira*.log | grep -v '^mira: ')"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed; the game's stderr:"
-  cat "$work"/mira*.log 2>/dev/null
-  exit 1
-fi
-echo "all screen fit checks passed"
+finish_checks "screen fit"

@@ -1,6 +1,15 @@
-# What the desktop window tests share: their checks and tally, the delivered data in a work
-# folder, and the colours read at game pixels. Sourced after scripts/lib/xvfb.sh, with `work` and
-# `source` set; each test defines `at X Y`, where a game pixel shows on the X screen.
+# What the desktop window tests share: the X tools and a work folder cleaned up at the end, the
+# settings file of the runs, their checks and tally, the delivered data in the work folder, and
+# the colours read at game pixels. Sourced with `source` set (the source folder); each test
+# defines `at X Y`, where a game pixel shows on the X screen.
+. "$source/scripts/lib/xvfb.sh"
+require_x_tools
+
+work=$(mktemp -d)
+trap 'stop_x_session; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"  # the settings file each run keeps
+settings=$XDG_CONFIG_HOME/mira/settings
+
 failures=0
 
 check() {  # DESCRIPTION EXPECTED ACTUAL
@@ -10,6 +19,16 @@ check() {  # DESCRIPTION EXPECTED ACTUAL
     echo "FAIL: $1: expected '$2', got '$3'"
     failures=$((failures + 1))
   fi
+}
+
+# finish_checks WHAT: the tally; on a failure the game's stderr and exit status 1.
+finish_checks() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed; the game's stderr:"
+    cat "$work"/mira*.log 2>/dev/null
+    exit 1
+  fi
+  echo "all $1 checks passed"
 }
 
 mkdir -p "$work/data"

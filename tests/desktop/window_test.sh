@@ -7,14 +7,7 @@
 set -uo pipefail
 mira=$1
 source=$2
-. "$source/scripts/lib/xvfb.sh"
-require_x_tools
-
-work=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$work"' EXIT
 . "$source/tests/desktop/window_checks.sh"
-export XDG_CONFIG_HOME="$work/config"  # the settings file each run keeps
-settings=$XDG_CONFIG_HOME/mira/settings
 
 # A screen pixel (x, y) of the game as "X,Y" on the X screen: the middle of its scaled square.
 at() { echo "$((win_x + scale * $1 + scale / 2)),$((win_y + scale * $2 + scale / 2))"; }
@@ -285,9 +278,4 @@ if [ "$have_wm" = yes ]; then
   wait_for_exit 10 >/dev/null
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed; the game's stderr:"
-  cat "$work"/mira*.log 2>/dev/null
-  exit 1
-fi
-echo "all desktop window checks passed"
+finish_checks "desktop window"
