@@ -123,7 +123,7 @@ EM_JS(void, WebBeep, (), {
     page.audioIdle = setTimeout(() => { page.audioIdle = null; audio.suspend(); }, after);
   };
   page.beeps = (page.beeps || 0) + 1;
-  if (audio.state === 'suspended') audio.resume();
+  audio.resume();  // also when it still runs: a suspend asked for a moment ago may be under way
   Sleep(2000);
   const oscillator = audio.createOscillator();
   const gain = audio.createGain();
