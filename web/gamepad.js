@@ -4,13 +4,13 @@
 // key (Pause); the direction pressed last repeats while held, like a held key. The controllers are
 // read once a frame only while one is connected.
 // The page looks for controllers only while it is in use (for a minute after it opens, after each
-// key, pointer or touch input and after it is shown again) and then only in short bursts, a quarter
-// of a second in every three. Chromium polls the controllers, at a steady 2-3 % of a core, for as long as
-// the page has a 'gamepadconnected' listener or has read them, and stops when the listener is
-// removed; a burst costs a tenth of that. It shows a controller to the page once it sees a button
-// down or the stick pushed in a poll, so one held, or pressed again, is found within 3 s. A browser
-// on which a controller has been used with this page ('mira.gamepad' in the storage) is listened to
-// always.
+// key, pointer or touch input and after it is shown again), and then only in short bursts, a
+// quarter of a second in every three. Chromium polls the controllers, at a steady 2-3 % of a core,
+// for as long as the page has a 'gamepadconnected' listener or has read them, and stops when the
+// listener is removed; the bursts cost about 0.4 %. It shows a controller to the page once a poll
+// sees a button down or the stick pushed, so one held, or pressed again, is found within 3 s. A
+// browser on which a controller has been used with this page ('mira.gamepad' in the storage) is
+// listened to always.
 (() => {
   'use strict';
   const firstRepeat = 400, repeatEvery = 1000 / 15;  // milliseconds
