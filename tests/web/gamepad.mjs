@@ -90,7 +90,11 @@ async function ListeningWindow() {
   await alone.clock.install();
   await alone.clock.pauseAt(Date.now() + 1000);  // time moves only as the test passes it
   const Listening = () => alone.evaluate(() => window.padListeners.size === 1);
-  const Pass = (seconds) => alone.clock.runFor(seconds * 1000);
+  let now = 0;  // seconds the test has passed on the fake clock
+  const Pass = async (seconds) => {
+    await alone.clock.runFor(seconds * 1000);
+    now += seconds;
+  };
   const Open = async (remembered) => {
     await alone.goto(`${url}pad_alone.html`);
     await alone.evaluate((remembered) => {
@@ -100,12 +104,10 @@ async function ListeningWindow() {
   };
 
   // Whether the page listens at each of `seconds` after `from` (seconds of the fake clock).
-  let now = 0;
   const At = async (from, seconds) => {
     const seen = [];
     for (const second of seconds) {
       await Pass(from + second - now);
-      now = from + second;
       seen.push(await Listening());
     }
     return String(seen);
@@ -116,12 +118,10 @@ async function ListeningWindow() {
   const burstSeen = 'true,false,true,false,true,false,false,false';
 
   await Open(false);
-  now = 0;
-  let seen = await At(0, burstTimes);
+  let seen = await At(now, burstTimes);
   Check(seen === burstSeen, `after the page opens, listening for controllers in bursts for a minute (${seen})`);
   const reads = await alone.evaluate(() => window.gamepadReads);
   await Pass(120);
-  now += 120;
   Check(await alone.evaluate(() => window.gamepadReads) === reads, 'the minute over, no reading of controllers');
 
   const inputs = [['a key', () => alone.keyboard.press('a')],
