@@ -1,10 +1,12 @@
 // Figures of web pages in Chromium, side by side in one run: the time to the first frame, and the
 // processor use of all the browser's processes on the credits, on the menu left alone and in a
 // game without input, each against an empty page in the same browser. The menu is measured twice:
-// from 2 s after the key that reached it, while the page still listens for game controllers, and
+// from 2 s after the key that reached it, while the page still looks for game controllers, and
 // from more than a minute after that key, when a page without a controller used on it no longer
-// does (the browser's polling of controllers costs about 2 % of a core); the empty page as long
-// after it opened. A fresh browser for every page and run; the pages take turns within each run.
+// does (the browser's polling of controllers costs 2-3 % of a core while it lasts); the empty page
+// as long after it opened. In the game, how long a beep waits for a sleeping audio context to run
+// again (from resume() to its promise). A fresh browser for every page and run; the pages take
+// turns within each run.
 // usage: node web_figures.mjs BASE_URL PROFILE_ROOT RUNS NAME...   (the pages at BASE_URL/NAME/,
 // the empty page at BASE_URL/empty.html; MIRA_NODE_MODULES: the folder holding playwright-core)
 import { createRequire } from 'node:module';
@@ -48,6 +50,18 @@ async function Click(page, x, y) {
   await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400, { delay: 90 });
 }
 
+// Collects, for each resume() of a suspended audio context, the milliseconds until it runs.
+function TimeResumes() {
+  window.benchResumes = [];
+  const resume = AudioContext.prototype.resume;
+  AudioContext.prototype.resume = function () {
+    const asleep = this.state === 'suspended', start = performance.now();
+    const resumed = resume.call(this);
+    if (asleep) resumed.then(() => window.benchResumes.push(performance.now() - start));
+    return resumed;
+  };
+}
+
 async function Measure(name, run) {
   const context = await chromium.launchPersistentContext(path.join(profileRoot, `${name}-${run}`), {
     executablePath: '/usr/bin/chromium',
@@ -67,6 +81,7 @@ async function Measure(name, run) {
       figures.quiet = await ProcessorUse(page);
       return figures;
     }
+    await page.addInitScript(TimeResumes);
     await page.goto(`${baseUrl}${name}/`);
     await page.waitForFunction(() => window.Module?.miraPage?.firstFrameAt !== undefined, null, { timeout: 15000, polling: 20 });
     figures.firstFrame = await page.evaluate(() => Module.miraPage.firstFrameAt);
@@ -85,7 +100,10 @@ async function Measure(name, run) {
     figures.quiet = await ProcessorUse(page);
     await Click(page, 300, 136);  // "ゲームをはじめる"
     if (!await Shows(page, wellFacts, 5)) throw new Error(`${name}: no game after the first menu button`);
+    const resumesBefore = await page.evaluate(() => window.benchResumes.length);
     figures.game = await ProcessorUse(page);
+    const resumes = await page.evaluate((from) => window.benchResumes.slice(from), resumesBefore);
+    if (resumes.length) figures.resume = Median(resumes);
     return figures;
   } finally {
     await context.close();
@@ -119,6 +137,7 @@ const rows = [
   ['credits, % of a core', 'credits', (v) => v.toFixed(2), 'target <= 3'],
   ['game without input, % of a core', 'game', (v) => v.toFixed(2), 'target <= 3'],
   ['first frame after navigation, ms', 'firstFrame', (v) => v.toFixed(0), 'target <= 150'],
+  ['beep waits for the audio to wake, ms', 'resume', (v) => v.toFixed(1), 'median of the game\'s beeps'],
 ];
 console.log(`\nfigure (min / median of ${runs} runs)`.padEnd(40) + pages.map((n) => n.padStart(18)).join('') + '  ');
 for (const [label, figure, show, target] of rows) {

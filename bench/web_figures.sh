@@ -2,8 +2,9 @@
 # Figures of the web page against an empty page in the same browser (Chromium, a local server):
 # the whole page's size gzipped and with brotli, the time to the first frame, and the processor
 # use of all the browser's processes on the credits, the menu left alone (2 s after the last key,
-# and again 65 s after it, past the minute the page listens for game controllers) and a game,
-# 3 runs each (min / median). Pages built elsewhere (another branch's build-web/site) are measured side by side.
+# and again 65 s after it, past the minute the page looks for game controllers) and a game, and
+# how long a beep in the game waits for the sleeping audio context, 3 runs each (min / median).
+# Pages built elsewhere (another branch's build-web/site) are measured side by side.
 # usage: bench/web_figures.sh [NAME=SITE_FOLDER]...   (the page built here is "this")
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,15 +3,18 @@
 // arrows, the south button (A) Enter, the east (B) Escape, the west and north Space, Start the STOP
 // key (Pause); the direction pressed last repeats while held, like a held key. The controllers are
 // read once a frame only while one is connected.
-// The page listens for controllers only while it is in use: for a minute after it opens, after each
-// key, pointer or touch input and after it is shown again. Chromium polls the controllers, at a
-// steady ~2 % of a core, for as long as the page has a 'gamepadconnected' listener or has read them,
-// and stops when the listener is removed. A browser on which a controller has been used with this
-// page ('mira.gamepad' in the storage) is listened to always.
+// The page looks for controllers only while it is in use (for a minute after it opens, after each
+// key, pointer or touch input and after it is shown again), and then only in short bursts, a
+// quarter of a second in every three. Chromium polls the controllers, at a steady 2-3 % of a core,
+// for as long as the page has a 'gamepadconnected' listener or has read them, and stops when the
+// listener is removed; the bursts cost about 0.4 %. It shows a controller to the page once a poll
+// sees a button down or the stick pushed, so one held, or pressed again, is found within 3 s. A
+// browser on which a controller has been used with this page ('mira.gamepad' in the storage) is
+// listened to always.
 (() => {
   'use strict';
   const firstRepeat = 400, repeatEvery = 1000 / 15;  // milliseconds
-  const listenFor = 60000;                           // milliseconds of listening after the last use
+  const inUseFor = 60000, burstFor = 250, burstEvery = 3000;  // milliseconds
   const pushed = 0.5, letGo = 1 / 3;                 // the stick's travel: pushed past half, let go below a third
   // The standard layout's button numbers.
   const buttonKeys = new Map([[0, 'Enter'], [1, 'Escape'], [2, ' '], [3, ' '], [9, 'Pause']]);
@@ -23,9 +26,10 @@
   ];
   const pads = new Map();  // gamepad index -> {buttons: Set of pressed numbers, held: Set of direction keys}
   let repeating = null, nextRepeat = 0, polling = false;
-  let listening = false, inUseUntil = null;  // the timer of the listening minute, null when it is over
+  let listening = false, inUseUntil = null;  // the timer of the minute in use
+  let bursts = null;                          // the timer of the bursts, null outside the minute
   let remembered = false;
-  try { remembered = localStorage.getItem('mira.gamepad') === '1'; } catch { /* no storage: the minute alone */ }
+  try { remembered = localStorage.getItem('mira.gamepad') === '1'; } catch { /* no storage: the bursts alone */ }
 
   function Send(key) {
     document.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
@@ -76,7 +80,7 @@
       Remember();
       requestAnimationFrame(Poll);
     } else {
-      StopListeningWhenIdle();
+      StopListening();
     }
   }
 
@@ -101,19 +105,26 @@
   }
 
   // Removing the listener also ends the browser's polling that reading the controllers started.
-  function StopListeningWhenIdle() {
-    if (!listening || polling || remembered || inUseUntil !== null) return;
+  function StopListening() {
+    if (!listening || polling || remembered) return;
     listening = false;
     window.removeEventListener('gamepadconnected', StartPolling);
+  }
+
+  function Burst() {
+    Listen();
+    setTimeout(StopListening, burstFor);
   }
 
   function InUse() {
     clearTimeout(inUseUntil);
     inUseUntil = setTimeout(() => {
-      inUseUntil = null;
-      StopListeningWhenIdle();
-    }, listenFor);
-    Listen();
+      clearInterval(bursts);
+      bursts = null;
+    }, inUseFor);
+    if (bursts !== null) return;
+    bursts = setInterval(Burst, burstEvery);
+    Burst();
   }
 
   for (const type of ['keydown', 'pointerdown', 'touchstart']) {

@@ -22,7 +22,9 @@ EM_JS(void, WebSetUp, (), {
   canvas.height = 400;
   // The right button belongs to the program, not to a menu.
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-  const page = {canvas, context: canvas.getContext('2d', {alpha: false}), wake: null, yields: [], audio: null};
+  // A desynchronized canvas goes to the compositor without a frame of the page's own (style,
+  // layout, paint, commit): about half of what a small change of the screen costs the browser.
+  const page = {canvas, context: canvas.getContext('2d', {alpha: false, desynchronized: true}), wake: null, yields: [], audio: null};
   // A zero-delay yield: a message to ourselves comes back after the browser's pending work,
   // without the 4 ms minimum of nested timers.
   const channel = new MessageChannel();
@@ -101,9 +103,11 @@ EM_JS(double, WebSecondsSinceMidnight, (), {
   return seconds;
 });
 
-// The audio context is made at the first beep and suspended two seconds after the last one: a
-// running context costs processor time even when silent. Browsers keep a context made before
-// the player has done anything suspended, so input listeners resume one that a beep wants.
+// The audio context is made at the first beep and suspended once the last beep has left the
+// speaker (its end, the output's latency and a margin later): a running context costs the browser
+// about 3 % of a core even when silent, and a game beeps every second. Resuming takes a few
+// milliseconds. Browsers keep a context made before the player has done anything suspended, so
+// input listeners resume one that a beep wants; a context that never ran is let go after 2 s.
 EM_JS(void, WebBeep, (), {
   if (window.miraMuted) return;  // the page's mute button (web/touch_controls.js)
   const page = Module.miraPage;
@@ -111,12 +115,16 @@ EM_JS(void, WebBeep, (), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     page.audio = new Context();
+    page.sounding = 0;
   }
   const audio = page.audio;
+  const Sleep = (after) => {
+    clearTimeout(page.audioIdle);
+    page.audioIdle = setTimeout(() => { page.audioIdle = null; audio.suspend(); }, after);
+  };
   page.beeps = (page.beeps || 0) + 1;
-  if (audio.state === 'suspended') audio.resume();
-  clearTimeout(page.audioIdle);
-  page.audioIdle = setTimeout(() => { page.audioIdle = null; audio.suspend(); }, 2000);
+  audio.resume();  // also when it still runs: a suspend asked for a moment ago may be under way
+  Sleep(2000);
   const oscillator = audio.createOscillator();
   const gain = audio.createGain();
   oscillator.type = 'square';
@@ -125,7 +133,11 @@ EM_JS(void, WebBeep, (), {
   oscillator.connect(gain).connect(audio.destination);
   oscillator.start();
   oscillator.stop(audio.currentTime + 0.04);
-  oscillator.onended = () => gain.disconnect();
+  ++page.sounding;
+  oscillator.onended = () => {
+    gain.disconnect();
+    if (--page.sounding === 0) Sleep(1000 * ((audio.baseLatency || 0) + (audio.outputLatency || 0)) + 50);
+  };
 });
 
 EM_JS(void, WebResumeAudio, (), {

@@ -91,6 +91,18 @@ async function PlayAGame() {
         'Return drops the block to the bottom');
   Check(await page.evaluate(() => Module.miraPage.beeps > 0 && Module.miraPage.audio.state !== 'closed'),
         'the fall steps beep through Web Audio');
+  // Between two of the fall's beeps the audio context runs for the beep and then sleeps: each span
+  // from one beep to the next has it running and, once the beep has ended, suspended.
+  const spans = await page.evaluate(() => new Promise((resolve) => {
+    const page = Module.miraPage, spans = new Map();  // beeps so far -> the states seen meanwhile
+    const timer = setInterval(() => {
+      const states = spans.get(page.beeps) ?? spans.set(page.beeps, new Set()).get(page.beeps);
+      states.add(page.audio.state + (page.sounding ? ' sounding' : ''));
+    }, 5);
+    setTimeout(() => { clearInterval(timer); resolve([...spans.values()].slice(1, -1).map((states) => [...states].sort())); }, 3500);
+  }));
+  Check(spans.length > 0 && spans.every((states) => states.includes('suspended') && states.some((state) => state.startsWith('running'))),
+        `the audio context runs for each beep and sleeps between them (${JSON.stringify(spans)})`);
   await page.keyboard.press('Escape');
   Check(await WaitForPixels(twoChoiceBoxFacts), 'Esc ends the game with the game-over box');
   await ClickScreen(320, 216);  // "メニューにもどる", its second button

@@ -1,7 +1,8 @@
 // The page with a game controller: a fake one (a stubbed navigator.getGamepads) passes the credits,
 // starts a game and moves the falling block, held to repeat; the page reads controllers only while
-// one is connected. Under a fake clock, the controller script alone listens for controllers a
-// minute after it opens and after each key, click and showing, and always once a controller has been used.
+// one is connected. Under a fake clock, the controller script alone listens for controllers in
+// bursts for a minute after it opens and after each key, click and showing, and always once a
+// controller has been used.
 // usage: node gamepad.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
 import { menuFacts, titleGreen } from './screen_reading.mjs';
@@ -87,8 +88,13 @@ async function ListeningWindow() {
   await alone.route(`${url}pad_alone.html`, (route) => route.fulfill({
     contentType: 'text/html', body: '<!doctype html><title>pad</title><script src="gamepad.js"></script>'}));
   await alone.clock.install();
+  await alone.clock.pauseAt(Date.now() + 1000);  // time moves only as the test passes it
   const Listening = () => alone.evaluate(() => window.padListeners.size === 1);
-  const Pass = (seconds) => alone.clock.runFor(seconds * 1000);
+  let now = 0;  // seconds the test has passed on the fake clock
+  const Pass = async (seconds) => {
+    await alone.clock.runFor(seconds * 1000);
+    now += seconds;
+  };
   const Open = async (remembered) => {
     await alone.goto(`${url}pad_alone.html`);
     await alone.evaluate((remembered) => {
@@ -97,13 +103,23 @@ async function ListeningWindow() {
     await alone.reload();
   };
 
+  // Whether the page listens at each of `seconds` after `from` (seconds of the fake clock).
+  const At = async (from, seconds) => {
+    const seen = [];
+    for (const second of seconds) {
+      await Pass(from + second - now);
+      seen.push(await Listening());
+    }
+    return String(seen);
+  };
+  // From an input at 0: a burst at once and every 3 s, each over within a second, none after the
+  // minute (a burst would be due at 60 and 63).
+  const burstTimes = [0.1, 1, 3.1, 4, 57.1, 58, 60.1, 63.1];
+  const burstSeen = 'true,false,true,false,true,false,false,false';
+
   await Open(false);
-  const opened = [await Listening()];
-  await Pass(59);
-  opened.push(await Listening());
-  await Pass(2);
-  opened.push(await Listening());
-  Check(String(opened) === 'true,true,false', `listening for controllers for a minute after the page opens (${opened})`);
+  let seen = await At(now, burstTimes);
+  Check(seen === burstSeen, `after the page opens, listening for controllers in bursts for a minute (${seen})`);
   const reads = await alone.evaluate(() => window.gamepadReads);
   await Pass(120);
   Check(await alone.evaluate(() => window.gamepadReads) === reads, 'the minute over, no reading of controllers');
@@ -112,32 +128,44 @@ async function ListeningWindow() {
                   ['a click', () => alone.mouse.click(10, 10)],
                   ['showing the page again', () => alone.evaluate(() => document.dispatchEvent(new Event('visibilitychange')))]];
   for (const [what, input] of inputs) {
+    let from = now;
     await input();
-    const seen = [await Listening()];
-    await Pass(30);
-    await input();  // the minute starts again from the latest input
-    await Pass(45);
-    seen.push(await Listening());
-    await Pass(20);
-    seen.push(await Listening());
-    Check(String(seen) === 'true,true,false', `${what} listens for controllers for a minute from the latest one (${seen})`);
+    seen = await At(from, burstTimes);
+    Check(seen === burstSeen, `${what} starts the bursts for a minute (${seen})`);
+    from = now;
+    await input();
+    await At(from, [31]);
+    await input();  // within the minute: it runs on from this input, the bursts keep their beat
+    seen = await At(from, [31.1, 31.9, 33.1, 87.1, 90.1, 93.1]);
+    Check(seen === 'false,false,true,true,true,false', `${what} within the minute starts it again, no extra burst (${seen})`);
   }
-  const synthetic = await alone.evaluate(() => {
-    document.dispatchEvent(new KeyboardEvent('keydown', {key: 'a', bubbles: true}));
-    return window.padListeners.size;
-  });
-  Check(synthetic === 0, 'a key sent by a script (as the controller keys are) is not a player\'s input');
+  await alone.evaluate(() => document.dispatchEvent(new KeyboardEvent('keydown', {key: 'a', bubbles: true})));
+  seen = await At(now, [0, 3.1]);
+  Check(seen === 'false,false', `a key sent by a script (as the controller keys are) is not a player's input (${seen})`);
 
+  // A controller the browser shows between two bursts is found at the next one.
   await alone.keyboard.press('a');
-  await alone.evaluate(() => {
-    fakePad.connected = true;
-    window.dispatchEvent(Object.assign(new Event('gamepadconnected'), {gamepad: fakePad}));
-  });
-  await Pass(1);
+  const from = now;
+  await At(from, [1]);
+  await alone.evaluate(() => { fakePad.connected = true; });
+  seen = await At(from, [2, 3.1]);
+  Check(seen === 'false,true', `a controller connected between bursts is found at the next one (${seen})`);
   Check(await alone.evaluate(() => localStorage.getItem('mira.gamepad')) === '1', 'a controller used is remembered');
   await alone.evaluate(() => { fakePad.connected = false; });
   await Pass(120);
   Check(await Listening(), 'after a controller was used, the page goes on listening past the minute');
+
+  // One that connects in a burst is read from then on, past the burst's end.
+  await Open(false);
+  await Pass(0.1);
+  await alone.evaluate(() => {
+    fakePad.connected = true;
+    window.dispatchEvent(Object.assign(new Event('gamepadconnected'), {gamepad: fakePad}));
+  });
+  const readsInBurst = await alone.evaluate(() => window.gamepadReads);
+  await Pass(2);
+  Check(await Listening() && await alone.evaluate(() => window.gamepadReads) > readsInBurst + 10,
+        'a controller connected in a burst is read after the burst');
 
   await Open(true);
   await Pass(600);
@@ -152,8 +180,9 @@ await Run(async () => {
   await page.goto(url);
   await page.waitForTimeout(2000);
   const before = await Reads();
-  await page.waitForTimeout(1000);
-  Check(await Reads() === before, `no controller, no reading of controllers (${before} reads at the start)`);
+  await page.waitForTimeout(3500);
+  const burstReads = await Reads() - before;
+  Check(burstReads <= 2, `no controller: the controllers are read only as a burst begins (${burstReads} reads in 3.5 s)`);
 
   await Connect(true);
   Check(await tab.PressUntil(() => Tap(south), menuFacts), 'the south button passes the credits to the menu');
