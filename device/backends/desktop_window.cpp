@@ -60,10 +60,10 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
 // millisecond more.
 void BringInPages(const SDL_Surface* surface) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<uintptr_t>(surface->pixels) & ~(page - 1);
-  const auto end = reinterpret_cast<uintptr_t>(surface->pixels) + uintptr_t(surface->pitch) * uintptr_t(surface->h);
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);  // a kernel without it just faults them in later
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  const std::size_t intoPage = reinterpret_cast<uintptr_t>(pixels) % std::size_t(sysconf(_SC_PAGESIZE));
+  // A kernel without it just faults them in later.
+  madvise(pixels - intoPage, intoPage + std::size_t(surface->pitch) * std::size_t(surface->h), MADV_POPULATE_WRITE);
 #else
   (void)surface;
 #endif
