@@ -131,12 +131,10 @@ SDL_Rect DrawSharp(SDL_Surface* surface, const PictureFit& fit, const std::vecto
 
 // Where the software renderer draws the window: the part written at the fit into the window's
 // own surface, and only it sent to the display; `whole` also blanks the bands around the
-// screen. False when the window cannot be drawn so (another renderer, a surface of another
+// screen. False when the window cannot be drawn so (a surface of another
 // format, a hidden window): present through the renderer then.
-bool ShowInWindowSurface(SDL_Window* window, SDL_Renderer* renderer, const PictureFit& fit, const std::vector<SharpTap>& columns,
+bool ShowInWindowSurface(SDL_Window* window, const PictureFit& fit, const std::vector<SharpTap>& columns,
                          const std::vector<SharpTap>& rows, std::span<const uint32_t> frame, const SDL_Rect& part, bool whole) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
   if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   int windowWidth = 0, windowHeight = 0;
@@ -264,7 +262,7 @@ bool WindowPicture::MakeScaledTexture() {
 
 void WindowPicture::Show(std::span<const uint32_t> frame, const SDL_Rect& part, bool whole) {
   if (whole) Refit();
-  if (ShowInWindowSurface(window, renderer, fit, columns, rows, frame, part, whole)) {
+  if (drawsItself && ShowInWindowSurface(window, fit, columns, rows, frame, part, whole)) {
     screenCurrent = scaledCurrent = false;
     return;
   }

@@ -90,13 +90,7 @@ check "Return passes the opening screen to the menu" "$green $face" "$menu_seen"
 check "fullscreen fills the screen" "1366x768" "${win_w}x${win_h}"
 check "the picture fills at least 90% of the height" yes "$([ "$place_h" -ge 692 ] && echo yes || echo "$place_h of 768")"
 check "at 16:10, centred: 1228x768 at 69,0" "1228x768+69+0" "${place_w}x${place_h}+$place_x+$place_y"
-xdotool key F10
-screenshot=""
-for _ in $(seq 30); do
-  screenshot=$(ls "$work/pictures"/mira-*.png 2>/dev/null | head -n 1)
-  [ -n "$screenshot" ] && break
-  sleep 0.1
-done
+screenshot=$(screenshot_in "$work/pictures")
 if [ -n "$screenshot" ]; then
   shot "$work/menu.png"
   # The title bar's text and the menu's heading, buttons and their labels.

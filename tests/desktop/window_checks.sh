@@ -44,6 +44,19 @@ colours() {
   pixels "$work/now.png" "${points[@]}" | tr '\n' ' ' | sed 's/ $//'
 }
 
+# screenshot_in FOLDER: presses F10 and prints the picture that appears in the folder within
+# three seconds, or nothing.
+screenshot_in() {
+  local picture=""
+  xdotool key F10
+  for _ in $(seq 30); do
+    picture=$(ls "$1"/mira-*.png 2>/dev/null | head -n 1)
+    [ -n "$picture" ] && break
+    sleep 0.1
+  done
+  echo "$picture"
+}
+
 # wait_for_colours SECONDS EXPECTED POINT...: polls the screen; prints what it saw last.
 wait_for_colours() {
   local seconds=$1 expected=$2 seen=""

@@ -102,13 +102,7 @@ check "F12 is not the STOP key" "no STOP dialog" "$after_f12"
 xdotool key ctrl+c
 check "the STOP key (Ctrl+C) opens the STOP dialog" "$green $face" "$(wait_for_colours 3 "$green $face" "${stop_dialog[@]}")"
 
-xdotool key F10
-picture=""
-for _ in $(seq 30); do
-  picture=$(ls "$work/home/Bilder"/mira-*.png 2>/dev/null | head -n 1)
-  [ -n "$picture" ] && break
-  sleep 0.1
-done
+picture=$(screenshot_in "$work/home/Bilder")
 if [ -n "$picture" ]; then
   check "F10 writes a 640x400 picture of the screen" "640x400 $green $green $face" \
     "$(identify -format '%wx%h' "$picture") $(pixels "$picture" 8,8 300,141 300,173 | tr '\n' ' ' | sed 's/ $//')"
