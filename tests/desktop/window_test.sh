@@ -193,7 +193,9 @@ kill -TERM "$mira_pid"
 wait_for_exit 10 >/dev/null
 
 # While the window is minimised the program's time stands still: no block falls (each fall
-# beeps, counted through the disk driver), and the game goes on once the window is back.
+# beeps, counted through the disk driver), and the game goes on once the window is back. The
+# sound device has closed by then, and the disk driver starts its file afresh when a beep opens
+# it again: the game goes on when the file has changed and holds a beep.
 if [ "$have_wm" = yes ]; then
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/minimised.raw" start_mira "$mira" "$work/mira5.log" --data-dir "$work/data" ||
     exit 1
@@ -206,9 +208,12 @@ if [ "$have_wm" = yes ]; then
   falls=$(sound_runs "$work/minimised.raw")
   sleep 5
   check "a minimised window: no block falls for 5 s" "$falls" "$(sound_runs "$work/minimised.raw")"
+  minimised_sound=$(cksum <"$work/minimised.raw")
   xdotool windowactivate "$mira_window"
   sleep 3
-  check "the window back: the game goes on" yes "$([ "$(sound_runs "$work/minimised.raw")" -gt "$falls" ] && echo yes || echo no)"
+  went_on=no
+  [ "$(cksum <"$work/minimised.raw")" != "$minimised_sound" ] && [ "$(sound_runs "$work/minimised.raw")" -gt 0 ] && went_on=yes
+  check "the window back: the game goes on" yes "$went_on"
   kill -TERM "$mira_pid"
   wait_for_exit 10 >/dev/null
 fi
