@@ -1,7 +1,5 @@
 #!/usr/bin/env bash
 # One run of one program under its own Xvfb, for bench/desktop_idle.sh: prints "name value" lines.
-#   first_frame_ms  from exec to the first frame shown (the trace's wall clock), the median of
-#                   5 starts (one start is at the mercy of whatever else the machine does)
 #   credits_cpu     % of one core over 10 s on the opening screen, no input (the game only)
 #   idle_cpu        % of one core over 10 s on the menu (the floor: its only screen)
 #   idle_wakeups    wakeups a second over those 10 s (voluntary context switches of all threads)
@@ -13,7 +11,8 @@
 # Processor time is each live thread's time on a CPU in nanoseconds (/proc/PID/task/*/schedstat),
 # finer than the 10 ms ticks of /proc/PID/stat; a thread that ends within a window is not counted.
 # Usage: bench/desktop_figures.sh game|floor EXECUTABLE WIDTHxHEIGHT full|latency
-#   full: every figure above; latency: the first frame and latency only (for a larger screen)
+#   full: every figure above; latency: latency and peak memory only (for a larger screen)
+# (bench/first_frames.sh measures the first frame after exec.)
 set -uo pipefail
 kind=$1 executable=$2 screen=$3 what=$4
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,23 +68,6 @@ else
 fi
 
 start_xvfb "$screen" || exit 1
-# Each start waits a second first: a first frame right after another program ended, or after the
-# server started, is many times slower.
-for _ in $(seq 5); do
-  sleep 1
-  started=$(date +%s%N)
-  MIRA_TRACE_FRAMES=1 "$executable" "${arguments[@]}" 2>"$work/start.log" &
-  pid=$!
-  for _ in $(seq 250); do
-    grep -q ' frame ' "$work/start.log" && break
-    sleep 0.02
-  done
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  awk -v s="$started" '$2 == "frame" { printf "%.1f\n", ($3 - s / 1000) / 1000; exit }' "$work/start.log" >>"$work/first"
-done
-[ "$(wc -l <"$work/first")" -eq 5 ] || { echo "a start showed no frame" >&2; cat "$work/start.log" >&2; exit 1; }
-echo "first_frame_ms $(median <"$work/first")"
 
 sleep 1
 log="$work/trace.log"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The desktop game under Xvfb side by side with the floor (bench/floor_window, a bare X window
 # that sleeps until input), each in turn, several runs of each (default 3): processor use on the
-# opening screen, on the menu and in a game without input, wakeups and threads on the menu, the
-# first frame after exec, peak memory, and input-to-frame in process at 1x (a 1024x768 screen)
-# and 2x (1920x1080). Prints min/median of the runs beside the targets. bench/desktop_figures.sh
-# makes the figures of one run.
+# opening screen, on the menu and in a game without input, wakeups and threads on the menu, peak
+# memory, and input-to-frame in process at 1x (a 1024x768 screen) and 2x (1920x1080); and the
+# first frame after exec, the two started in turn. Prints min/median of the runs beside the
+# targets. bench/desktop_figures.sh makes the figures of one run of one program,
+# bench/first_frames.sh the first frames of one run.
 # Usage: bench/desktop_idle.sh [path/to/mira [path/to/floor_window]]   (default: build/...)
 #   MIRA_BENCH_RUNS=N for another number of runs. The game inherits the environment, so
 #   SDL_AUDIODRIVER=dummy measures it as if there were a sound device.
@@ -30,8 +31,20 @@ run() {
   echo "$1 on $3: $(tr '\n' ' ' <<<"$out")"
   while read -r name value; do echo "$value" >>"$results/$1.$name$5"; done <<<"$out"
 }
+# first_frames: one run of starts in turn; the figures go to $results/game.first_frame_ms,
+# floor.first_frame_ms and game.first_frame_ratio.
+first_frames() {
+  local out status
+  out=$("$source/bench/first_frames.sh" "$mira" "$floor")
+  status=$?
+  if [ "$status" -eq 77 ]; then exit 77; fi
+  [ "$status" -eq 0 ] || { echo "a run of first frames failed" >&2; exit 1; }
+  echo "first frames: $(tr '\n' ' ' <<<"$out")"
+  awk -v r="$results" '{ file = $1 == "floor_first_frame_ms" ? "floor.first_frame_ms" : "game." $1; print $2 >>(r "/" file) }' <<<"$out"
+}
 for i in $(seq "$runs"); do
   echo "run $i of $runs"
+  first_frames
   for kind in game floor; do
     program=$mira
     [ "$kind" = floor ] && program=$floor
@@ -49,8 +62,6 @@ median_of() { stat "$1" | awk '{ print $3 }'; }
 # verdict MEDIAN LIMIT: whether the median is within the target.
 verdict() { awk -v m="$1" -v l="$2" 'BEGIN { if (m == "" || l == "") print ""; else print (m + 0 <= l + 0 ? "met" : "not met") }'; }
 
-floor_first=$(median_of "$results/floor.first_frame_ms")
-first_limit=$(awk -v f="$floor_first" 'BEGIN { printf "%.1f", 2.5 * f }')
 echo
 echo "Desktop under Xvfb, $runs runs each, min / median (processor time as % of one core)"
 printf '%-34s %-20s %-20s %-22s %s\n' "" "game" "floor" "target (game)" ""
@@ -65,8 +76,10 @@ row "processor, menu (%)" idle_cpu "<= 0.05" 0.05
 row "wakeups/s, menu" idle_wakeups "<= 2" 2
 row "threads, menu" idle_threads "" ""
 row "processor, game without input (%)" game_cpu "<= 0.3" 0.3
-row "first frame after exec (ms)" first_frame_ms "<= 2.5 x floor = $first_limit" "$first_limit"
+row "first frame after exec (ms)" first_frame_ms "" ""
+row "first frame, x the floor's" first_frame_ratio "<= 2.5" 2.5
 row "peak memory (MB)" peak_mb "<= 16" 16
 row "input to frame, 1x (ms)" latency_ms "<= 1" 1
 row "input to frame, 2x (ms)" latency_ms_2x "<= 1.5" 1.5
-echo "(the floor has one screen: its menu figures stand for all three)"
+echo "(the floor has one screen: its menu figures stand for all three; each start's first frame is"
+echo " divided by the floor's just before it, 10 pairs a run)"
