@@ -65,8 +65,9 @@ void ComposeFrame(std::span<uint32_t, screen::width * screen::height> rgb);
 // palette's last change. A consumer (a window, a page) keeps its own frame and the version it
 // composed it at; ComposeChanges brings that frame from sinceVersion up to ScreenVersion(),
 // composing only the cells changed after it (after a palette change, all), and returns the
-// smallest rectangle holding them: the part of the frame to upload. The frame must hold what this
-// consumer composed at sinceVersion; nothingComposed stands for a frame that holds nothing yet.
+// smallest rectangle holding the pixels that came out different (the whole screen for a first
+// frame): the part of the frame to upload. The frame must hold what this consumer composed at
+// sinceVersion; nothingComposed stands for a frame that holds nothing yet.
 // Use: taken = ScreenVersion(); changed = ComposeChanges(frame, composed); composed = taken.
 struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -74,7 +75,8 @@ struct ScreenRect {
 };
 inline constexpr uint64_t nothingComposed = ~uint64_t{0};
 ScreenRect ComposeChanges(std::span<uint32_t, screen::width * screen::height> rgb, uint64_t sinceVersion);
-// What ComposeChanges would compose, without composing it.
+// The cells ComposeChanges would compose, without composing them: a rectangle holding the one
+// it returns.
 ScreenRect ChangedSince(uint64_t sinceVersion);
 // The text plane as 25 UTF-8 lines of exactly 80 columns each, each ending with "\n".
 std::string TextDump();

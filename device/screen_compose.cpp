@@ -127,16 +127,58 @@ bool AllChangedSince(uint64_t sinceVersion) {
   return sinceVersion == nothingComposed || planes::Composing().paletteChangedAt > sinceVersion;
 }
 
+// The smallest rectangle holding every pixel seen to change.
+class ChangedPixels {
+ public:
+  // Pixels [x, x + width) of row y as they were (`before`) and are now.
+  void CompareRow(const uint32_t* before, const uint32_t* now, int x, int y, int width) {
+    if (std::memcmp(before, now, sizeof(uint32_t) * std::size_t(width)) == 0) return;
+    int first = 0, last = width - 1;
+    while (before[first] == now[first]) ++first;
+    while (before[last] == now[last]) --last;
+    left = std::min(left, x + first);
+    right = std::max(right, x + last + 1);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y + 1);
+  }
+  ScreenRect Rect() const { return left < right ? ScreenRect{left, top, right - left, bottom - top} : ScreenRect{}; }
+
+ private:
+  int left = screen::width, right = 0, top = screen::height, bottom = 0;
+};
+
+// Composes cells first..end-1 of a row as ComposeCells does, noting the pixels that changed. The
+// pixels compared are those the compose may write: the run's cells, and the other half of a wide
+// character at either end of it.
+void ComposeCellsNoting(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16], ChangedPixels& changed) {
+  static std::array<uint32_t, cellHeight * screen::width> before;
+  const TextCell* cells = Screen().text.data() + row * screen::textColumns;
+  const int from = first > 0 && cells[first].kind == Kind::wideRight ? first - 1 : first;
+  const int to = end < screen::textColumns && cells[end - 1].kind == Kind::wideLeft ? end + 1 : end;
+  const int x = from * cellWidth, width = (to - from) * cellWidth, top = row * cellHeight;
+  const uint32_t* at = rgb.data() + top * screen::width + x;
+  for (int y = 0; y < cellHeight; ++y) std::memcpy(before.data() + y * width, at + y * screen::width, sizeof(uint32_t) * std::size_t(width));
+  ComposeCells(rgb, row, first, end, colours);
+  for (int y = 0; y < cellHeight; ++y) changed.CompareRow(before.data() + y * width, at + y * screen::width, x, top + y, width);
+}
+
 }  // namespace
 
 ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
-  if (AllChangedSince(sinceVersion)) {
+  if (sinceVersion == nothingComposed) {
     ComposeFrame(rgb);
     return {0, 0, screen::width, screen::height};
   }
   uint32_t colours[16];
   PaletteColours(colours);
-  return ForEachChangedRun(sinceVersion, [&](int row, int first, int end) { ComposeCells(rgb, row, first, end, colours); });
+  ChangedPixels changed;
+  const auto compose = [&](int row, int first, int end) { ComposeCellsNoting(rgb, row, first, end, colours, changed); };
+  if (AllChangedSince(sinceVersion)) {  // a palette change: every cell
+    for (int row = 0; row < screen::textRows; ++row) compose(row, 0, screen::textColumns);
+  } else {
+    ForEachChangedRun(sinceVersion, compose);
+  }
+  return changed.Rect();
 }
 
 ScreenRect ChangedSince(uint64_t sinceVersion) {

@@ -85,7 +85,8 @@ const std::vector<Operation>& Operations() {
       {"the same palette entry again", [] { SetPaletteEntry(6, 0xF0F); }, true},
       {"the cursor and the window moved", [] { MoveTextCursor(12, 40), ResetScreen(2); }, true},
       {"clear the screen", [] { ClearScreen(ClearKind::all); }},
-      {"the power-on state", [] { device::ResetScreenState(), ResetScreen(1); }},
+      // Colour 0 is black in both palettes, and the screen holds nothing else.
+      {"the power-on state after a clear screen", [] { device::ResetScreenState(), ResetScreen(1); }, true},
   };
   return operations;
 }
@@ -101,27 +102,33 @@ struct Consumer {
   std::vector<uint32_t> rgb = std::vector<uint32_t>(framePixels);
   uint64_t composed = device::nothingComposed;
 
-  // Composes what changed; the frame must then be the whole compose, every pixel that moved
-  // must lie in the rectangle returned (the part a back end uploads), and ChangedSince must
-  // have said that rectangle.
+  // Composes what changed; the frame must then be the whole compose, the rectangle returned (the
+  // part a back end uploads) exactly the smallest one holding every pixel that moved, and
+  // ChangedSince must have said a rectangle holding it.
   device::ScreenRect CatchUp() {
     const std::vector<uint32_t> before = rgb;
+    const bool first = composed == device::nothingComposed;
     const uint64_t taken = device::ScreenVersion();
     const device::ScreenRect told = device::ChangedSince(composed);
     const device::ScreenRect changed = device::ComposeChanges(Frame(rgb.data(), framePixels), composed);
     composed = taken;
-    EXPECT_TRUE(told.x == changed.x && told.y == changed.y && told.width == changed.width && told.height == changed.height)
-        << "ChangedSince does not say what ComposeChanges composed";
     std::vector<uint32_t> whole(framePixels);
     device::ComposeFrame(Frame(whole.data(), framePixels));
     EXPECT_EQ(FirstDifference(rgb, whole), -1) << "the composed changes differ from the whole frame";
+    if (first) return changed;  // the whole screen, whatever it holds
+    int left = screen::width, right = 0, top = screen::height, bottom = 0;
     for (std::size_t i = 0; i < framePixels; ++i) {
+      if (before[i] == rgb[i]) continue;
       const int x = int(i % screen::width), y = int(i / screen::width);
-      if (before[i] != rgb[i] && !(x >= changed.x && x < changed.x + changed.width && y >= changed.y && y < changed.y + changed.height)) {
-        ADD_FAILURE() << "pixel " << x << "," << y << " changed outside the rectangle";
-        break;
-      }
+      left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y), bottom = std::max(bottom, y + 1);
     }
+    const device::ScreenRect moved = left < right ? device::ScreenRect{left, top, right - left, bottom - top} : device::ScreenRect{};
+    EXPECT_TRUE(changed.x == moved.x && changed.y == moved.y && changed.width == moved.width && changed.height == moved.height)
+        << "returned " << changed.x << "," << changed.y << " " << changed.width << "x" << changed.height << ", pixels moved in "
+        << moved.x << "," << moved.y << " " << moved.width << "x" << moved.height;
+    EXPECT_TRUE(changed.Empty() || (changed.x >= told.x && changed.y >= told.y && changed.x + changed.width <= told.x + told.width &&
+                                    changed.y + changed.height <= told.y + told.height))
+        << "ChangedSince does not hold what ComposeChanges found";
     return changed;
   }
 };
