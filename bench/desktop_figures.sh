@@ -16,17 +16,7 @@
 set -uo pipefail
 kind=$1 executable=$2 screen=$3 what=$4
 source=$(cd "$(dirname "$0")/.." && pwd)
-. "$source/scripts/lib/xvfb.sh"
-require_x_tools
-
-work=$(mktemp -d)
-# The settings the game keeps (window place, fullscreen, sound) stay in this run.
-export XDG_CONFIG_HOME="$work/config"
-trap 'stop_x_session; rm -rf "$work"' EXIT
-mkdir -p "$work/data"
-for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
-  [ -f "$source/data/$name" ] && cp "$source/data/$name" "$work/data/"
-done
+. "$source/bench/desktop_run.sh"
 
 cpu_nanos() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d", n }'; }
 wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
@@ -50,7 +40,6 @@ latencies() {
   awk '$2 == "input" { pending[++n] = $3 }
        $2 == "frame" { for (i = 1; i <= n; ++i) if ($3 - pending[i] < 100000) print ($3 - pending[i]) / 1000; n = 0 }' "$1"
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "none"; else print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 click_at() {  # a game pixel, clicked
   local scale=$((win_h / 400))

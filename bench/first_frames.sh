@@ -10,16 +10,7 @@
 set -uo pipefail
 game=$1 floor=$2 pairs=${3:-10}
 source=$(cd "$(dirname "$0")/.." && pwd)
-. "$source/scripts/lib/xvfb.sh"
-require_x_tools
-
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"  # the window place the game keeps stays in this run
-trap 'stop_x_session; rm -rf "$work"' EXIT
-mkdir -p "$work/data"
-for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
-  [ -f "$source/data/$name" ] && cp "$source/data/$name" "$work/data/"
-done
+. "$source/bench/desktop_run.sh"
 
 # first_frame EXECUTABLE ARGUMENT...: milliseconds from exec to its first frame, or nothing.
 # Each start waits a second first: a first frame right after another program ended, or after the
@@ -38,7 +29,6 @@ first_frame() {
   wait "$pid" 2>/dev/null
   awk -v s="$started" '$2 == "frame" { printf "%.2f\n", ($3 - s / 1000) / 1000; exit }' "$work/start.log"
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 start_xvfb 1024x768 || exit 1
 for _ in $(seq "$pairs"); do

@@ -211,8 +211,11 @@ WindowPicture::WindowPicture(SDL_Window* window, SDL_Renderer* renderer, bool in
   // surface cannot be drawn so (made then): a megabyte the start need not clear.
   SDL_RendererInfo info;
   drawsItself = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  if (!drawsItself) Remake();
-  if (SDL_Surface* surface = drawsItself ? SDL_GetWindowSurface(window) : nullptr; surface != nullptr) BringInPages(surface);
+  if (!drawsItself) {
+    Remake();
+  } else if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+    BringInPages(surface);
+  }
 }
 
 WindowPicture::~WindowPicture() {
