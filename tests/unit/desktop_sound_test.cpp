@@ -27,6 +27,13 @@ int ThreadCount() {
   return count;
 }
 
+// The thread count once it is back to `expected`, or after a second. A joined thread can stay
+// listed in /proc a moment longer: the kernel wakes the joiner before it removes the thread.
+int ThreadCountBackTo(int expected) {
+  for (int i = 0; i < 100 && ThreadCount() != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return ThreadCount();
+}
+
 bool AudioUp() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
 
 // Lets what is queued play out (the disk driver plays in real time), then closes the device at
@@ -89,7 +96,7 @@ TEST_F(DesktopBeeperTest, OpensAtTheFirstBeepAndClosesTwoSecondsAfterTheLastWith
   beeper.Settle();
   EXPECT_FALSE(AudioUp());
   EXPECT_EQ(beeper.IdleDeadlineMicros(), DesktopBeeper::noDeadline);
-  EXPECT_EQ(ThreadCount(), threads);
+  EXPECT_EQ(ThreadCountBackTo(threads), threads);
   EXPECT_EQ(SoundedSamples(), beepSamples);
 }
 
