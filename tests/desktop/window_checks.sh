@@ -3,6 +3,7 @@
 # the colours read at game pixels. Sourced with `source` set (the source folder); each test
 # defines `at X Y`, where a game pixel shows on the X screen.
 . "$source/scripts/lib/xvfb.sh"
+. "$source/tests/support/original_locale.sh"
 require_x_tools
 
 work=$(mktemp -d)

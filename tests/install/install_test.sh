@@ -3,6 +3,7 @@
 # wherever the prefix was set or moved, no source path in the binary, the player's mira.dat kept
 # in the per-user folder. Arguments: the source folder.
 set -euo pipefail
+. "$(dirname "$0")/../support/original_locale.sh"
 source_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

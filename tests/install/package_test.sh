@@ -3,6 +3,7 @@
 # places; unpacked into a throw-away root, /usr/games/mira answers --version and, finding its
 # data in that root's /usr/share/mira, draws the credits screen. Run from the source folder.
 set -euo pipefail
+. "$(dirname "$0")/../support/original_locale.sh"
 cd "$(dirname "$0")/../.."
 scripts/deb
 deb=$(ls build-deb/mira_*.deb)

@@ -21,6 +21,14 @@
 namespace scenario {
 namespace fs = std::filesystem;
 
+// The programs the scenarios start speak the original's Japanese, whatever the machine's locale:
+// the game follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG, which they inherit from here. A test
+// that means another language says so on the program's command line.
+[[maybe_unused]] const bool originalLocale = [] {
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(name);
+  return ::setenv("LANG", "C.UTF-8", 1) == 0;
+}();
+
 DataFolder::DataFolder() {
   std::random_device random;
   path = fs::temp_directory_path() / ("mira-scenario-" + std::to_string(getpid()) + "-" + std::to_string(random()));
