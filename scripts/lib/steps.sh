@@ -42,7 +42,9 @@ skip_step() {
 passed() { [ "${step_result[$1]:-}" = passed ]; }
 
 # run_ctest BUILD_FOLDER [ENV=VALUE...]: the folder's tests; the tests that did not run, with the
-# reason each gave, go into the step's note and are listed under the table.
+# reason each gave, go into the step's note and are listed under the table. A test may skip only
+# for what a machine cannot be given (root, user namespaces); one that skipped for anything else,
+# a tool not installed say, fails the step as a failed test would.
 run_ctest() {
   local build=$1 status=0
   shift
@@ -53,12 +55,21 @@ run_ctest() {
   skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")
   if [ -n "$skipped" ]; then
     echo "$(echo "$skipped" | wc -l) tests skipped: $(echo "$skipped" | tr '\n' ' ')" >"$step_note"
+    local reason
     while IFS= read -r test; do
-      skipped_reasons+=("$build: $test: $(skip_reason "$build" "$test")")
+      reason=$(skip_reason "$build" "$test")
+      skipped_reasons+=("$build: $test: $reason")
+      if ! allowed_skip "$reason"; then
+        echo "$test was skipped, and it must run here: $reason"
+        [ "$status" -ne 0 ] || status=1
+      fi
     done <<<"$skipped"
   fi
   return $status
 }
+
+# allowed_skip REASON: whether a skip is for what this machine cannot be given.
+allowed_skip() { [[ $1 == *root* || $1 == *"user namespace"* ]]; }
 skipped_reasons=()
 
 # skip_reason BUILD_FOLDER TEST: the line a skipped test gave as its reason (ctest keeps every
