@@ -1,47 +1,18 @@
-// Program entry: the command line, the choice of back end and data folder, and the main line.
+// The command line every target shares: its options, the --help text, and reading them.
+#include "shell/command_line.h"
+
 #include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-// The page reads no script and no icon: C++ streams, whose library is large in a page, stay out of it.
-#ifdef MIRA_WEB
-#include "device/backends/web.h"
-#else
-#include <fstream>
-#include <iostream>
-
-#include "device/backends/headless.h"
-#endif
-#include "device/data_files.h"
-#include "device/data_folder.h"
-#include "device/failure.h"
-#include "device/files.h"
-#include "device/pictures.h"
-#include "device/screen.h"
-#include "screen_kit/palette.h"
-#include "shell/language.h"
-#include "shell/shell.h"
-#ifdef MIRA_HAVE_DESKTOP
-#include "device/backends/desktop.h"
-#endif
+#include "host/data_folder.h"
 
 namespace {
-
-struct Options {
-  bool help = false, version = false, noMouse = false, fullscreen = false, mute = false;
-  std::optional<bool> integerScaling;
-  std::optional<std::string> dataDir, script, lang;
-};
 
 // The one table of options; --help is printed from it and getopt_long's table made from it.
 struct OptionSpec {
@@ -77,6 +48,8 @@ const OptionSpec* OptionOfCode(int code) {
   return nullptr;
 }
 
+}  // namespace
+
 void PrintHelp(const std::optional<std::string>& dataDir) {
   std::printf("usage: mira [OPTION]...\nThe children's arithmetic game ミラのすうじばこ.\n\n");
   std::vector<std::string> lefts;
@@ -97,12 +70,12 @@ void PrintHelp(const std::optional<std::string>& dataDir) {
               "next whole multiple, then smoothly down).\n");
   // Where this run would keep its files, found without making the per-user folder.
   const std::optional<std::filesystem::path> given = dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt;
-  const device::DataFolderChoice choice = device::DataFolderForThisRun(given, false);
+  const host::DataFolderChoice choice = host::DataFolderForThisRun(given, false);
   std::printf("\nThe rules and the rankings are kept in mira.dat in the data folder: --data-dir DIR if\n"
               "given; else the working folder when it holds mira.dat; else $XDG_DATA_HOME/mira\n"
               "(by default ~/.local/share/mira), made at the first start.\n"
               "  this run's data folder: %s\n  the delivered data:     %s\n",
-              choice.folder.c_str(), device::DeliveredDataFolder().c_str());
+              choice.folder.c_str(), host::DeliveredDataFolder().c_str());
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -139,142 +112,4 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return std::nullopt;
   }
   return options;
-}
-
-#ifndef MIRA_WEB
-// What the script is, found without reading it (opening a FIFO by name waits for its writer).
-enum class ScriptKind { regular, pipe, refused };
-
-ScriptKind KindOfScript(const std::string& name) {
-  const bool standardInput = name == "-";
-  const std::string shown = standardInput ? "on standard input" : name;
-  struct stat status {};
-  if ((standardInput ? ::fstat(STDIN_FILENO, &status) : ::stat(name.c_str(), &status)) != 0) {
-    std::fprintf(stderr, "mira: cannot read the script %s: %s\n", shown.c_str(), std::strerror(errno));
-    return ScriptKind::refused;
-  }
-  if (S_ISREG(status.st_mode)) return ScriptKind::regular;
-  // A terminal on standard input is someone typing the script.
-  if (S_ISFIFO(status.st_mode) || (standardInput && ::isatty(STDIN_FILENO) != 0)) return ScriptKind::pipe;
-  // A folder reads as nothing and a device such as /dev/zero as one endless line.
-  std::fprintf(stderr, "mira: the script %s is %s, not a file or a pipe\n", shown.c_str(),
-               S_ISDIR(status.st_mode) ? "a folder" : "a device or socket");
-  return ScriptKind::refused;
-}
-
-// A headless back end over the script. A regular script file is checked whole before the
-// start; standard input and pipes are read line by line as the program runs.
-std::unique_ptr<device::Backend> MakeHeadless(const Options& options, std::ifstream& file) {
-  const ScriptKind kind = KindOfScript(*options.script);
-  if (kind == ScriptKind::refused) return nullptr;
-  if (*options.script == "-") return std::make_unique<device::HeadlessBackend>(std::cin, !options.noMouse);
-  file.open(*options.script, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "mira: cannot read the script %s\n", options.script->c_str());
-    return nullptr;
-  }
-  if (kind == ScriptKind::regular) {
-    try {
-      device::CheckScript(file);
-    } catch (const device::BadScriptLine& bad) {
-      std::fprintf(stderr, "mira: %s\n", bad.what());
-      return nullptr;
-    }
-    file.clear();
-    file.seekg(0);
-  }
-  return std::make_unique<device::HeadlessBackend>(file, !options.noMouse);
-}
-#endif
-
-#ifdef MIRA_HAVE_DESKTOP
-// The window icon: the cat looking back, from the picture file of the data folder.
-void WindowIcon(device::DesktopOptions& desktop) {
-  std::ifstream file(device::RecordsFilePath(catPictureFileName), std::ios::binary);
-  std::vector<uint8_t> bytes(catSlotBytes * 3);
-  file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  int width = 0, height = 0;
-  std::vector<uint8_t> indices;
-  if (!DecodeImageBlock(std::span<const uint8_t>(bytes).subspan(catSlotBytes * 2), width, height, indices) || width != height)
-    return;
-  desktop.iconSize = width;
-  for (uint8_t index : indices) desktop.icon.push_back(0xFF000000u | device::RgbOfPaletteCode(programPalette[index]));
-}
-#endif
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::optional<Options> options = ParseOptions(argc, argv);
-  if (!options) return 2;
-  if (options->help) {
-    PrintHelp(options->dataDir);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("%s %s\n", programTitle.data(), programVersion.data());
-    return 0;
-  }
-
-#ifndef MIRA_WEB
-  // A script run is a test or a replay: it neither reads nor changes the remembered choice.
-  const std::optional<Language> language = ChooseLanguage(options->lang, !options->script);
-  if (!language) {
-    std::fprintf(stderr, "mira: --lang takes ja or en, not '%s'\n", options->lang->c_str());
-    return 2;
-  }
-  SetLanguage(*language);
-#else
-  SetLanguage(device::WebPageInEnglish() ? Language::english : Language::japanese);
-#endif
-
-  std::optional<std::filesystem::path> given;
-  if (options->dataDir) {
-    if (std::optional<std::string> problem = device::GivenFolderProblem(*options->dataDir)) {
-      std::fprintf(stderr, "mira: --data-dir '%s' %s\n", options->dataDir->c_str(), problem->c_str());
-      return 2;
-    }
-    given = *options->dataDir;
-  }
-  const device::DataFolderChoice dataFolder = device::DataFolderForThisRun(given, true);
-  if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
-  device::SetDataDirectory(dataFolder.folder, dataFolder.writable);
-#ifdef MIRA_WEB
-  // The page's folder is the player's, kept in the browser's storage: as for the per-user folder,
-  // the pictures it lacks are the delivered ones.
-  device::SetRecordsFallbackDirectory(device::DeliveredDataFolder());
-#else
-  device::SetRecordsFallbackDirectory(dataFolder.pictureFolder);
-#endif
-
-  std::unique_ptr<device::Backend> backend;
-#ifdef MIRA_WEB
-  backend = device::MakeWebBackend();
-#else
-  std::ifstream scriptFile;
-  if (options->script) {
-    backend = MakeHeadless(*options, scriptFile);
-  } else {
-#ifdef MIRA_HAVE_DESKTOP
-    device::DesktopOptions desktop{options->fullscreen, options->mute, !options->noMouse,
-                                   std::string(programTitle) + " " + std::string(programVersion), {}, 0,
-                                   options->integerScaling};
-    WindowIcon(desktop);
-    backend = device::MakeDesktopBackend(desktop);
-#else
-    std::fprintf(stderr, "mira: this build has no window; run it with --script FILE\n");
-#endif
-  }
-#endif
-  if (!backend) return 2;
-
-  device::InstallBackend(backend.get());
-  int status = 0;
-  try {
-    MainLine();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  }
-  device::InstallBackend(nullptr);
-  return status;
 }
