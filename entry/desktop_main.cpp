@@ -38,14 +38,12 @@ std::unique_ptr<device::Backend> MakeWindow(const Options& options) {
   return device::MakeDesktopBackend(desktop);
 }
 
+std::unique_ptr<device::Backend> MakeBackend(const Options& options) {
+  return options.script ? MakeScriptBackend(options) : MakeWindow(options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::ifstream scriptFile;  // the script a headless run reads; outlives the back end
-  return RunProgram(argc, argv,
-                    {.language = LanguageOfCommandLine,
-                     .pictureFallback = PicturesOfChoice,
-                     .makeBackend = [&](const Options& options) {
-                       return options.script ? MakeScriptBackend(options, scriptFile) : MakeWindow(options);
-                     }});
+  return RunProgram(argc, argv, {.language = LanguageOfCommandLine, .pictureFallback = PicturesOfChoice, .makeBackend = MakeBackend});
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -34,9 +35,12 @@ ScriptKind KindOfScript(const std::string& name) {
   return ScriptKind::refused;
 }
 
+// The script file a run reads, open for as long as the back end over it lives: the whole run.
+std::ifstream file;
+
 }  // namespace
 
-std::unique_ptr<device::Backend> MakeScriptBackend(const Options& options, std::ifstream& file) {
+std::unique_ptr<device::Backend> MakeScriptBackend(const Options& options) {
   const ScriptKind kind = KindOfScript(*options.script);
   if (kind == ScriptKind::refused) return nullptr;
   if (*options.script == "-") return std::make_unique<device::HeadlessBackend>(std::cin, !options.noMouse);

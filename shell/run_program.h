@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,11 +14,11 @@
 // What a target brings to the run.
 struct ProgramTarget {
   // The language of the run; nullopt for a --lang that names none.
-  std::function<std::optional<Language>(const Options&)> language;
+  std::optional<Language> (*language)(const Options&);
   // The folder whose pictures stand in for the ones the chosen data folder lacks; empty for none.
-  std::function<std::filesystem::path(const host::DataFolderChoice&)> pictureFallback;
+  std::filesystem::path (*pictureFallback)(const host::DataFolderChoice&);
   // The back end of the run; nullptr, after a line on stderr, when it cannot be made.
-  std::function<std::unique_ptr<device::Backend>(const Options&)> makeBackend;
+  std::unique_ptr<device::Backend> (*makeBackend)(const Options&);
 };
 
 // The language from --lang, else the remembered choice (not in a script run, a test or a replay,
