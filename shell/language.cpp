@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "device/settings_file.h"
+#include "host/settings_file.h"
 
 namespace {
 
@@ -38,12 +38,12 @@ Language LanguageOfLocale() {
 std::optional<Language> ChooseLanguage(const std::optional<std::string>& given, bool remember) {
   if (given) {
     const std::optional<Language> named = LanguageNamed(*given);
-    if (named && remember) device::SettingsFile(device::SettingsFilePath(), true).Set({{std::string(languageKey), *given}});
+    if (named && remember) host::SettingsFile(host::SettingsFilePath(), true).Set({{std::string(languageKey), *given}});
     return named;
   }
   // Quiet, here and above: the window reads the file next and says what is wrong with it.
   if (remember)
-    if (const std::optional<std::string> remembered = device::SettingsFile(device::SettingsFilePath(), true).Get(languageKey))
+    if (const std::optional<std::string> remembered = host::SettingsFile(host::SettingsFilePath(), true).Get(languageKey))
       if (const std::optional<Language> named = LanguageNamed(*remembered)) return named;
   return LanguageOfLocale();
 }

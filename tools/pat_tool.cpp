@@ -15,8 +15,8 @@
 
 #include "device/data_files.h"
 #include "device/pictures.h"
-#include "device/png_file.h"
 #include "device/screen.h"
+#include "host/png_file.h"
 #include "screen_kit/palette.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "device/settings_file.h"
+#include "host/settings_file.h"
 
 namespace device {
 namespace {
@@ -54,7 +54,7 @@ std::optional<std::filesystem::path> PicturesFolderIn(std::string_view userDirs,
 
 std::filesystem::path PicturesFolder() {
   if (std::optional<std::filesystem::path> folder = FromEnvironment("XDG_PICTURES_DIR")) return *folder;
-  std::ifstream file(ConfigHome() / "user-dirs.dirs", std::ios::binary);
+  std::ifstream file(host::ConfigHome() / "user-dirs.dirs", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return PicturesFolderIn(text, Home()).value_or(Home() / "Pictures");
 }

@@ -16,7 +16,6 @@
 #include "device/backends/desktop_gamepad.h"
 #include "device/backends/desktop_keys.h"
 #include "device/backends/desktop_places.h"
-#include "device/settings_file.h"
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_title.h"
 #include "device/backends/desktop_window.h"
@@ -24,8 +23,9 @@
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/keyboard.h"
-#include "device/png_file.h"
 #include "device/screen.h"
+#include "host/png_file.h"
+#include "host/settings_file.h"
 
 namespace device {
 namespace {
@@ -391,7 +391,7 @@ class DesktopBackend final : public Backend {
 
   SdlLibrary sdl;
   DesktopGamepads gamepads;
-  SettingsFile settings{SettingsFilePath()};
+  host::SettingsFile settings{host::SettingsFilePath()};
   SdlPointer<SDL_Window> window;
   SdlPointer<SDL_Renderer> renderer;
   std::unique_ptr<WindowPicture> picture;  // before the renderer goes

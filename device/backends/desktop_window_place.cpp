@@ -33,7 +33,7 @@ SDL_Point FrameCorner(SDL_Window* window) {
 // The place kept is the frame's outer corner: SDL takes a position as the window's own corner
 // and moves the frame by what it knows of the frame, so with the frame's size added back the
 // window lands where it was, whether SDL knows that size yet or not.
-void PlaceWindow(SDL_Window* window, const SettingsFile& settings) {
+void PlaceWindow(SDL_Window* window, const host::SettingsFile& settings) {
   const std::optional<int> x = settings.GetNumber("window-x"), y = settings.GetNumber("window-y");
   const std::optional<int> width = settings.GetNumber("window-width"), height = settings.GetNumber("window-height");
   if (!x || !y || !width || !height) return;

@@ -11,12 +11,12 @@
 #include <map>
 #include <string>
 
-#include "device/settings_file.h"
+#include "host/settings_file.h"
 
 namespace device {
 
 // Moves and sizes the window as the settings say, when that is still on one of the displays.
-void PlaceWindow(SDL_Window* window, const SettingsFile& settings);
+void PlaceWindow(SDL_Window* window, const host::SettingsFile& settings);
 
 // The settings that describe the window's place now; none while it is fullscreen, maximised or
 // minimised (its own place is then not what it shows).

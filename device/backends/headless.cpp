@@ -11,9 +11,9 @@
 #include "device/failure.h"
 #include "device/files.h"
 #include "device/input.h"
-#include "device/output_file.h"
-#include "device/png_file.h"
 #include "device/screen.h"
+#include "host/output_file.h"
+#include "host/png_file.h"
 
 namespace device {
 namespace {
@@ -26,7 +26,7 @@ namespace {
 }
 
 void WriteOutput(const ScriptCommand& command, std::string_view bytes) {
-  if (std::string why = WriteOutputFile(command.argument, bytes); !why.empty()) OutputFailed(command, why);
+  if (std::string why = host::WriteOutputFile(command.argument, bytes); !why.empty()) OutputFailed(command, why);
 }
 
 }  // namespace

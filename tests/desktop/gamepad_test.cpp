@@ -19,8 +19,8 @@
 #include "device/failure.h"
 #include "device/files.h"
 #include "device/input.h"
-#include "device/png_file.h"
 #include "device/screen.h"
+#include "host/png_file.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The house rules a compiler does not check: each layer includes only the layers below it (the
-# device layer only itself; the screen kit only the device layer; the screens never the shell;
-# a back-end header only the back ends, main() and the tests, tools and benchmarks), and every
-# source file opens with a line that says what it is for. Argument: the source folder.
+# The house rules, which the build enforces too (each layer's include folder, CMakeLists.txt): each
+# layer includes only the layers below it (the device layer only itself; the host only itself and
+# the device layer; the screen kit only the device layer; the screens never the shell or the host;
+# the shell never an entry point; a back-end header only the back ends, the entry points and the
+# tests, tools and benchmarks); no back-end choice (#if on a back end's name) outside the back ends;
+# and every source file opens with a line that says what it is for. Argument: the source folder.
 set -euo pipefail
 cd "$1"
 status=0
@@ -28,14 +30,27 @@ files_under() {
 }
 
 mapfile -t device < <(files_under '^device/' '^device/backends/')
+mapfile -t host < <(files_under '^host/')
 mapfile -t kit < <(files_under '^screen_kit/')
 mapfile -t screens < <(files_under '^(game|rules|help)/')
-mapfile -t notBackEndSide < <(files_under '.' '^(device/backends/|shell/main\.cpp$|tests/|tools/|bench/)')
+mapfile -t shell < <(files_under '^shell/')
+mapfile -t notBackEndSide < <(files_under '.' '^(device/backends/|entry/|tests/|tools/|bench/)')
+mapfile -t shared < <(files_under '^(device|host|screen_kit|game|rules|help|shell|entry)/' '^device/backends/')
 
-forbid "the device layer includes a layer above it" 'shell|screen_kit|game|rules|help' "${device[@]}"
-forbid "the screen kit includes a layer above it" 'shell|game|rules|help' "${kit[@]}"
-forbid "a screen includes the shell" 'shell' "${screens[@]}"
-forbid "a back-end header outside the back ends, main(), tests, tools and benchmarks" 'device/backends' "${notBackEndSide[@]}"
+forbid "the device layer includes a layer above it" 'host|shell|screen_kit|game|rules|help|entry' "${device[@]}"
+forbid "the host includes a layer above the device layer" 'shell|screen_kit|game|rules|help|entry' "${host[@]}"
+forbid "the screen kit includes a layer above it" 'host|shell|game|rules|help|entry' "${kit[@]}"
+forbid "a screen includes the shell or the host" 'host|shell|entry' "${screens[@]}"
+forbid "the shell includes an entry point" 'entry' "${shell[@]}"
+forbid "a back-end header outside the back ends, entry points, tests, tools and benchmarks" 'device/backends' "${notBackEndSide[@]}"
+
+# A back end is chosen by linking it, never by the preprocessor in code the back ends share.
+if [ ${#shared[@]} -gt 0 ]; then
+  while IFS= read -r hit; do
+    echo "a back-end choice outside the back ends: $hit"
+    status=1
+  done < <(grep -HnE '^[[:space:]]*#[[:space:]]*(if|elif).*(__EMSCRIPTEN__|MIRA_WEB|MIRA_DESKTOP|MIRA_HAVE_DESKTOP)' "${shared[@]}" || true)
+fi
 
 for file in $(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.mjs' '*.js' 2>/dev/null ||
   find shell screen_kit device game rules help tools tests bench web -name '*.cpp' -o -name '*.h'); do

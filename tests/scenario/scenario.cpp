@@ -14,8 +14,8 @@
 #include <random>
 #include <sstream>
 
-#include "device/png_file.h"
 #include "device/screen.h"
+#include "host/png_file.h"
 #include "screen_kit/palette.h"
 
 namespace scenario {

@@ -1,6 +1,6 @@
 // Tests of the choice of the data folder, the making of a new per-user folder, and the delivered
 // folder that is played from without ever being written.
-#include "device/data_folder.h"
+#include "host/data_folder.h"
 
 #include <map>
 
@@ -23,8 +23,8 @@ class DataFolderTest : public TemporaryDataFolder {
     environment["HOME"] = PathOf("home");
   }
 
-  device::DataFolderChoice Choose(std::optional<fs::path> given = std::nullopt, bool makeUserFolder = true) {
-    return device::ChooseDataFolder({
+  host::DataFolderChoice Choose(std::optional<fs::path> given = std::nullopt, bool makeUserFolder = true) {
+    return host::ChooseDataFolder({
         .givenFolder = std::move(given),
         .workingDirectory = PathOf("work"),
         .environment = [this](const std::string& name) -> std::optional<std::string> {
@@ -46,7 +46,7 @@ class DataFolderTest : public TemporaryDataFolder {
 
 TEST_F(DataFolderTest, GivenFolderWinsOverEverything) {
   WriteBytes("work/mira.dat", "here");
-  const device::DataFolderChoice choice = Choose(PathOf("elsewhere"));
+  const host::DataFolderChoice choice = Choose(PathOf("elsewhere"));
   EXPECT_EQ(choice.folder, PathOf("elsewhere"));
   EXPECT_TRUE(choice.writable);
   EXPECT_TRUE(choice.pictureFolder.empty());  // a given folder is a whole data folder
@@ -64,7 +64,7 @@ TEST_F(DataFolderTest, WorkingDirectoryWhenItHoldsMiraDat) {
 
 // What --help tells: the per-user folder a start would make, named but not made.
 TEST_F(DataFolderTest, AFolderOnlyAskedAboutIsNamedButNotMade) {
-  const device::DataFolderChoice choice = Choose(std::nullopt, false);
+  const host::DataFolderChoice choice = Choose(std::nullopt, false);
   EXPECT_EQ(choice.folder, PathOf("home/.local/share/mira"));
   EXPECT_TRUE(choice.writable);
   EXPECT_FALSE(fs::exists(PathOf("home/.local")));
@@ -77,7 +77,7 @@ TEST_F(DataFolderTest, AFolderOnlyAskedAboutIsNamedButNotMade) {
 TEST_F(DataFolderTest, AWorkingFolderThatLostItsMiraDatIsNamedOnTheTerminal) {
   EXPECT_TRUE(Choose().note.empty());  // a folder without data files is not worth a word
   WriteBytes("work/NYAN.PAT", "cat");
-  const device::DataFolderChoice choice = Choose();
+  const host::DataFolderChoice choice = Choose();
   EXPECT_EQ(choice.folder, PathOf("home/.local/share/mira"));
   EXPECT_NE(choice.note.find("holds no mira.dat"), std::string::npos) << choice.note;
   EXPECT_NE(choice.note.find(PathOf("home/.local/share/mira").string()), std::string::npos) << choice.note;
@@ -99,7 +99,7 @@ TEST_F(DataFolderTest, UserFolderIsMadeOnceWithTheDeliveredRankingThenLeftAlone)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     if (c.xdgDataHome) environment["XDG_DATA_HOME"] = *c.xdgDataHome;
-    device::DataFolderChoice choice = Choose();
+    host::DataFolderChoice choice = Choose();
     EXPECT_EQ(choice.folder, PathOf(c.expected));
     EXPECT_TRUE(choice.writable);
     EXPECT_EQ(choice.pictureFolder, PathOf("delivered"));
@@ -144,7 +144,7 @@ TEST_F(DataFolderTest, WithoutAUserFolderTheDeliveredFolderIsPlayedButNeverWritt
     environment.erase("XDG_DATA_HOME");
     if (c.home) environment["HOME"] = *c.home;
     if (c.xdgDataHome) environment["XDG_DATA_HOME"] = *c.xdgDataHome;
-    const device::DataFolderChoice choice = Choose();
+    const host::DataFolderChoice choice = Choose();
     EXPECT_EQ(choice.folder, PathOf("delivered"));
     EXPECT_FALSE(choice.writable);
     EXPECT_NE(choice.note.find(c.named), std::string::npos) << choice.note;
@@ -167,7 +167,7 @@ TEST_F(DataFolderTest, WithoutAUserFolderTheDeliveredFolderIsPlayedButNeverWritt
 // start, with the data found, still makes it whole.
 TEST_F(DataFolderTest, AUserFolderThatCannotBeFilledIsNotMade) {
   fs::remove(PathOf("delivered/mira.dat"));
-  device::DataFolderChoice choice = Choose();
+  host::DataFolderChoice choice = Choose();
   EXPECT_FALSE(choice.writable);
   EXPECT_NE(choice.note.find("cannot make the per-user folder"), std::string::npos) << choice.note;
   EXPECT_EQ(Entries("home/.local/share"), 0u);
@@ -181,10 +181,10 @@ TEST(GivenFolder, WhatIsWrongWithItIsSaid) {
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const fs::path folder = pattern;
   std::ofstream(folder / "file") << "x";
-  EXPECT_EQ(device::GivenFolderProblem(""), "names no folder");
-  EXPECT_EQ(device::GivenFolderProblem(folder / "missing"), "does not exist");
-  EXPECT_EQ(device::GivenFolderProblem(folder / "file"), "is not a folder");
-  EXPECT_EQ(device::GivenFolderProblem(folder), std::nullopt);
+  EXPECT_EQ(host::GivenFolderProblem(""), "names no folder");
+  EXPECT_EQ(host::GivenFolderProblem(folder / "missing"), "does not exist");
+  EXPECT_EQ(host::GivenFolderProblem(folder / "file"), "is not a folder");
+  EXPECT_EQ(host::GivenFolderProblem(folder), std::nullopt);
   fs::remove_all(folder);
 }
 

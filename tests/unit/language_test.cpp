@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "device/settings_file.h"
+#include "host/settings_file.h"
 #include "shell/language.h"
 
 namespace {
@@ -72,22 +72,22 @@ TEST_F(LanguageChoice, TheFirstLocaleVariableSetDecides) {
 TEST_F(LanguageChoice, LangIsRememberedOnTheDesktopAndBeatsTheLocaleThere) {
   Use({{"XDG_CONFIG_HOME", config.string()}, {"LANG", "ja_JP.UTF-8"}});
   const fs::path settings = config / "mira" / "settings";
-  EXPECT_EQ(device::SettingsFilePath(), settings);
+  EXPECT_EQ(host::SettingsFilePath(), settings);
 
   EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);  // nothing remembered yet
   EXPECT_FALSE(fs::exists(settings));
   EXPECT_EQ(ChooseLanguage("en", true), Language::english);
-  EXPECT_EQ(device::SettingsFile(settings).Get("language"), "en");
+  EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
   EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::english);
   // A script run neither reads the remembered choice nor changes it.
   EXPECT_EQ(ChooseLanguage(std::nullopt, false), Language::japanese);
   EXPECT_EQ(ChooseLanguage("ja", false), Language::japanese);
-  EXPECT_EQ(device::SettingsFile(settings).Get("language"), "en");
+  EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
   // A name that is no language is refused and leaves the choice.
   EXPECT_EQ(ChooseLanguage("fr", true), std::nullopt);
-  EXPECT_EQ(device::SettingsFile(settings).Get("language"), "en");
+  EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
   // A remembered value that is no language counts for nothing.
-  device::SettingsFile(settings).Set({{"language", "xx"}});
+  host::SettingsFile(settings).Set({{"language", "xx"}});
   EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);
 }
 

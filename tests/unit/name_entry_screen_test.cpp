@@ -11,10 +11,10 @@
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
-#include "device/png_file.h"
 #include "device/quiet_backend.h"
 #include "device/screen.h"
 #include "game/name_entry.h"
+#include "host/png_file.h"
 #include "screen_kit/palette.h"
 #include "tests/support/machine_test.h"
 

@@ -1,5 +1,5 @@
 // Tests of output files (screenshots, dumps): the whole content or a reason, and a failed file never removed.
-#include "device/output_file.h"
+#include "host/output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "device/png_file.h"
+#include "host/png_file.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ class OutputFileTest : public ::testing::Test {
 
 TEST_F(OutputFileTest, ReplacesWhatTheFileHeldWithExactlyTheBytes) {
   const std::string bytes("a\0b\r\n", 5);
-  EXPECT_EQ(device::WriteOutputFile(dir / "out.txt", std::string(5000, 'x')), "");
-  EXPECT_EQ(device::WriteOutputFile(dir / "out.txt", bytes), "");
+  EXPECT_EQ(host::WriteOutputFile(dir / "out.txt", std::string(5000, 'x')), "");
+  EXPECT_EQ(host::WriteOutputFile(dir / "out.txt", bytes), "");
   EXPECT_EQ(Read(dir / "out.txt"), bytes);
 }
 
@@ -49,8 +49,8 @@ TEST_F(OutputFileTest, ReplacesWhatTheFileHeldWithExactlyTheBytes) {
 // reach should a writer remove what it could not write.
 TEST_F(OutputFileTest, AFullDeviceOrAMissingFolderGivesTheReasonAndRemovesNothing) {
   fs::create_symlink("/dev/full", dir / "full");
-  EXPECT_EQ(device::WriteOutputFile(dir / "full", "0\n"), std::strerror(ENOSPC));
-  EXPECT_EQ(device::WriteOutputFile(dir / "no/such/folder.txt", "0\n"), std::strerror(ENOENT));
+  EXPECT_EQ(host::WriteOutputFile(dir / "full", "0\n"), std::strerror(ENOSPC));
+  EXPECT_EQ(host::WriteOutputFile(dir / "no/such/folder.txt", "0\n"), std::strerror(ENOENT));
 
   const std::vector<uint32_t> pixels(6, 0x123456);
   EXPECT_FALSE(png::Write(dir / "full", 3, 2, pixels));
@@ -61,11 +61,11 @@ TEST_F(OutputFileTest, AFullDeviceOrAMissingFolderGivesTheReasonAndRemovesNothin
 // with a reader every byte goes through.
 TEST_F(OutputFileTest, APipeWithoutAReaderFailsAtOnceAndOneWithAReaderGetsEveryByte) {
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(device::WriteOutputFile(dir / "pipe", "0\n"), "a pipe that nobody reads");
+  EXPECT_EQ(host::WriteOutputFile(dir / "pipe", "0\n"), "a pipe that nobody reads");
 
   const int reader = ::open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(device::WriteOutputFile(dir / "pipe", "12 beeps\n"), "");
+  EXPECT_EQ(host::WriteOutputFile(dir / "pipe", "12 beeps\n"), "");
   char got[32] = {};
   EXPECT_EQ(::read(reader, got, sizeof got), 9);
   EXPECT_STREQ(got, "12 beeps\n");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "device/png_file.h"
+#include "host/png_file.h"
 
 namespace {
 

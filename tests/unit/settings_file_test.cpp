@@ -1,5 +1,5 @@
 // Our settings file: kept between runs, broken lines dropped, other keys kept, an unwritable folder said once.
-#include "device/settings_file.h"
+#include "host/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using device::SettingsFile;
+using host::SettingsFile;
 
 class SettingsFileTest : public testing::Test {
  protected:

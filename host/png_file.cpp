@@ -1,5 +1,5 @@
 // PNG reading and writing through libpng's simplified API, which reports errors without longjmp.
-#include "device/png_file.h"
+#include "host/png_file.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "device/output_file.h"
+#include "host/output_file.h"
 
 namespace {
 
@@ -53,11 +53,11 @@ std::optional<std::vector<uint8_t>> Encode(int width, int height, std::span<cons
   }
 }
 
-// Through device::WriteOutputFile, not libpng's own file writer: that one removes the file it
+// Through host::WriteOutputFile, not libpng's own file writer: that one removes the file it
 // could not write, which may be a device such as /dev/full.
 bool Write(const std::filesystem::path& file, int width, int height, std::span<const uint32_t> rgb) {
   const auto encoded = Encode(width, height, rgb);
-  return encoded && device::WriteOutputFile(file, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size())).empty();
+  return encoded && host::WriteOutputFile(file, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size())).empty();
 }
 
 bool Read(const std::filesystem::path& file, int& width, int& height, std::vector<uint32_t>& rgb) {

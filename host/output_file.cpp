@@ -1,5 +1,5 @@
 // Writing output files with POSIX calls, so that a short write and a failed close both count.
-#include "device/output_file.h"
+#include "host/output_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace device {
+namespace host {
 
 std::string WriteOutputFile(const std::filesystem::path& file, std::string_view bytes) {
   // Opened without blocking, so a named pipe nobody reads is an error instead of a program that
@@ -30,4 +30,4 @@ std::string WriteOutputFile(const std::filesystem::path& file, std::string_view 
   return {};
 }
 
-}  // namespace device
+}  // namespace host

@@ -1,19 +1,20 @@
 // Choosing the data folder, and making a new per-user folder from the delivered "mira.dat".
-#include "device/data_folder.h"
+#include "host/data_folder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "device/data_files.h"
 #include "device/file_system.h"
 
-namespace device {
+namespace host {
+
+namespace file_system = device::file_system;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,38 +106,6 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   return choice;
 }
 
-#ifndef __EMSCRIPTEN__
-namespace {
-// The first line of a short text file; empty when it cannot be read.
-std::string FirstLineOf(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text(PATH_MAX, '\0');
-  const ssize_t got = ::read(fd, text.data(), text.size());
-  ::close(fd);
-  text.resize(got > 0 ? std::size_t(got) : 0);
-  return text.substr(0, text.find('\n'));
-}
-}  // namespace
-#endif
-
-// Found from the executable, never from a path compiled in: an installed prefix may be moved. A
-// build folder names the source tree's data/ in a file the build writes beside the program.
-fs::path DeliveredDataFolder() {
-#ifdef __EMSCRIPTEN__
-  return "/data";  // preloaded into the page's file system
-#else
-  std::string executable(PATH_MAX, '\0');
-  const ssize_t length = ::readlink("/proc/self/exe", executable.data(), executable.size());
-  if (length <= 0 || std::size_t(length) >= executable.size()) return MIRA_INSTALLED_DATA_DIR;  // no /proc
-  executable.resize(std::size_t(length));
-  const std::string folder = executable.substr(0, executable.rfind('/'));
-  const std::string sourceData = FirstLineOf(folder + "/" MIRA_SOURCE_DATA_NOTE);
-  if (!sourceData.empty() && ::access((sourceData + "/" + std::string(dataFileName)).c_str(), R_OK) == 0) return sourceData;
-  return folder.substr(0, folder.rfind('/')) + "/share/mira";  // from bin/, or games/ as Debian installs games
-#endif
-}
-
 DataFolderChoice DataFolderForThisRun(const std::optional<fs::path>& givenFolder, bool makeUserFolder) {
   DataFolderSources sources{
       .givenFolder = givenFolder,
@@ -152,4 +121,4 @@ DataFolderChoice DataFolderForThisRun(const std::optional<fs::path>& givenFolder
   return ChooseDataFolder(sources);
 }
 
-}  // namespace device
+}  // namespace host

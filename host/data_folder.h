@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace device {
+namespace host {
 
 struct DataFolderSources {
   std::optional<std::filesystem::path> givenFolder;  // --data-dir
@@ -36,11 +36,12 @@ std::optional<std::string> GivenFolderProblem(const std::filesystem::path& folde
 DataFolderChoice ChooseDataFolder(const DataFolderSources& sources);
 
 // The files the program comes with: ../share/mira from the executable's folder, wherever the
-// prefix is; for a program run from its build folder, the source tree's data/.
+// prefix is; for a program run from its build folder, the source tree's data/
+// (host/delivered_folder.cpp). In the web page, /data (host/delivered_folder_page.cpp).
 std::filesystem::path DeliveredDataFolder();
 
 // ChooseDataFolder with this process's working directory and environment; without
 // makeUserFolder a missing per-user folder is chosen but not made (what --help tells).
 DataFolderChoice DataFolderForThisRun(const std::optional<std::filesystem::path>& givenFolder, bool makeUserFolder);
 
-}  // namespace device
+}  // namespace host

@@ -1,5 +1,5 @@
 // Reading and atomically rewriting our own settings file.
-#include "device/settings_file.h"
+#include "host/settings_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,10 @@
 
 #include "device/file_system.h"
 
-namespace device {
+namespace host {
+
+namespace file_system = device::file_system;
+
 namespace {
 
 constexpr std::size_t largestFile = 64 * 1024;  // far more than any real settings file
@@ -159,4 +162,4 @@ void SettingsFile::Set(const std::map<std::string, std::string>& changes) {
   }
 }
 
-}  // namespace device
+}  // namespace host

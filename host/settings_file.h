@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace device {
+namespace host {
 
 // $XDG_CONFIG_HOME when it names an absolute folder, else ~/.config.
 std::filesystem::path ConfigHome();
@@ -36,4 +36,4 @@ class SettingsFile {
   bool writeFailureSaid = false;
 };
 
-}  // namespace device
+}  // namespace host

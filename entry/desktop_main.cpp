@@ -1,0 +1,49 @@
+// Entry point of the desktop program: the game in a window, or headless with --script.
+#include <cstdint>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/backends/desktop.h"
+#include "device/data_files.h"
+#include "device/files.h"
+#include "device/pictures.h"
+#include "device/screen.h"
+#include "entry/script_backend.h"
+#include "screen_kit/palette.h"
+#include "shell/run_program.h"
+#include "shell/shell.h"
+
+namespace {
+
+// The window icon: the cat looking back, from the picture file of the data folder.
+void WindowIcon(device::DesktopOptions& desktop) {
+  std::ifstream file(device::RecordsFilePath(catPictureFileName), std::ios::binary);
+  std::vector<uint8_t> bytes(catSlotBytes * 3);
+  file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  int width = 0, height = 0;
+  std::vector<uint8_t> indices;
+  if (!DecodeImageBlock(std::span<const uint8_t>(bytes).subspan(catSlotBytes * 2), width, height, indices) || width != height)
+    return;
+  desktop.iconSize = width;
+  for (uint8_t index : indices) desktop.icon.push_back(0xFF000000u | device::RgbOfPaletteCode(programPalette[index]));
+}
+
+std::unique_ptr<device::Backend> MakeWindow(const Options& options) {
+  device::DesktopOptions desktop{options.fullscreen, options.mute, !options.noMouse,
+                                 std::string(programTitle) + " " + std::string(programVersion), {}, 0,
+                                 options.integerScaling};
+  WindowIcon(desktop);
+  return device::MakeDesktopBackend(desktop);
+}
+
+std::unique_ptr<device::Backend> MakeBackend(const Options& options) {
+  return options.script ? MakeScriptBackend(options) : MakeWindow(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunProgram(argc, argv, {.language = LanguageOfCommandLine, .pictureFallback = PicturesOfChoice, .makeBackend = MakeBackend});
+}

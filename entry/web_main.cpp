@@ -1,0 +1,22 @@
+// Entry point of the web page: the program in the page's canvas, in the page's language.
+#include "device/backends/web.h"
+#include "shell/run_program.h"
+
+namespace {
+
+// The page's language, not --lang: the page chooses it.
+std::optional<Language> PageLanguage(const Options&) {
+  return device::WebPageInEnglish() ? Language::english : Language::japanese;
+}
+
+// The page's folder is the player's, kept in the browser's storage: as for the per-user folder,
+// the pictures it lacks are the delivered ones.
+std::filesystem::path DeliveredPictures(const host::DataFolderChoice&) { return host::DeliveredDataFolder(); }
+
+std::unique_ptr<device::Backend> MakeBackend(const Options&) { return device::MakeWebBackend(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunProgram(argc, argv, {.language = PageLanguage, .pictureFallback = DeliveredPictures, .makeBackend = MakeBackend});
+}

@@ -1,0 +1,60 @@
+// Running the program on the back end an entry point gives, from the command line to the exit status.
+#include "shell/run_program.h"
+
+#include <cstdio>
+#include <string>
+
+#include "device/failure.h"
+#include "device/files.h"
+#include "shell/language.h"
+#include "shell/shell.h"
+
+std::optional<Language> LanguageOfCommandLine(const Options& options) { return ChooseLanguage(options.lang, !options.script); }
+
+std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice) { return choice.pictureFolder; }
+
+int RunProgram(int argc, char** argv, const ProgramTarget& target) {
+  std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) return 2;
+  if (options->help) {
+    PrintHelp(options->dataDir);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("%s %s\n", programTitle.data(), programVersion.data());
+    return 0;
+  }
+
+  const std::optional<Language> language = target.language(*options);
+  if (!language) {
+    std::fprintf(stderr, "mira: --lang takes ja or en, not '%s'\n", options->lang->c_str());
+    return 2;
+  }
+  SetLanguage(*language);
+
+  std::optional<std::filesystem::path> given;
+  if (options->dataDir) {
+    if (std::optional<std::string> problem = host::GivenFolderProblem(*options->dataDir)) {
+      std::fprintf(stderr, "mira: --data-dir '%s' %s\n", options->dataDir->c_str(), problem->c_str());
+      return 2;
+    }
+    given = *options->dataDir;
+  }
+  const host::DataFolderChoice dataFolder = host::DataFolderForThisRun(given, true);
+  if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
+  device::SetDataDirectory(dataFolder.folder, dataFolder.writable);
+  device::SetRecordsFallbackDirectory(target.pictureFallback(dataFolder));
+
+  std::unique_ptr<device::Backend> backend = target.makeBackend(*options);
+  if (!backend) return 2;
+
+  device::InstallBackend(backend.get());
+  int status = 0;
+  try {
+    MainLine();
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  device::InstallBackend(nullptr);
+  return status;
+}

@@ -1,0 +1,32 @@
+// Running the program on the back end an entry point gives: the command line, the language, the
+// data folder, the main line, the exit status. Every target's main() is this with its own parts.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "device/backend.h"
+#include "host/data_folder.h"
+#include "screen_kit/messages.h"
+#include "shell/command_line.h"
+
+// What a target brings to the run.
+struct ProgramTarget {
+  // The language of the run; nullopt for a --lang that names none.
+  std::optional<Language> (*language)(const Options&);
+  // The folder whose pictures stand in for the ones the chosen data folder lacks; empty for none.
+  std::filesystem::path (*pictureFallback)(const host::DataFolderChoice&);
+  // The back end of the run; nullptr, after a line on stderr, when it cannot be made.
+  std::unique_ptr<device::Backend> (*makeBackend)(const Options&);
+};
+
+// The language from --lang, else the remembered choice (not in a script run, a test or a replay,
+// which neither reads nor changes it), else the locale.
+std::optional<Language> LanguageOfCommandLine(const Options& options);
+
+// The pictures of the folder the data folder's choice names (the delivered ones for the per-user folder).
+std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice);
+
+// Runs the program to its end: 0, or the status it ended with; 2 for a wrong command line.
+int RunProgram(int argc, char** argv, const ProgramTarget& target);
