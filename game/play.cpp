@@ -20,6 +20,7 @@
 #include "screen_kit/frames.h"
 #include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
+#include "screen_kit/selection_box.h"
 #include "screen_kit/work_area.h"
 
 namespace {

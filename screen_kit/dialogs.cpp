@@ -6,8 +6,8 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
-#include "screen_kit/frames.h"
 #include "screen_kit/messages.h"
+#include "screen_kit/selection_box.h"
 #include "screen_kit/work_area.h"
 
 namespace {

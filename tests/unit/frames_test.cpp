@@ -13,6 +13,7 @@
 #include "device/mouse.h"
 #include "device/quiet_backend.h"
 #include "device/screen.h"
+#include "screen_kit/selection_box.h"
 #include "tests/support/machine_test.h"
 
 namespace {
