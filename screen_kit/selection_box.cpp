@@ -9,6 +9,7 @@
 #include "device/screen.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/key_focus.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/screen_steps.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool LeftButtonDown(int16_t& y, int16_t& x) {
 void SetBoxItem(std::size_t index, std::string_view text) {
   std::string item(text.substr(0, boxItemBytes));
   item.resize(boxItemBytes, ' ');
-  BoxItems[index] = item;
+  kitState.BoxItems[index] = item;
 }
 
 void ChooseFromBox(int16_t count, int16_t& choice, int16_t row, int16_t column) {
@@ -38,7 +39,7 @@ void ChooseFromBox(int16_t count, int16_t& choice, int16_t row, int16_t column) 
   MoveTextCursor(row, column);
   PrintText(blanks, true);
   MoveTextCursor(row, column);
-  PrintText(BoxItems[0], true);
+  PrintText(kitState.BoxItems[0], true);
   SetTextColor(0);
   for (int16_t i = 1; i <= count; ++i) {
     auto buttonRow = static_cast<int16_t>(row + 2 * i);
@@ -46,7 +47,7 @@ void ChooseFromBox(int16_t count, int16_t& choice, int16_t row, int16_t column) 
     PrintText(blanks, true);
     DrawFrame(buttonRow, column, 1, 24, 1);
     MoveTextCursor(buttonRow, column);
-    PrintText(BoxItems[i], true);
+    PrintText(kitState.BoxItems[i], true);
   }
   MouseReset();
   MouseSetPosition(200, 320);

@@ -2,15 +2,12 @@
 // its items.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-// The texts of ChooseFromBox: index 0 the heading, 1 onwards the buttons; 24 bytes each.
+// The texts of ChooseFromBox (kitState.BoxItems) are 24 bytes each.
 inline constexpr std::size_t boxItemBytes = 24;
-inline std::array<std::string, 5> BoxItems;
 // Stores a text as box item `index` (0 the heading, 1 onwards the buttons): cut to 24 bytes, or
 // filled with blanks to 24.
 void SetBoxItem(std::size_t index, std::string_view text);
