@@ -17,6 +17,7 @@
 #include "device/machine.h"
 #include "device/pictures.h"
 #include "device/screen.h"
+#include "shell/program_reset.h"
 #include "shell/shell.h"
 
 namespace {
@@ -24,10 +25,11 @@ namespace {
 constexpr std::size_t framePixels = screen::width * screen::height;
 using Frame = std::span<uint32_t, framePixels>;
 
-// The real program on the headless back end with the delivered data, run until the script ends:
-// the screen is left as the program drew it.
+// The real program from its start-up state on the headless back end with the delivered data, run
+// until the script ends: the screen is left as the program drew it.
 void RunProgram(const char* script) {
   device::ResetMachine();
+  ResetProgram();
   device::SetDataDirectory(MIRA_DELIVERED_DATA, false);
   std::istringstream lines(script);
   device::HeadlessBackend backend(lines, true);

@@ -40,27 +40,32 @@ struct Stretch {
   int64_t lastPoll = std::numeric_limits<int64_t>::min() / 2;  // program time of the last poll
 };
 
-int64_t owedMicros = 0;
-int64_t programMicros = 0;
 constexpr int firstCallAsks = 1 << 30;
-int callsSinceInput = firstCallAsks;
 
-Stretch keyboardStretch, mouseStretch;
-unsigned arrived = 0;       // InputKind bits of what came in the latest back-end call
-int64_t noticeAt = never;  // program time at which the program sees input that came
-bool askFrame = true;      // the screen changed or a wait ended: ask when the next frame is due
-int64_t frameDue = -1;     // µs from the last asking until a frame may be shown; -1: none waits
+// All the clock keeps, with its start-up values; ResetClock puts a fresh one in place.
+struct ClockState {
+  int64_t owedMicros = 0;
+  int64_t programMicros = 0;
+  int callsSinceInput = firstCallAsks;
+  Stretch keyboardStretch, mouseStretch;
+  unsigned arrived = 0;       // InputKind bits of what came in the latest back-end call
+  int64_t noticeAt = never;  // program time at which the program sees input that came
+  bool askFrame = true;      // the screen changed or a wait ended: ask when the next frame is due
+  int64_t frameDue = -1;     // µs from the last asking until a frame may be shown; -1: none waits
 
-// Clock reads on a wall clock: the wall time read at a moment the program was in step, and the
-// answers given, which never go back (but across midnight).
-bool anchored = false;
-double anchorWall = 0;
-int64_t anchorProgram = 0;
-long lastWhole = -1;
-std::array<char, 8> lastText{};  // "hh:mm:ss" of lastWhole: a string made of it is built inline
-double lastSeconds = -1;
-int64_t lastReadAt = -1;  // the program time of the latest clock read (MayPredict)
-int readsAtOneTime = 0;
+  // Clock reads on a wall clock: the wall time read at a moment the program was in step, and the
+  // answers given, which never go back (but across midnight).
+  bool anchored = false;
+  double anchorWall = 0;
+  int64_t anchorProgram = 0;
+  long lastWhole = -1;
+  std::array<char, 8> lastText{};  // "hh:mm:ss" of lastWhole: a string made of it is built inline
+  double lastSeconds = -1;
+  int64_t lastReadAt = -1;  // the program time of the latest clock read (MayPredict)
+  int readsAtOneTime = 0;
+};
+
+ClockState state;
 
 constexpr double secondsPerDay = 24 * 3600.0;
 
@@ -71,13 +76,13 @@ unsigned Bit(device::InputKind kind) { return 1u << static_cast<unsigned>(kind);
 // The program is put back in step at once: the polls it ran ahead found nothing and changed
 // nothing that can be seen, so the time they owe is dropped, not paid.
 void Forgive() {
-  noticeAt = never;
-  if (owedMicros <= 0) return;
-  programMicros -= owedMicros;
-  owedMicros = 0;
-  for (Stretch* stretch : {&keyboardStretch, &mouseStretch}) {
-    stretch->start = std::min(stretch->start, programMicros);
-    stretch->lastPoll = std::min(stretch->lastPoll, programMicros);
+  state.noticeAt = never;
+  if (state.owedMicros <= 0) return;
+  state.programMicros -= state.owedMicros;
+  state.owedMicros = 0;
+  for (Stretch* stretch : {&state.keyboardStretch, &state.mouseStretch}) {
+    stretch->start = std::min(stretch->start, state.programMicros);
+    stretch->lastPoll = std::min(stretch->lastPoll, state.programMicros);
   }
 }
 
@@ -87,40 +92,40 @@ void Forgive() {
 // blind to then waits for the end of that blind stretch; input it is still blind to waits for the
 // next poll, after all that is owed. STOP and a wish to quit are seen at once.
 void Notice() {
-  const int64_t reached = programMicros - owedMicros;
-  if (arrived != 0) {
+  const int64_t reached = state.programMicros - state.owedMicros;
+  if (state.arrived != 0) {
     device::DateReleases(reached);  // input ends a wait: it came when the wait ended
-    if ((arrived & Bit(device::InputKind::stopOrQuit)) != 0) noticeAt = reached;
+    if ((state.arrived & Bit(device::InputKind::stopOrQuit)) != 0) state.noticeAt = reached;
     const auto watch = [&](device::InputKind kind, const Stretch& stretch) {
-      if ((arrived & Bit(kind)) == 0 || programMicros - stretch.lastPoll > blindGapMicros) return;
-      noticeAt = std::min(noticeAt, std::max(reached, stretch.start));
+      if ((state.arrived & Bit(kind)) == 0 || state.programMicros - stretch.lastPoll > blindGapMicros) return;
+      state.noticeAt = std::min(state.noticeAt, std::max(reached, stretch.start));
     };
-    watch(device::InputKind::key, keyboardStretch);
-    watch(device::InputKind::pointer, mouseStretch);
-    arrived = 0;
+    watch(device::InputKind::key, state.keyboardStretch);
+    watch(device::InputKind::pointer, state.mouseStretch);
+    state.arrived = 0;
   }
-  if (noticeAt <= reached + inStepSlackMicros) Forgive();
+  if (state.noticeAt <= reached + inStepSlackMicros) Forgive();
 }
 
 // A wait credits what passed, but a late one at most maxLateMicros more than asked: after a
 // short stall the program catches up, after a long one it goes on from where it was instead of
 // racing through the time it missed (a clock read then shows the jump).
 void Wait(Backend& backend, int64_t askedMicros) {
-  arrived = 0;
+  state.arrived = 0;
   const int64_t passed = backend.PassTime(askedMicros);
   const int64_t credited = std::min(passed, askedMicros + device::maxLateMicros);
-  owedMicros -= credited;
-  anchorProgram -= passed - credited;
-  callsSinceInput = 0;
-  askFrame = true;
+  state.owedMicros -= credited;
+  state.anchorProgram -= passed - credited;
+  state.callsSinceInput = 0;
+  state.askFrame = true;
   Notice();
 }
 
 // Sleeps until real time reaches the program's time, or until input the program would have seen.
 void PayAll(Backend& backend) {
   for (;;) {
-    const int64_t until = std::min(programMicros, noticeAt);
-    const int64_t asked = owedMicros - (programMicros - until);
+    const int64_t until = std::min(state.programMicros, state.noticeAt);
+    const int64_t asked = state.owedMicros - (state.programMicros - until);
     if (asked <= inStepSlackMicros) break;
     Wait(backend, asked);
   }
@@ -128,68 +133,51 @@ void PayAll(Backend& backend) {
 
 // A changed screen's frame is due: the wait that covers its slot shows it.
 void ShowFrame(Backend& backend) {
-  if (frameDue == 0) {
-    arrived = 0;
+  if (state.frameDue == 0) {
+    state.arrived = 0;
     backend.TakeEvents();
-    callsSinceInput = 0;
-    askFrame = true;
+    state.callsSinceInput = 0;
+    state.askFrame = true;
     Notice();
     return;
   }
-  Wait(backend, std::max(owedMicros, frameDue));
+  Wait(backend, std::max(state.owedMicros, state.frameDue));
 }
 
 }  // namespace
 
 namespace device {
 
-int64_t ProgramMicros() { return programMicros; }
+int64_t ProgramMicros() { return state.programMicros; }
 
-void ResetClock() {
-  owedMicros = 0;
-  programMicros = 0;
-  callsSinceInput = firstCallAsks;
-  keyboardStretch = mouseStretch = Stretch{};
-  arrived = 0;
-  noticeAt = never;
-  askFrame = true;
-  frameDue = -1;
-  anchored = false;
-  anchorWall = 0;
-  anchorProgram = 0;
-  lastWhole = -1;
-  lastText = {};
-  lastSeconds = -1;
-  lastReadAt = -1;
-  readsAtOneTime = 0;
-}
+void ResetClock() { state = ClockState{}; }
 
 void OweTime(int64_t micros, Cost cost) {
   Backend& backend = CurrentBackend();
   if (Virtual(backend)) {
     // Paid at once. Only a wall clock's notice of input reads the stretches of polls.
-    programMicros += micros;
-    owedMicros += micros;
-    if (owedMicros <= 0) return;
-    const int64_t passed = backend.PassTime(owedMicros);
-    owedMicros -= std::min(passed, owedMicros + maxLateMicros);
-    callsSinceInput = 0;
+    state.programMicros += micros;
+    state.owedMicros += micros;
+    if (state.owedMicros <= 0) return;
+    const int64_t passed = backend.PassTime(state.owedMicros);
+    state.owedMicros -= std::min(passed, state.owedMicros + maxLateMicros);
+    state.callsSinceInput = 0;
     return;
   }
   if (cost != Cost::idleStep) {
-    Stretch& stretch = cost == Cost::keyboardPoll ? keyboardStretch : mouseStretch;
-    if (programMicros - stretch.lastPoll > blindGapMicros) stretch.start = programMicros;
-    stretch.lastPoll = programMicros;
+    Stretch& stretch = cost == Cost::keyboardPoll ? state.keyboardStretch : state.mouseStretch;
+    if (state.programMicros - stretch.lastPoll > blindGapMicros) stretch.start = state.programMicros;
+    stretch.lastPoll = state.programMicros;
   }
-  programMicros += micros;
-  owedMicros += micros;
-  if (askFrame) {
-    askFrame = false;
-    frameDue = backend.FrameDueInMicros();
+  state.programMicros += micros;
+  state.owedMicros += micros;
+  if (state.askFrame) {
+    state.askFrame = false;
+    state.frameDue = backend.FrameDueInMicros();
   }
-  if (owedMicros >= aheadLimitMicros) {
+  if (state.owedMicros >= aheadLimitMicros) {
     PayAll(backend);
-  } else if (frameDue >= 0 && owedMicros >= std::max(frameDue, inStepSlackMicros)) {
+  } else if (state.frameDue >= 0 && state.owedMicros >= std::max(state.frameDue, inStepSlackMicros)) {
     // Shown once the program has run a moment past the change (a few polls, microseconds of
     // real time): if a poll there found input, the frame shows what the program made of it.
     ShowFrame(backend);
@@ -197,13 +185,13 @@ void OweTime(int64_t micros, Cost cost) {
 }
 
 void CatchUp() {
-  askFrame = true;
-  if (owedMicros <= inStepSlackMicros) return;
+  state.askFrame = true;
+  if (state.owedMicros <= inStepSlackMicros) return;
   Backend& backend = CurrentBackend();
   if (!Virtual(backend)) PayAll(backend);
 }
 
-void NoteInput(InputKind kind) { arrived |= Bit(kind); }
+void NoteInput(InputKind kind) { state.arrived |= Bit(kind); }
 
 void TakeEventsWhenDue() {
   Backend& backend = CurrentBackend();
@@ -211,9 +199,9 @@ void TakeEventsWhenDue() {
     backend.TakeEvents();
     return;
   }
-  if (++callsSinceInput < wallClockEventCalls) return;
-  callsSinceInput = 0;
-  arrived = 0;
+  if (++state.callsSinceInput < wallClockEventCalls) return;
+  state.callsSinceInput = 0;
+  state.arrived = 0;
   backend.TakeEvents();
   Notice();
 }
@@ -223,25 +211,25 @@ void TakeEventsWhenDue() {
 namespace {
 
 // The wall time at the program's present time, from the last moment it was in step.
-double Predicted() { return anchorWall + double(programMicros - anchorProgram) / 1e6; }
+double Predicted() { return state.anchorWall + double(state.programMicros - state.anchorProgram) / 1e6; }
 
 // A loop that reads only the clock moves no program time: after so many reads at one program
 // time every read asks the wall clock, so such a loop still sees the seconds change.
 bool MayPredict() {
-  if (programMicros != lastReadAt) {
-    lastReadAt = programMicros;
-    readsAtOneTime = 0;
+  if (state.programMicros != state.lastReadAt) {
+    state.lastReadAt = state.programMicros;
+    state.readsAtOneTime = 0;
   }
-  return anchored && ++readsAtOneTime < wallClockEventCalls;
+  return state.anchored && ++state.readsAtOneTime < wallClockEventCalls;
 }
 
 // Pays what is owed and reads the wall clock: the program is in step with it again.
 double ReadInStep(Backend& backend) {
   device::CatchUp();
-  anchorWall = backend.SecondsSinceMidnight();
-  anchorProgram = programMicros - owedMicros;
-  anchored = true;
-  return anchorWall;
+  state.anchorWall = backend.SecondsSinceMidnight();
+  state.anchorProgram = state.programMicros - state.owedMicros;
+  state.anchored = true;
+  return state.anchorWall;
 }
 
 // An answer earlier than the last one given is the last one again, but across midnight.
@@ -262,7 +250,7 @@ std::array<char, 8> TimeText(long seconds) {
           char('0' + secs / 10),  char('0' + secs % 10)};
 }
 
-std::string LastTimeText() { return std::string(lastText.data(), lastText.size()); }
+std::string LastTimeText() { return std::string(state.lastText.data(), state.lastText.size()); }
 
 }  // namespace
 
@@ -273,15 +261,15 @@ double SecondsSinceMidnight() {
   device::BeginOperation();
   Backend& backend = device::CurrentBackend();
   if (Virtual(backend)) return backend.SecondsSinceMidnight();
-  if (MayPredict() && lastSeconds >= 0) {
+  if (MayPredict() && state.lastSeconds >= 0) {
     const double predicted = Predicted();
-    if (std::floor(predicted * 32) == std::floor(lastSeconds * 32)) {
-      lastSeconds = std::max(predicted, lastSeconds);
-      return lastSeconds;
+    if (std::floor(predicted * 32) == std::floor(state.lastSeconds * 32)) {
+      state.lastSeconds = std::max(predicted, state.lastSeconds);
+      return state.lastSeconds;
     }
   }
-  lastSeconds = NotBefore(ReadInStep(backend), lastSeconds, secondsPerDay / 2);
-  return lastSeconds;
+  state.lastSeconds = NotBefore(ReadInStep(backend), state.lastSeconds, secondsPerDay / 2);
+  return state.lastSeconds;
 }
 
 std::string TimeOfDay() {
@@ -291,13 +279,13 @@ std::string TimeOfDay() {
   if (Virtual(backend)) {
     whole = WholeSeconds(backend.SecondsSinceMidnight());
   } else {
-    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == lastWhole) return LastTimeText();
+    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == state.lastWhole) return LastTimeText();
     whole = WholeSeconds(ReadInStep(backend));
-    whole = NotBefore(whole, lastWhole, 12L * 3600);
+    whole = NotBefore(whole, state.lastWhole, 12L * 3600);
   }
-  if (whole != lastWhole) {
-    lastWhole = whole;
-    lastText = TimeText(whole);
+  if (whole != state.lastWhole) {
+    state.lastWhole = whole;
+    state.lastText = TimeText(whole);
   }
   return LastTimeText();
 }

@@ -43,10 +43,16 @@ struct InjectedFault {
   int count = 0;
 };
 
+// The folders the files are in: the working folder until the program names one. ResetFiles puts
+// a fresh one in place.
+struct Folders {
+  std::filesystem::path dataDirectory = ".";
+  bool dataDirectoryWritable = true;
+  std::filesystem::path recordsFallbackDirectory;  // empty: none
+};
+
 Channel channel;
-std::filesystem::path dataDirectory = ".";
-bool dataDirectoryWritable = true;
-std::filesystem::path recordsFallbackDirectory;
+Folders folders;
 std::array<InjectedFault, 4> injectedFaults;
 
 bool IsPlainName(std::string_view name) {
@@ -78,7 +84,7 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   if (!IsPlainName(name)) return failure::badFileName;
   if (mode == FileMode::records && recordLength <= 0) return failure::badArgument;
   channel = Channel{};
-  channel.target = dataDirectory / std::filesystem::path(name);
+  channel.target = folders.dataDirectory / std::filesystem::path(name);
   channel.mode = mode;
   int16_t code = 0;
   switch (mode) {
@@ -87,7 +93,7 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
       code = device::ReadWholeFile(channel.target, channel.text);
       break;
     case FileMode::writeText:
-      code = dataDirectoryWritable ? device::BeginSave(channel.target, channel.save) : failure::writeProtected;
+      code = folders.dataDirectoryWritable ? device::BeginSave(channel.target, channel.save) : failure::writeProtected;
       break;
     case FileMode::records:
       // A missing file is not created: it reads as empty (no descriptor), and no empty file is left.
@@ -231,23 +237,23 @@ void CloseAllFiles() {
 namespace device {
 
 void SetDataDirectory(const std::filesystem::path& folder, bool writable) {
-  dataDirectory = folder;
-  dataDirectoryWritable = writable;
+  folders.dataDirectory = folder;
+  folders.dataDirectoryWritable = writable;
 }
 
-void SetRecordsFallbackDirectory(const std::filesystem::path& folder) { recordsFallbackDirectory = folder; }
+void SetRecordsFallbackDirectory(const std::filesystem::path& folder) { folders.recordsFallbackDirectory = folder; }
 
 std::filesystem::path RecordsFilePath(std::string_view name) {
-  std::filesystem::path own = dataDirectory / std::filesystem::path(name);
-  if (recordsFallbackDirectory.empty()) return own;
+  std::filesystem::path own = folders.dataDirectory / std::filesystem::path(name);
+  if (folders.recordsFallbackDirectory.empty()) return own;
   // A file that cannot even be examined is the folder's own, and its open says what is wrong.
   const file_system::Examined examined = file_system::Examine(own);
   if (examined.type != file_system::FileType::missing) return own;
-  std::filesystem::path fallback = recordsFallbackDirectory / std::filesystem::path(name);
+  std::filesystem::path fallback = folders.recordsFallbackDirectory / std::filesystem::path(name);
   return file_system::Exists(fallback) ? fallback : own;
 }
 
-const std::filesystem::path& DataDirectory() { return dataDirectory; }
+const std::filesystem::path& DataDirectory() { return folders.dataDirectory; }
 
 void AbandonOpenFile() {
   if (!channel.open) return;
@@ -268,9 +274,7 @@ void ClearFileFaults() { injectedFaults = {}; }
 void ResetFiles() {
   AbandonOpenFile();
   ClearFileFaults();
-  dataDirectory = ".";
-  dataDirectoryWritable = true;
-  recordsFallbackDirectory.clear();
+  folders = Folders{};
 }
 
 }  // namespace device

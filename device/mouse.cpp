@@ -31,13 +31,18 @@ bool LatchStillFresh(bool latched, bool down, int64_t releasedAt) {
   return device::ProgramMicros() - releasedAt <= latchMicros;
 }
 
-Driver driver;
-device::MouseDriverStats stats;
-bool mouseFound = false;
-bool cursorShown = false;
+// All the module keeps, with its start-up values; ResetMouseModule puts a fresh one in place.
+struct MouseState {
+  Driver driver;
+  device::MouseDriverStats stats;
+  bool mouseFound = false;   // MouseAvailable found the driver, and need not ask again
+  bool cursorShown = false;  // shown by MouseShowCursor, not yet hidden
+};
+
+MouseState state;
 
 void SetPointerShown(int oldCounter) {
-  bool was = oldCounter == 0, now = driver.showCounter == 0;
+  bool was = oldCounter == 0, now = state.driver.showCounter == 0;
   if (was != now) device::CurrentBackend().ShowPointer(now);
 }
 
@@ -48,6 +53,7 @@ void RequireMouse() {
 }  // namespace
 
 void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
+  Driver& driver = state.driver;
   device::Backend& backend = device::CurrentBackend();
   if (!backend.HasMouse()) {
     ax = 0;  // no driver answers
@@ -56,7 +62,7 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
   int old = driver.showCounter;
   switch (ax) {
     case 0:
-      ++stats.calls[0];
+      ++state.stats.calls[0];
       driver.showCounter = -1;
       driver.x = 320;
       driver.y = 200;
@@ -65,15 +71,15 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       bx = 2;
       break;
     case 1:
-      ++stats.calls[1];
+      ++state.stats.calls[1];
       if (driver.showCounter < 0) ++driver.showCounter;
       break;
     case 2:
-      ++stats.calls[2];
+      ++state.stats.calls[2];
       --driver.showCounter;
       break;
     case 3:
-      ++stats.calls[3];
+      ++state.stats.calls[3];
       cx = static_cast<int16_t>(driver.x);
       dx = static_cast<int16_t>(driver.y);
       driver.leftLatched = LatchStillFresh(driver.leftLatched, driver.leftDown, driver.leftReleasedAt);
@@ -82,7 +88,7 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       driver.leftLatched = driver.rightLatched = false;
       break;
     case 4:
-      ++stats.calls[4];
+      ++state.stats.calls[4];
       driver.x = std::clamp<int>(cx, 0, 639);
       driver.y = std::clamp<int>(dx, 0, 399);
       backend.WarpPointer(driver.x, driver.y);
@@ -94,27 +100,27 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
 
 bool MouseAvailable() {
   device::BeginOperation();
-  if (mouseFound) return true;
+  if (state.mouseFound) return true;
   int16_t ax = 0, bx = 0, cx = 0, dx = 0;
   MouseCall(ax, bx, cx, dx);
-  mouseFound = ax != 0;
-  return mouseFound;
+  state.mouseFound = ax != 0;
+  return state.mouseFound;
 }
 
 void MouseShowCursor() {
   RequireMouse();
-  if (cursorShown) return;
+  if (state.cursorShown) return;
   int16_t ax = 1, bx = 0, cx = 0, dx = 0;
   MouseCall(ax, bx, cx, dx);
-  cursorShown = true;
+  state.cursorShown = true;
 }
 
 void MouseHideCursor() {
   RequireMouse();
-  if (!cursorShown) return;
+  if (!state.cursorShown) return;
   int16_t ax = 2, bx = 0, cx = 0, dx = 0;
   MouseCall(ax, bx, cx, dx);
-  cursorShown = false;
+  state.cursorShown = false;
 }
 
 void MouseReset() {
@@ -142,30 +148,26 @@ void MouseGetState(int16_t& y, int16_t& x, bool& left, bool& right) {
 
 namespace device {
 
-const MouseDriverStats& MouseStats() { return stats; }
+const MouseDriverStats& MouseStats() { return state.stats; }
 
-void ResetMouseModule() {
-  driver = Driver{};
-  stats = MouseDriverStats{};
-  mouseFound = false;
-  cursorShown = false;
-}
+void ResetMouseModule() { state = MouseState{}; }
 
-bool PointerVisible() { return driver.showCounter == 0; }
+bool PointerVisible() { return state.driver.showCounter == 0; }
 
 void DateReleases(int64_t programMicros) {
-  if (driver.leftUndated) driver.leftReleasedAt = programMicros;
-  if (driver.rightUndated) driver.rightReleasedAt = programMicros;
-  driver.leftUndated = driver.rightUndated = false;
+  if (state.driver.leftUndated) state.driver.leftReleasedAt = programMicros;
+  if (state.driver.rightUndated) state.driver.rightReleasedAt = programMicros;
+  state.driver.leftUndated = state.driver.rightUndated = false;
 }
 
 void input::PointerMoved(int x, int y) {
   NoteInput(InputKind::pointer);
-  driver.x = std::clamp(x, 0, 639);
-  driver.y = std::clamp(y, 0, 399);
+  state.driver.x = std::clamp(x, 0, 639);
+  state.driver.y = std::clamp(y, 0, 399);
 }
 
 void input::PointerButton(MouseButton button, bool down) {
+  Driver& driver = state.driver;
   bool& held = button == MouseButton::left ? driver.leftDown : driver.rightDown;
   bool& latched = button == MouseButton::left ? driver.leftLatched : driver.rightLatched;
   int64_t& releasedAt = button == MouseButton::left ? driver.leftReleasedAt : driver.rightReleasedAt;

@@ -9,65 +9,67 @@ namespace {
 
 enum class TrapState { disarmed, armed, suspended };
 
-TrapState trapState = TrapState::disarmed;
-bool pressPending = false;     // a press waiting for the next operation (armed)
-bool pressRemembered = false;  // a press made while suspended
-bool quitPending = false;
+// All the trap keeps, with its start-up values; ResetStopTrap puts a fresh one in place.
+struct StopTrapState {
+  TrapState trapState = TrapState::disarmed;
+  bool pressPending = false;     // a press waiting for the next operation (armed)
+  bool pressRemembered = false;  // a press made while suspended
+  bool quitPending = false;
+};
+
+StopTrapState state;
 
 }  // namespace
 
 void ArmStopTrap() {
-  trapState = TrapState::armed;
-  if (pressRemembered) {
-    pressRemembered = false;
-    pressPending = true;
+  state.trapState = TrapState::armed;
+  if (state.pressRemembered) {
+    state.pressRemembered = false;
+    state.pressPending = true;
   }
 }
 
 void SuspendStopTrap() {
-  trapState = TrapState::suspended;
-  pressPending = false;
+  state.trapState = TrapState::suspended;
+  state.pressPending = false;
 }
 
 void DisarmStopTrap() {
-  trapState = TrapState::disarmed;
-  pressPending = false;
-  pressRemembered = false;
+  state.trapState = TrapState::disarmed;
+  state.pressPending = false;
+  state.pressRemembered = false;
 }
 
 namespace device::input {
 
 void StopKeyHit() {
   NoteInput(InputKind::stopOrQuit);
-  switch (trapState) {
-    case TrapState::armed: pressPending = true; break;
-    case TrapState::suspended: pressRemembered = true; break;
+  switch (state.trapState) {
+    case TrapState::armed: state.pressPending = true; break;
+    case TrapState::suspended: state.pressRemembered = true; break;
     case TrapState::disarmed: break;
   }
 }
 
 void QuitWished() {
   NoteInput(InputKind::stopOrQuit);
-  quitPending = true;
+  state.quitPending = true;
 }
 
 }  // namespace device::input
 
 namespace device {
 
-void ResetStopTrap() {
-  DisarmStopTrap();
-  quitPending = false;
-}
+void ResetStopTrap() { state = StopTrapState{}; }
 
 void BeginOperation() {
   TakeEventsWhenDue();
-  if (quitPending) {
-    quitPending = false;
+  if (state.quitPending) {
+    state.quitPending = false;
     throw QuitRequested{};
   }
-  if (pressPending && trapState == TrapState::armed) {
-    pressPending = false;
+  if (state.pressPending && state.trapState == TrapState::armed) {
+    state.pressPending = false;
     throw StopKeyPressed{};
   }
 }

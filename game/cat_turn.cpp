@@ -13,9 +13,9 @@ void PauseIdleSteps(int16_t steps) {
 void CatTurnAt(int x, int y) {
   for (int turn = 0; turn < 3; ++turn) {
     PutImage(x, y, CatPicture(2));
-    PauseIdleSteps(GameSettings.catDelay);
+    PauseIdleSteps(gameState.GameSettings.catDelay);
     PutImage(x, y, CatPicture(3));
-    PauseIdleSteps(GameSettings.catDelay);
+    PauseIdleSteps(gameState.GameSettings.catDelay);
   }
   PutImage(x, y, CatPicture(1));
 }

@@ -34,13 +34,13 @@ std::string NameLine(const std::string& name) {
 void LoadDataFile() {
   device::OpenFileGuard guard;
   OpenFile(dataFileName, FileMode::readText);
-  GameSettings.catDelay = ReadNumberField();
-  GameSettings.highestDigit = ReadNumberField();
-  GameSettings.stopRule = ReadNumberField();
-  GameSettings.spareSetting = ReadNumberField();
+  gameState.GameSettings.catDelay = ReadNumberField();
+  gameState.GameSettings.highestDigit = ReadNumberField();
+  gameState.GameSettings.stopRule = ReadNumberField();
+  gameState.GameSettings.spareSetting = ReadNumberField();
   for (int slot = 1; slot <= rankedSlots; ++slot) {
-    RankingTable[slot].name = ReadField();
-    RankingTable[slot].score = ReadNumberField();
+    gameState.RankingTable[slot].name = ReadField();
+    gameState.RankingTable[slot].score = ReadNumberField();
   }
   CloseFile();
 }
@@ -48,13 +48,13 @@ void LoadDataFile() {
 void SaveDataFile() {
   device::OpenFileGuard guard;
   OpenFile(dataFileName, FileMode::writeText);
-  WriteTextLine(IntegerForm(GameSettings.catDelay));
-  WriteTextLine(IntegerForm(GameSettings.highestDigit));
-  WriteTextLine(IntegerForm(GameSettings.stopRule));
-  WriteTextLine(IntegerForm(GameSettings.spareSetting));
+  WriteTextLine(IntegerForm(gameState.GameSettings.catDelay));
+  WriteTextLine(IntegerForm(gameState.GameSettings.highestDigit));
+  WriteTextLine(IntegerForm(gameState.GameSettings.stopRule));
+  WriteTextLine(IntegerForm(gameState.GameSettings.spareSetting));
   for (int slot = 1; slot <= rankedSlots; ++slot) {
-    WriteTextLine(NameLine(RankingTable[slot].name));
-    WriteTextLine(NumberToText(RankingTable[slot].score));
+    WriteTextLine(NameLine(gameState.RankingTable[slot].name));
+    WriteTextLine(NumberToText(gameState.RankingTable[slot].score));
   }
   CloseFile();
 }

@@ -13,6 +13,7 @@
 #include "game/name_composer.h"
 #include "game/romaji.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
@@ -51,7 +52,7 @@ void ShowName(const std::string& name, const std::string& pendingLetters = {}) {
 }
 
 void DrawKeyboardScreen() {
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
   SetTextColor(0);
   for (int16_t r = 0; r < kanaKeyRows; ++r) {
     for (int16_t c = 0; c < kanaKeyColumns; ++c) {

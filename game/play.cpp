@@ -18,8 +18,10 @@
 #include "game/ranking.h"
 #include "game/settings.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
+#include "screen_kit/selection_box.h"
 #include "screen_kit/work_area.h"
 
 namespace {
@@ -65,7 +67,7 @@ void ShowScore(float gameScore) {
 void ShowRanking() {
   for (int16_t i = 1; i <= rankedSlots; ++i) {
     SetTextColor(0);
-    RankingEntry& entry = RankingTable[i];
+    RankingEntry& entry = gameState.RankingTable[i];
     entry.name = (entry.name + std::string(16, ' ')).substr(0, 16);
     MoveTextCursor(static_cast<int16_t>(3 * i + 4), 59);
     PrintText(entry.name, true);
@@ -106,7 +108,7 @@ void DrawKeyGuide() {
   PaintArea(16, 64, 10, 2);
   for (const GuideLine& line : guide) {
     // The space key's two lines only when it may hold the block.
-    if ((line.row == 11 || line.row == 12) && GameSettings.stopRule >= 3) continue;
+    if ((line.row == 11 || line.row == 12) && gameState.GameSettings.stopRule >= 3) continue;
     SetTextColor(line.colour);
     MoveTextCursor(line.row, 3);
     PrintText(Text(line.text), true);
@@ -114,7 +116,7 @@ void DrawKeyGuide() {
 }
 
 void DrawPlayScreen() {
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
   DrawBox(127, 63, 320, 288, 0);
   PaintArea(129, 97, wellColour, 0);
   FillBox(227, 299, 317, 325, 3);
@@ -131,7 +133,7 @@ void DrawPlayScreen() {
 
 // Redrawing the whole well with every new block is also what makes an emptied column vanish.
 void BringInBlock(BoardGame& game) {
-  SpawnBlock(game, GameSettings.highestDigit, Random);
+  SpawnBlock(game, gameState.GameSettings.highestDigit, Random);
   DrawCell(game.block.column, game.block.row, game.block.digit);
   DrawBoard(game.board);
 }
@@ -160,8 +162,8 @@ void Pause() {
 // The space key: stopRule 2 allows three pauses a game, 3 or more none, anything below 3 (the
 // start-up value 0 included) as many as the player likes.
 void ApplyPauseRule(int& stopCount) {
-  if (GameSettings.stopRule >= 3) return;
-  if (GameSettings.stopRule == 2) {
+  if (gameState.GameSettings.stopRule >= 3) return;
+  if (gameState.GameSettings.stopRule == 2) {
     if (stopCount == 3) return;
     ++stopCount;
   }
@@ -228,7 +230,7 @@ void PlayGame() {
     DrawPlayScreen();
     game.gameScore = 0;
     Randomize(SecondsSinceMidnight());
-    StartBoard(game, GameSettings.highestDigit, Random);
+    StartBoard(game, gameState.GameSettings.highestDigit, Random);
     ShowScore(game.gameScore);
     // Keys typed on the screens before (a held Return, an Esc on the menu) would drop or end
     // this game at its first poll; within the game the key buffer works as it always did.

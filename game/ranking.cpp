@@ -32,5 +32,5 @@ bool EnterRanking(RankingSlots& table, float gameScore, const std::function<std:
 }
 
 void UpdateRanking(float gameScore) {
-  if (EnterRanking(RankingTable, gameScore, NameEntry)) SaveDataFile();
+  if (EnterRanking(gameState.RankingTable, gameScore, NameEntry)) SaveDataFile();
 }

@@ -7,7 +7,7 @@
 
 #include "game/settings.h"
 
-using RankingSlots = decltype(RankingTable);
+using RankingSlots = decltype(GameState::RankingTable);
 
 // The first of slots 1-5 whose score is lower than gameScore (a tie stays below the older
 // entry); 0 when there is none.

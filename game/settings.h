@@ -21,6 +21,13 @@ struct RankingEntry {
 inline constexpr int rankedSlots = 5;  // slots 1 to 5, best first
 inline constexpr int workingSlot = 6;  // the ranking update's slot, neither saved nor loaded
 
-inline Settings GameSettings;
-// Index 0 is unused, so that indices are slot numbers.
-inline std::array<RankingEntry, workingSlot + 1> RankingTable;
+// The game's program-wide state in one struct, the start-up values as default member
+// initialisers; the screen kit keeps its own in screen_kit/kit_state.h (KitState), and
+// ResetProgram (shell/) resets both.
+struct GameState {
+  Settings GameSettings;
+  // Index 0 is unused, so that indices are slot numbers.
+  std::array<RankingEntry, workingSlot + 1> RankingTable;
+};
+
+inline GameState gameState;

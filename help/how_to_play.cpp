@@ -10,6 +10,7 @@
 #include "device/screen.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/key_focus.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
@@ -126,7 +127,7 @@ bool OnButtonRow(int y) { return 352 <= y && y <= 376; }
 }  // namespace
 
 void HowToPlay() {
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
   DrawBox(7, 29, 631, 339, 0);
   PaintArea(16, 40, 7, 0);
   // Colour 0, which the menu's selection box leaves set, made explicit.

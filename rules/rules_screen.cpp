@@ -15,6 +15,7 @@
 #include "game/settings.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/key_focus.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
@@ -99,24 +100,24 @@ void PrintLabel(const FrameCells& button, const char* label) {
 // that is not a multiple of 100 (an edited file) shows the whole part of its hundreds and keeps
 // its remainder through the steps.
 void ShowCatDelay(int16_t step) {
-  const int delay = GameSettings.catDelay + catDelayStep * step;
+  const int delay = gameState.GameSettings.catDelay + catDelayStep * step;
   if (delay < 0) {
-    GameSettings.catDelay = 0;
+    gameState.GameSettings.catDelay = 0;
     Beep();
     return;
   }
   if (delay > longestCatDelay) {
-    GameSettings.catDelay = longestCatDelay;
+    gameState.GameSettings.catDelay = longestCatDelay;
     Beep();
     return;
   }
-  GameSettings.catDelay = static_cast<int16_t>(delay);
+  gameState.GameSettings.catDelay = static_cast<int16_t>(delay);
   SetTextColor(6);
   PrintAt(20, 39, FiveFigures(delay / catDelayStep));
 }
 
 void ShowDigitChoice(int16_t choice) {
-  GameSettings.highestDigit = choice == 1 ? 5 : 9;
+  gameState.GameSettings.highestDigit = choice == 1 ? 5 : 9;
   MouseHideCursor();
   DrawButton(1, choice == 1 ? -1 : 1);
   DrawButton(2, choice == 1 ? 1 : -1);
@@ -126,7 +127,7 @@ void ShowDigitChoice(int16_t choice) {
 
 void ShowStopChoice(int16_t choice) {
   const int16_t rule = choice == 1 || choice == 2 ? choice : 3;
-  GameSettings.stopRule = rule;
+  gameState.GameSettings.stopRule = rule;
   MouseHideCursor();
   for (int16_t shown = 1; shown <= 3; ++shown) DrawButton(4 + shown, shown == rule ? -1 : 1);
   MouseShowCursor();
@@ -137,7 +138,7 @@ void ShowStopChoice(int16_t choice) {
 void TestCatTurn() { CatTurnAt(catX, catY); }
 
 void BuildRulesScreen() {
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
   FillBox(80, 48, 560, 336, 12);
   SetTextColor(0);
   PrintAt(5, 25, Text("ゲームのいろんなルールをきめる"));
@@ -164,8 +165,8 @@ void BuildRulesScreen() {
   MouseShowCursor();
   // Values outside the offered sets are replaced here: digits other than 5 become 9, stop
   // rules other than 1 and 2 become 3.
-  ShowDigitChoice(GameSettings.highestDigit == 5 ? 1 : -1);
-  ShowStopChoice(GameSettings.stopRule);
+  ShowDigitChoice(gameState.GameSettings.highestDigit == 5 ? 1 : -1);
+  ShowStopChoice(gameState.GameSettings.stopRule);
 }
 
 // Acts on button index; true when the screen is to be left.
@@ -204,9 +205,9 @@ constexpr std::array<int, buttonCount> keyOrder = {1, 2, 5, 6, 7, 3, 4, 8, leave
 
 // The look button index has now: the digit range and the stop rule chosen are pressed.
 int16_t ButtonLookNow(int index) {
-  const bool five = GameSettings.highestDigit == 5;
+  const bool five = gameState.GameSettings.highestDigit == 5;
   const bool chosen = (index == 1 && five) || (index == 2 && !five) ||
-                      (index >= 5 && index <= 7 && GameSettings.stopRule == index - 4);
+                      (index >= 5 && index <= 7 && gameState.GameSettings.stopRule == index - 4);
   return chosen ? -1 : 1;
 }
 

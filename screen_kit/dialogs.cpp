@@ -6,8 +6,9 @@
 #include "device/mouse.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
-#include "screen_kit/frames.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/messages.h"
+#include "screen_kit/selection_box.h"
 #include "screen_kit/work_area.h"
 
 namespace {
@@ -33,7 +34,7 @@ void StopKeyDialog() {
   MouseHideCursor();
   MouseReset();
   ResetScreen(2);
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
   SetTextWindow(1, 25);
   SetBoxItem(0, Text(" ≡　　ＳＴＯＰ！　　≡ "));
   SetBoxItem(1, Text("　  ゲームをやめます  　"));
@@ -41,7 +42,7 @@ void StopKeyDialog() {
   int16_t choice = 2;  // the keyboard highlight starts on going back, not on the end of the program
   ChooseFromBox(2, choice, 10, 30);
   if (choice == 1) {
-    ClearWorkArea(workAreaColour);
+    ClearWorkArea(kitState.workAreaColour);
     ExitProgram();
   }
 }
@@ -55,7 +56,7 @@ void ErrorDialog(int16_t code) {
   int16_t choice = 1;
   ChooseFromBox(2, choice, 10, 30);
   if (choice == 2) ExitProgram();
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
 }
 
 void ExitProgram() {

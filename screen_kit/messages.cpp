@@ -5,15 +5,10 @@
 
 #include "device/cp932.h"
 #include "screen_kit/catalogue.h"
+#include "screen_kit/kit_state.h"
 
-namespace {
-
-Language chosenLanguage = Language::japanese;
-
-}  // namespace
-
-void SetLanguage(Language language) { chosenLanguage = language; }
-Language CurrentLanguage() { return chosenLanguage; }
+void SetLanguage(Language language) { kitState.chosenLanguage = language; }
+Language CurrentLanguage() { return kitState.chosenLanguage; }
 
 std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view japanese) {
   const auto found = std::lower_bound(catalogue.begin(), catalogue.end(), japanese,
@@ -23,6 +18,6 @@ std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view j
 }
 
 std::string Text(std::string_view japanese) {
-  if (chosenLanguage == Language::english) return TextIn({catalogue::english, catalogue::englishCount}, japanese);
+  if (kitState.chosenLanguage == Language::english) return TextIn({catalogue::english, catalogue::englishCount}, japanese);
   return Sjis(japanese);
 }

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-// The background every screen passes to ClearWorkArea.
-inline int16_t workAreaColour = 11;
-
-// Blanks text rows 2-25 and fills pixels (0,16)-(639,399); the title bar is never touched.
+// Blanks text rows 2-25 and fills pixels (0,16)-(639,399) with `colour` (the screens pass
+// kitState.workAreaColour); the title bar is never touched.
 void ClearWorkArea(int16_t colour);

@@ -9,6 +9,7 @@
 #include "device/pictures.h"
 #include "device/screen.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 #include "shell/load_pictures.h"
@@ -49,7 +50,7 @@ void DrawRing(double radius, int16_t paintColour) {
 }
 
 void DrawCreditsScreen() {
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
   DrawFrame(8, 12, 13, 60, -1);
   FillBox(96, 120, 552, 312, 11);
   DrawBox(98, 122, 550, 310, 13);

@@ -8,6 +8,7 @@
 #include "device/files.h"
 #include "device/pictures.h"
 #include "device/screen.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/work_area.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int recordBytes = 8;
 // table, one record at a time in ascending order. Nothing is checked: a missing file reads as
 // zeros (and is not created), so its blocks are 0 x 0 and fail only when they are put.
 void LoadPictureFile(std::string_view name, std::span<uint8_t> table, int slots, int recordsPerSlot) {
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
   SetTextColor(1);
   MoveTextCursor(10, 30);
   PrintText("Please Wait ....", true);

@@ -11,12 +11,12 @@
 #include "device/stop_trap.h"
 #include "game/datafile.h"
 #include "game/play.h"
-#include "game/settings.h"
 #include "help/how_to_play.h"
 #include "rules/rules_screen.h"
 #include "screen_kit/dialogs.h"
-#include "screen_kit/frames.h"
+#include "screen_kit/kit_state.h"
 #include "screen_kit/palette.h"
+#include "screen_kit/selection_box.h"
 #include "screen_kit/work_area.h"
 #include "shell/credits.h"
 #include "shell/load_pictures.h"
@@ -27,7 +27,7 @@ constexpr std::string_view makersNotice = "(C) 2026 Mira Team";  // 18 single-by
 
 void DrawTitleBar() {
   FillBox(0, 0, 639, 15, 1);
-  ClearWorkArea(workAreaColour);
+  ClearWorkArea(kitState.workAreaColour);
   SetTextColor(7);
   MoveTextCursor(1, 28);
   PrintText(Text(programTitle), false);
@@ -37,7 +37,8 @@ void DrawTitleBar() {
   PrintText(makersNotice, true);
 }
 
-// Once per run: the mouse check, the display, the palette, the start-up values.
+// Once per run: the mouse check, the display, the palette. The start-up values of the settings
+// and the work area's colour are those of GameState and KitState.
 void StartUp() {
   if (!MouseAvailable()) {
     std::printf("%s\n", cp932::ToUtf8(Text("マウスドライバを組み込んで下さい。")).c_str());
@@ -46,8 +47,6 @@ void StartUp() {
   ResetScreen(1);
   ClearScreen(ClearKind::all);
   SetPalette();
-  workAreaColour = 11;
-  GameSettings = Settings{};
 }
 
 }  // namespace
@@ -64,7 +63,7 @@ void RestartShell() {
 
 void MainMenu() {
   for (;;) {
-    ClearWorkArea(workAreaColour);
+    ClearWorkArea(kitState.workAreaColour);
     SetBoxItem(0, Text(" 　【メ　ニ　ュ　ー】　 "));
     SetBoxItem(1, Text("    ゲームをはじめる　  "));
     SetBoxItem(2, Text("　   ルールをきめる　   "));

@@ -3,6 +3,7 @@
 
 #include "game/datafile.h"
 #include "game/settings.h"
+#include "shell/program_reset.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using fuzz::Require;
@@ -16,7 +17,7 @@ bool SameRecords(const Settings& a, const Settings& b) {
   return a.catDelay == b.catDelay && a.highestDigit == b.highestDigit && a.stopRule == b.stopRule && a.spareSetting == b.spareSetting;
 }
 
-bool SameRanking(const decltype(RankingTable)& a, const decltype(RankingTable)& b) {
+bool SameRanking(const decltype(gameState.RankingTable)& a, const decltype(gameState.RankingTable)& b) {
   for (std::size_t slot = 0; slot < a.size(); ++slot)
     if (a[slot].name != b[slot].name || a[slot].score != b[slot].score) return false;
   return true;
@@ -57,35 +58,36 @@ bool Load() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::WriteScratchFile("mira.dat", data, size);
-  GameSettings = Settings{};
-  for (RankingEntry& entry : RankingTable) entry = {"before", 0};
-  RankingTable[0] = untouchable;
-  RankingTable[workingSlot] = untouchable;
+  ResetProgram();
+  auto& table = gameState.RankingTable;
+  for (RankingEntry& entry : table) entry = {"before", 0};
+  table[0] = untouchable;
+  table[workingSlot] = untouchable;
 
   const bool loaded = Load();
-  Require(RankingTable[0].name == untouchable.name && RankingTable[0].score == untouchable.score, "slot 0 was written");
-  Require(RankingTable[workingSlot].name == untouchable.name && RankingTable[workingSlot].score == untouchable.score,
+  Require(table[0].name == untouchable.name && table[0].score == untouchable.score, "slot 0 was written");
+  Require(table[workingSlot].name == untouchable.name && table[workingSlot].score == untouchable.score,
           "the working slot was written");
   for (int slot = 1; slot <= rankedSlots; ++slot)
-    Require(RankingTable[slot].name == "before" || RankingTable[slot].name.size() <= size, "a name longer than the file");
+    Require(table[slot].name == "before" || table[slot].name.size() <= size, "a name longer than the file");
   fuzz::RequireChannelFree("mira.dat");
   if (!loaded) return 0;
 
   // The same bytes load the same way.
-  const Settings settings = GameSettings;
-  const auto ranking = RankingTable;
+  const Settings settings = gameState.GameSettings;
+  const auto ranking = table;
   Require(Load(), "a second load of the same file failed");
-  Require(SameRecords(settings, GameSettings) && SameRanking(ranking, RankingTable), "a second load gave other values");
+  Require(SameRecords(settings, gameState.GameSettings) && SameRanking(ranking, table), "a second load gave other values");
 
   // Saved and loaded again, everything comes back.
   SaveDataFile();
   Require(FailureRecorder::reported.empty(), "saving failed");
-  GameSettings = Settings{};
+  gameState.GameSettings = Settings{};
   Require(Load(), "the saved file does not load");
-  Require(SameRecords(settings, GameSettings), "the settings changed through a save and a load");
+  Require(SameRecords(settings, gameState.GameSettings), "the settings changed through a save and a load");
   for (int slot = 1; slot <= rankedSlots; ++slot) {
-    Require(RankingTable[slot].name == AfterSaving(ranking[slot].name), "a name changed through a save and a load");
-    Require(RankingTable[slot].score == ranking[slot].score, "a score changed through a save and a load");
+    Require(table[slot].name == AfterSaving(ranking[slot].name), "a name changed through a save and a load");
+    Require(table[slot].score == ranking[slot].score, "a score changed through a save and a load");
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "device/cp932.h"
 #include "screen_kit/messages.h"
+#include "tests/support/machine_test.h"
 #include "tools/po_catalogue.h"
 
 namespace {
@@ -151,13 +152,15 @@ TEST(Catalogue, TheBuildGoesOnAndTheCheckFailsNamingEveryFileAndLine) {
   EXPECT_NE(stale.err.find(po.string() + ":4: no program text is \"おちます。\""), std::string::npos) << stale.err;
 }
 
-TEST(Catalogue, TheLanguageChosenPicksTheTable) {
+// The fixture's ResetProgram gives the test Japanese and puts it back afterwards.
+using CatalogueLanguage = MachineTest;
+
+TEST_F(CatalogueLanguage, TheLanguageChosenPicksTheTable) {
+  EXPECT_EQ(Text(" 　【メ　ニ　ュ　ー】　 "), Sjis(" 　【メ　ニ　ュ　ー】　 "));
   SetLanguage(Language::english);
-  const std::string english = Text(" 　【メ　ニ　ュ　ー】　 ");
-  const std::string untranslated = Text("ないテキスト");
+  EXPECT_EQ(Text(" 　【メ　ニ　ュ　ー】　 "), "          MENU          ");
+  EXPECT_EQ(Text("ないテキスト"), Sjis("ないテキスト"));
   SetLanguage(Language::japanese);
-  EXPECT_EQ(english, "          MENU          ");
-  EXPECT_EQ(untranslated, Sjis("ないテキスト"));
   EXPECT_EQ(Text(" 　【メ　ニ　ュ　ー】　 "), Sjis(" 　【メ　ニ　ュ　ー】　 "));
 }
 

@@ -1,7 +1,6 @@
 // Tests of "mira.dat": the saved bytes, loading with the field reader, failures and retries.
 #include "game/datafile.h"
 
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -18,20 +17,9 @@
 
 namespace {
 
+// The fixture's ResetProgram puts the settings and the ranking back after every test.
 class DataFileTest : public TemporaryDataFolder {
  protected:
-  void SetUp() override {
-    TemporaryDataFolder::SetUp();
-    savedSettings = GameSettings;
-    savedRanking = RankingTable;
-  }
-
-  void TearDown() override {
-    GameSettings = savedSettings;
-    RankingTable = savedRanking;
-    TemporaryDataFolder::TearDown();
-  }
-
   // A well-formed file: settings 1000 5 1 0, then five names with 100, 80, ... 20.
   static std::vector<std::string> SampleLines() {
     return {" 1000 ", " 5 ", " 1 ", " 0 ", Sjis("みら"), " 100", Sjis("たろう"), " 80",
@@ -46,8 +34,8 @@ class DataFileTest : public TemporaryDataFolder {
 
   // Values no file holds, to see which fields a load replaced.
   static void FillWithMarkers() {
-    GameSettings = {-1, -2, -3, -4};
-    for (int slot = 1; slot <= workingSlot; ++slot) RankingTable[slot] = {"marker", int16_t(-slot)};
+    gameState.GameSettings = {-1, -2, -3, -4};
+    for (int slot = 1; slot <= workingSlot; ++slot) gameState.RankingTable[slot] = {"marker", int16_t(-slot)};
   }
 
   static std::string ReadDelivered() {
@@ -57,11 +45,11 @@ class DataFileTest : public TemporaryDataFolder {
 
   // The 14 fields as the file orders them, as texts.
   static std::vector<std::string> FieldValues() {
-    std::vector<std::string> values = {std::to_string(GameSettings.catDelay), std::to_string(GameSettings.highestDigit),
-                                       std::to_string(GameSettings.stopRule), std::to_string(GameSettings.spareSetting)};
+    std::vector<std::string> values = {std::to_string(gameState.GameSettings.catDelay), std::to_string(gameState.GameSettings.highestDigit),
+                                       std::to_string(gameState.GameSettings.stopRule), std::to_string(gameState.GameSettings.spareSetting)};
     for (int slot = 1; slot <= rankedSlots; ++slot) {
-      values.push_back(RankingTable[slot].name);
-      values.push_back(std::to_string(RankingTable[slot].score));
+      values.push_back(gameState.RankingTable[slot].name);
+      values.push_back(std::to_string(gameState.RankingTable[slot].score));
     }
     return values;
   }
@@ -87,20 +75,17 @@ class DataFileTest : public TemporaryDataFolder {
     DisarmStopTrap();
     return stopped;
   }
-
-  Settings savedSettings;
-  std::array<RankingEntry, workingSlot + 1> savedRanking;
 };
 
 TEST_F(DataFileTest, SaveWritesFourteenLinesInIntegerAndScoreForms) {
-  GameSettings = Settings{};
+  gameState.GameSettings = Settings{};
   const std::string padded = Sjis("みら") + std::string(12, ' ');
-  RankingTable[1] = {padded, 120};
-  RankingTable[2] = {Sjis("たろう"), 0};
-  RankingTable[3] = {"", -5};
-  RankingTable[4] = {"d", 32767};
-  RankingTable[5] = {"e", -32768};
-  RankingTable[6] = {"never saved", 999};
+  gameState.RankingTable[1] = {padded, 120};
+  gameState.RankingTable[2] = {Sjis("たろう"), 0};
+  gameState.RankingTable[3] = {"", -5};
+  gameState.RankingTable[4] = {"d", 32767};
+  gameState.RankingTable[5] = {"e", -32768};
+  gameState.RankingTable[6] = {"never saved", 999};
   SaveDataFile();
   EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n 5 \r\n 0 \r\n 0 \r\n" + padded + "\r\n 120\r\n" + Sjis("たろう") +
                                        "\r\n 0\r\n\r\n-5\r\nd\r\n 32767\r\ne\r\n-32768\r\n");
@@ -111,15 +96,15 @@ TEST_F(DataFileTest, LoadReadsSettingsAndSlotsOneToFive) {
   WriteBytes("mira.dat", Joined(SampleLines()));
   FillWithMarkers();
   LoadDataFile();
-  EXPECT_EQ(GameSettings.catDelay, 1000);
-  EXPECT_EQ(GameSettings.highestDigit, 5);
-  EXPECT_EQ(GameSettings.stopRule, 1);
-  EXPECT_EQ(GameSettings.spareSetting, 0);
-  EXPECT_EQ(RankingTable[1].name, Sjis("みら"));
-  EXPECT_EQ(RankingTable[3].name, Sjis("はなこ"));
-  EXPECT_EQ(RankingTable[5].name, Sjis("ゆき"));
-  for (int slot = 1; slot <= rankedSlots; ++slot) EXPECT_EQ(RankingTable[slot].score, 120 - 20 * slot);
-  EXPECT_EQ(RankingTable[workingSlot].name, "marker");  // the working slot is not loaded
+  EXPECT_EQ(gameState.GameSettings.catDelay, 1000);
+  EXPECT_EQ(gameState.GameSettings.highestDigit, 5);
+  EXPECT_EQ(gameState.GameSettings.stopRule, 1);
+  EXPECT_EQ(gameState.GameSettings.spareSetting, 0);
+  EXPECT_EQ(gameState.RankingTable[1].name, Sjis("みら"));
+  EXPECT_EQ(gameState.RankingTable[3].name, Sjis("はなこ"));
+  EXPECT_EQ(gameState.RankingTable[5].name, Sjis("ゆき"));
+  for (int slot = 1; slot <= rankedSlots; ++slot) EXPECT_EQ(gameState.RankingTable[slot].score, 120 - 20 * slot);
+  EXPECT_EQ(gameState.RankingTable[workingSlot].name, "marker");  // the working slot is not loaded
   EXPECT_TRUE(reported.empty());
   WriteBytes("mira.dat", "");  // the file was closed: the channel is free for another load
   EXPECT_THROW(LoadDataFile(), FailureStopped);
@@ -155,30 +140,30 @@ TEST_F(DataFileTest, LineContentsLoadAsDefined) {
     FillWithMarkers();
     LoadDataFile();
     if (c.line == 0) {
-      EXPECT_EQ(GameSettings.catDelay, c.catDelay);
+      EXPECT_EQ(gameState.GameSettings.catDelay, c.catDelay);
     } else {
-      EXPECT_EQ(RankingTable[1].name, c.name);
+      EXPECT_EQ(gameState.RankingTable[1].name, c.name);
     }
-    EXPECT_EQ(RankingTable[5].score, 20);  // nothing shifted
+    EXPECT_EQ(gameState.RankingTable[5].score, 20);  // nothing shifted
   }
   EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(DataFileTest, SavedPaddedNamesComeBackWithoutTheirBlanks) {
-  GameSettings = {300, 9, 2, 7};
+  gameState.GameSettings = {300, 9, 2, 7};
   const std::string names[] = {Sjis("あいうえおかきく"), Sjis("みら") + std::string(12, ' '), Sjis("ゆ") + "  ", "", "x"};
-  for (int slot = 1; slot <= rankedSlots; ++slot) RankingTable[slot] = {names[slot - 1], int16_t(100 - slot)};
+  for (int slot = 1; slot <= rankedSlots; ++slot) gameState.RankingTable[slot] = {names[slot - 1], int16_t(100 - slot)};
   SaveDataFile();
   FillWithMarkers();
   LoadDataFile();
-  EXPECT_EQ(GameSettings.catDelay, 300);
-  EXPECT_EQ(GameSettings.highestDigit, 9);
-  EXPECT_EQ(GameSettings.stopRule, 2);
-  EXPECT_EQ(GameSettings.spareSetting, 7);
+  EXPECT_EQ(gameState.GameSettings.catDelay, 300);
+  EXPECT_EQ(gameState.GameSettings.highestDigit, 9);
+  EXPECT_EQ(gameState.GameSettings.stopRule, 2);
+  EXPECT_EQ(gameState.GameSettings.spareSetting, 7);
   const std::string expected[] = {Sjis("あいうえおかきく"), Sjis("みら"), Sjis("ゆ"), "", "x"};
   for (int slot = 1; slot <= rankedSlots; ++slot) {
-    EXPECT_EQ(RankingTable[slot].name, expected[slot - 1]);
-    EXPECT_EQ(RankingTable[slot].score, 100 - slot);
+    EXPECT_EQ(gameState.RankingTable[slot].name, expected[slot - 1]);
+    EXPECT_EQ(gameState.RankingTable[slot].score, 100 - slot);
   }
 }
 
@@ -196,10 +181,10 @@ TEST_F(DataFileTest, NumberOutsideSixteenBitsFailsWith6EveryTimeAndKeepsEarlierF
     };
     EXPECT_THROW(LoadDataFile(), FailureStopped);
     EXPECT_EQ(reported, (std::vector<int16_t>{6, 6}));
-    EXPECT_EQ(GameSettings.catDelay, 1000);
-    EXPECT_EQ(GameSettings.highestDigit, 5);
-    EXPECT_EQ(GameSettings.stopRule, -3);
-    EXPECT_EQ(RankingTable[1].name, "marker");
+    EXPECT_EQ(gameState.GameSettings.catDelay, 1000);
+    EXPECT_EQ(gameState.GameSettings.highestDigit, 5);
+    EXPECT_EQ(gameState.GameSettings.stopRule, -3);
+    EXPECT_EQ(gameState.RankingTable[1].name, "marker");
   }
 }
 
@@ -208,12 +193,12 @@ TEST_F(DataFileTest, CommaInANameEndsItAndTheRestBecomesTheScore) {
   lines[4] = "ab,12";
   WriteBytes("mira.dat", Joined(lines));
   LoadDataFile();
-  EXPECT_EQ(RankingTable[1].name, "ab");
-  EXPECT_EQ(RankingTable[1].score, 12);
-  EXPECT_EQ(RankingTable[2].name, "100");  // every later field moved up by one
-  EXPECT_EQ(RankingTable[2].score, 0);
-  EXPECT_EQ(RankingTable[5].name, "40");
-  EXPECT_EQ(RankingTable[5].score, 0);
+  EXPECT_EQ(gameState.RankingTable[1].name, "ab");
+  EXPECT_EQ(gameState.RankingTable[1].score, 12);
+  EXPECT_EQ(gameState.RankingTable[2].name, "100");  // every later field moved up by one
+  EXPECT_EQ(gameState.RankingTable[2].score, 0);
+  EXPECT_EQ(gameState.RankingTable[5].name, "40");
+  EXPECT_EQ(gameState.RankingTable[5].score, 0);
 }
 
 TEST_F(DataFileTest, LineEndsAndLengths) {
@@ -234,8 +219,8 @@ TEST_F(DataFileTest, LineEndsAndLengths) {
     WriteBytes("mira.dat", c.bytes);
     FillWithMarkers();
     LoadDataFile();
-    EXPECT_EQ(RankingTable[5].name, Sjis("ゆき"));
-    EXPECT_EQ(RankingTable[5].score, 20);
+    EXPECT_EQ(gameState.RankingTable[5].name, Sjis("ゆき"));
+    EXPECT_EQ(gameState.RankingTable[5].score, 20);
   }
   EXPECT_TRUE(reported.empty());
 
@@ -255,14 +240,14 @@ TEST_F(DataFileTest, ShortFileFailsWith62AndKeepsTheFieldsReadSoFar) {
   };
   EXPECT_THROW(LoadDataFile(), FailureStopped);
   EXPECT_EQ(reported, (std::vector<int16_t>{62, 62, 62}));
-  EXPECT_EQ(GameSettings.catDelay, 1000);
-  EXPECT_EQ(RankingTable[4].score, 40);
-  EXPECT_EQ(RankingTable[5].name, Sjis("ゆき"));
-  EXPECT_EQ(RankingTable[5].score, -5);  // never read
+  EXPECT_EQ(gameState.GameSettings.catDelay, 1000);
+  EXPECT_EQ(gameState.RankingTable[4].score, 40);
+  EXPECT_EQ(gameState.RankingTable[5].name, Sjis("ゆき"));
+  EXPECT_EQ(gameState.RankingTable[5].score, -5);  // never read
 
   WriteBytes("mira.dat", Joined(SampleLines()));  // the failed load left no file open
   LoadDataFile();
-  EXPECT_EQ(RankingTable[5].score, 20);
+  EXPECT_EQ(gameState.RankingTable[5].score, 20);
 }
 
 TEST_F(DataFileTest, MissingFileFailsWith53AndRetryLoadsItOncePutBack) {
@@ -271,15 +256,15 @@ TEST_F(DataFileTest, MissingFileFailsWith53AndRetryLoadsItOncePutBack) {
   };
   LoadDataFile();
   EXPECT_EQ(reported, (std::vector<int16_t>{53, 53}));
-  EXPECT_EQ(RankingTable[1].name, Sjis("みら"));
-  EXPECT_EQ(RankingTable[5].score, 20);
+  EXPECT_EQ(gameState.RankingTable[1].name, Sjis("みら"));
+  EXPECT_EQ(gameState.RankingTable[5].score, 20);
 }
 
 TEST_F(DataFileTest, FailedSaveStepsKeepTheOldFileAndRetriesCompleteTheSave) {
   const std::string old = Joined(SampleLines());
   WriteBytes("mira.dat", old);
-  GameSettings = Settings{};
-  for (int slot = 1; slot <= rankedSlots; ++slot) RankingTable[slot] = {"n" + std::to_string(slot), int16_t(slot)};
+  gameState.GameSettings = Settings{};
+  for (int slot = 1; slot <= rankedSlots; ++slot) gameState.RankingTable[slot] = {"n" + std::to_string(slot), int16_t(slot)};
   struct Case {
     device::FileOperation operation;
     int16_t code;
@@ -306,7 +291,7 @@ TEST_F(DataFileTest, StoppingDuringASaveLeavesTheOldFileWhole) {
   }
   FillWithMarkers();
   LoadDataFile();  // the channel was freed
-  EXPECT_EQ(RankingTable[1].name, Sjis("みら"));
+  EXPECT_EQ(gameState.RankingTable[1].name, Sjis("みら"));
 }
 
 TEST_F(DataFileTest, NamesThatWouldEndTheirFieldAreSavedInQuotesAndLoadWhole) {
@@ -324,17 +309,17 @@ TEST_F(DataFileTest, NamesThatWouldEndTheirFieldAreSavedInQuotesAndLoadWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.name));
-    GameSettings = Settings{};
-    for (int slot = 1; slot <= rankedSlots; ++slot) RankingTable[slot] = {"n", int16_t(slot)};
-    RankingTable[2].name = c.name;
+    gameState.GameSettings = Settings{};
+    for (int slot = 1; slot <= rankedSlots; ++slot) gameState.RankingTable[slot] = {"n", int16_t(slot)};
+    gameState.RankingTable[2].name = c.name;
     SaveDataFile();
     const std::string bytes = ReadBytes("mira.dat");
     EXPECT_NE(bytes.find("\r\n 1\r\n" + c.line + "\r\n 2\r\n"), std::string::npos);
     FillWithMarkers();
     LoadDataFile();
-    EXPECT_EQ(RankingTable[2].name, c.loaded);
-    EXPECT_EQ(RankingTable[2].score, 2);
-    EXPECT_EQ(RankingTable[5].score, 5);  // nothing shifted
+    EXPECT_EQ(gameState.RankingTable[2].name, c.loaded);
+    EXPECT_EQ(gameState.RankingTable[2].score, 2);
+    EXPECT_EQ(gameState.RankingTable[5].score, 5);  // nothing shifted
   }
   EXPECT_TRUE(reported.empty());
 }
@@ -380,7 +365,7 @@ TEST_F(DataFileTest, EveryTruncationOfTheDeliveredFileLoadsOrFailsWith62) {
         EXPECT_EQ(values[i], markers[i]) << "field " << i + 1;
       }
     }
-    EXPECT_EQ(RankingTable[workingSlot].name, "marker");
+    EXPECT_EQ(gameState.RankingTable[workingSlot].name, "marker");
   }
   WriteBytes("mira.dat", full);  // no load left the channel in use
   LoadDataFile();
@@ -390,8 +375,8 @@ TEST_F(DataFileTest, EveryTruncationOfTheDeliveredFileLoadsOrFailsWith62) {
 // whole with nothing beside it, and the channel is free for the next load.
 TEST_F(DataFileTest, StopAtEveryStepOfASaveKeepsTheOldFileWhole) {
   const std::string old = ReadDelivered();
-  GameSettings = {300, 9, 2, 0};
-  for (int slot = 1; slot <= rankedSlots; ++slot) RankingTable[slot] = {"new" + std::to_string(slot), int16_t(slot)};
+  gameState.GameSettings = {300, 9, 2, 0};
+  for (int slot = 1; slot <= rankedSlots; ++slot) gameState.RankingTable[slot] = {"new" + std::to_string(slot), int16_t(slot)};
   int step = 1;
   for (;; ++step) {
     SCOPED_TRACE(step);
@@ -436,14 +421,14 @@ TEST_F(DataFileTest, DeliveredFileLoadsAndIsInTheSaveFormat) {
   std::filesystem::copy_file(delivered, PathOf("mira.dat"));
   const std::string bytes = ReadBytes("mira.dat");
   LoadDataFile();
-  EXPECT_EQ(GameSettings.catDelay, 1000);
-  EXPECT_EQ(GameSettings.highestDigit, 5);
-  EXPECT_EQ(GameSettings.stopRule, 1);
-  EXPECT_EQ(GameSettings.spareSetting, 0);
+  EXPECT_EQ(gameState.GameSettings.catDelay, 1000);
+  EXPECT_EQ(gameState.GameSettings.highestDigit, 5);
+  EXPECT_EQ(gameState.GameSettings.stopRule, 1);
+  EXPECT_EQ(gameState.GameSettings.spareSetting, 0);
   const char* names[] = {"みら", "たろう", "はなこ", "けん", "ゆき"};
   for (int slot = 1; slot <= rankedSlots; ++slot) {
-    EXPECT_EQ(RankingTable[slot].name, Sjis(names[slot - 1]));
-    EXPECT_EQ(RankingTable[slot].score, 120 - 20 * slot);
+    EXPECT_EQ(gameState.RankingTable[slot].name, Sjis(names[slot - 1]));
+    EXPECT_EQ(gameState.RankingTable[slot].score, 120 - 20 * slot);
   }
   SaveDataFile();
   EXPECT_EQ(ReadBytes("mira.dat"), bytes);

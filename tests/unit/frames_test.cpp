@@ -13,6 +13,8 @@
 #include "device/mouse.h"
 #include "device/quiet_backend.h"
 #include "device/screen.h"
+#include "screen_kit/kit_state.h"
+#include "screen_kit/selection_box.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -210,11 +212,11 @@ TEST_F(ChooseFromBoxTest, DrawsTheHeadingAndButtonsInTheirColours) {
   auto cell = [&](int row, int column) { return text[(row - 1) * screen::textColumns + column - 1]; };
   const std::string dump = device::TextDump();
   auto row = [&](int r) { return dump.substr(std::size_t(r - 1) * 81 + 28, 24); };
-  EXPECT_EQ(row(7), BoxItems[0]);
+  EXPECT_EQ(row(7), kitState.BoxItems[0]);
   EXPECT_EQ(cell(7, 29).colour, 6);
   const int buttonRows[] = {9, 11, 13, 15};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(row(buttonRows[i]), BoxItems[i + 1]);
+    EXPECT_EQ(row(buttonRows[i]), kitState.BoxItems[i + 1]);
     EXPECT_EQ(cell(buttonRows[i], 29).colour, 0);
   }
   // The box (208,88)-(432,256): outline 3, inside 4, heading bar 1 over the outline.

@@ -7,13 +7,17 @@
 
 #include "game/name_composer.h"
 #include "screen_kit/messages.h"
+#include "tests/support/machine_test.h"
 
 namespace {
 
-class LatinKeysTest : public ::testing::Test {
+// In English; the fixture's ResetProgram brings Japanese back afterwards.
+class LatinKeysTest : public MachineTest {
  protected:
-  void SetUp() override { SetLanguage(Language::english); }
-  void TearDown() override { SetLanguage(Language::japanese); }
+  void SetUp() override {
+    MachineTest::SetUp();
+    SetLanguage(Language::english);
+  }
 };
 
 // The key of a label on the Latin grid.

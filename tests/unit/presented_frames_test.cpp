@@ -132,9 +132,9 @@ TEST_F(PresentedFramesTest, TheCatsTurnAtTwoDelays) {
     ResetScreen(1);
     SetPalette();
     LoadCatPictures();
-    GameSettings.catDelay = 1000;
+    gameState.GameSettings.catDelay = 1000;
     CatTurnAt(180, 180);
-    GameSettings.catDelay = 300;
+    gameState.GameSettings.catDelay = 300;
     CatTurnAt(180, 180);
     for (;;) ReadKey();
   });

@@ -57,28 +57,17 @@ TEST(Ranking, PlaceNameAndOrder) {
   }
 }
 
-class UpdateRankingTest : public TemporaryDataFolder {
- protected:
-  void SetUp() override {
-    TemporaryDataFolder::SetUp();
-    savedRanking = RankingTable;
-  }
-  void TearDown() override {
-    RankingTable = savedRanking;
-    TemporaryDataFolder::TearDown();
-  }
-  RankingSlots savedRanking;
-};
+using UpdateRankingTest = TemporaryDataFolder;
 
 // A score without a place leaves the table and the file alone (the name keyboard would need the
 // screen and the mouse; the scenario test covers a new entry).
 TEST_F(UpdateRankingTest, NoPlaceWritesNothing) {
-  for (int slot = 1; slot <= 5; ++slot) RankingTable[slot] = {"x", int16_t(600 - 100 * slot)};
-  const RankingSlots before = RankingTable;
+  for (int slot = 1; slot <= 5; ++slot) gameState.RankingTable[slot] = {"x", int16_t(600 - 100 * slot)};
+  const RankingSlots before = gameState.RankingTable;
   UpdateRanking(100);
   for (int slot = 1; slot <= 6; ++slot) {
-    EXPECT_EQ(RankingTable[slot].name, before[slot].name);
-    EXPECT_EQ(RankingTable[slot].score, before[slot].score);
+    EXPECT_EQ(gameState.RankingTable[slot].name, before[slot].name);
+    EXPECT_EQ(gameState.RankingTable[slot].score, before[slot].score);
   }
   EXPECT_TRUE(Names().empty());
   EXPECT_TRUE(reported.empty());
