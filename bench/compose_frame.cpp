@@ -73,7 +73,7 @@ template <class Compose>
 void TimeAgainstMemcpy(benchmark::State& state, Buffers& buffers, Compose compose) {
   using Clock = std::chrono::steady_clock;
   Clock::duration copying{}, composing{};
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     const Clock::time_point start = Clock::now();
     std::memcpy(buffers.copy.data(), buffers.source.data(), framePixels * sizeof(uint32_t));
     benchmark::DoNotOptimize(buffers.copy.data());
@@ -131,11 +131,12 @@ BENCHMARK(BM_ComposeChangesBlockStep)->UseManualTime()->Unit(benchmark::kMicrose
 // A polling loop (clock and keyboard, as the game's loop) on the headless back end for 60
 // virtual seconds; the counter is virtual seconds per real second.
 void BM_HeadlessPollingLoop(benchmark::State& state) {
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     std::istringstream script("wait 60000\nend\n");
     device::HeadlessBackend backend(script, true);
     device::InstallBackend(&backend);
-    auto start = std::chrono::steady_clock::now();
+    // The loop ends with ProgramExit, a path the analyzer does not follow.
+    auto start = std::chrono::steady_clock::now();  // NOLINT(clang-analyzer-deadcode.DeadStores)
     try {
       for (;;) {
         benchmark::DoNotOptimize(TimeOfDay());

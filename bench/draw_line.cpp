@@ -8,7 +8,7 @@ namespace {
 void DrawLines(benchmark::State& state, int x1, int y1, int x2, int y2) {
   device::ResetScreenState();
   ResetScreen(1);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     DrawLine(x1, y1, x2, y2, 4);
     benchmark::DoNotOptimize(device::Screen().pixels.data());
   }

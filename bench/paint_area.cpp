@@ -14,7 +14,7 @@ void PaintBox(benchmark::State& state, int x1, int y1, int x2, int y2, bool stri
   if (stripes)
     for (int x = x1 + 4; x < x2 - 4; x += 9) DrawLine(x, y1 + 2, x, y2 - 2, 7);
   int16_t colour = 4;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     PaintArea(x1 + 1, y1 + 1, colour, 3);
     colour = colour == 4 ? 5 : 4;
     benchmark::DoNotOptimize(device::Screen().pixels.data());
@@ -37,7 +37,7 @@ BENCHMARK(BM_PaintButtonFrame);
 void BM_PaintChoiceBox(benchmark::State& state) {
   device::ResetScreenState();
   ResetScreen(1);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     FillBox(208, 88, 432, 256, 7);
     DrawBox(208, 88, 432, 256, 3);
     PaintArea(209, 89, 4, 3);

@@ -126,7 +126,12 @@ void DesktopBeeper::StartHelper(State next) {
   // Called only from closed or open, where a previous helper has done its last work.
   Settle();
   state = next;
-  helper = std::thread([this] { RunHelper(); });
+  // SDL keeps per-thread data (its error message) for every thread that calls it, and frees it by
+  // itself only for threads it made: a helper frees its own before it ends.
+  helper = std::thread([this] {
+    RunHelper();
+    SDL_TLSCleanup();
+  });
 }
 
 void DesktopBeeper::RunHelper() {

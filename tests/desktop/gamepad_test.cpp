@@ -152,13 +152,14 @@ int BlockColumn() {
   return found == 1 ? column : 0;
 }
 
-std::function<void()> Press(SDL_GameControllerButton button) {
+auto Press(SDL_GameControllerButton button) {
   return [button] { SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED); };
 }
 
 uint64_t versionBefore = 0;
 // An action after which the screen must change.
-std::function<void()> Changing(std::function<void()> act) {
+template <typename Act>
+std::function<void()> Changing(Act act) {
   return [act] {
     versionBefore = device::ScreenVersion();
     act();

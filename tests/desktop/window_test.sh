@@ -144,15 +144,17 @@ pass_opening_screen >/dev/null
 xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
 sleep 3.5
 # Esc ends the game and its beeps: about two seconds after the last one the sound device is
-# closed with its thread, and the game runs on its main thread alone.
+# closed with its thread, and the game runs on its main thread alone (and on those a sanitizer's
+# runtime adds: MIRA_TEST_RUNTIME_THREADS, one for ThreadSanitizer's).
 xdotool key Escape
+alone=$((1 + ${MIRA_TEST_RUNTIME_THREADS:-0}))
 threads=""
 for _ in $(seq 40); do
   threads=$(ls "/proc/$mira_pid/task" | wc -l)
-  [ "$threads" = 1 ] && break
+  [ "$threads" = "$alone" ] && break
   sleep 0.25
 done
-check "the sound device closes after the last beep" 1 "$threads"
+check "the sound device closes after the last beep" "$alone" "$threads"
 kill -TERM "$mira_pid"
 wait_for_exit 10
 check "SIGTERM ends the game with status 0" 0 $?

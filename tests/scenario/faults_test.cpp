@@ -51,7 +51,7 @@ void ExpectWholeRows(const std::vector<std::string>& rows) {
 // A data folder below the test's folder, with copies of the test folder's data files, for faults
 // that would also stop the program from writing its dumps into the test's folder.
 fs::path DataSubfolder(const DataFolder& folder) {
-  const fs::path data = folder / "data";
+  fs::path data = folder / "data";
   fs::create_directory(data);
   return data;
 }

@@ -58,7 +58,7 @@ std::string ReadAsTheProgramDoes(const fs::path& file) {
 std::string KillSavesAndCheckEachTime(const fs::path& folder, const fs::path& saved,
                                       std::string (*read)(const fs::path&) = ReadFile) {
   const auto started = std::chrono::steady_clock::now();
-  const std::string first = SavedOnce(folder, "1"), second = SavedOnce(folder, "2");
+  std::string first = SavedOnce(folder, "1"), second = SavedOnce(folder, "2");
   EXPECT_NE(first, second);
   EXPECT_EQ(read(saved), second);
   // Kills from the start of the program to a few saves into it, however slow this machine is.

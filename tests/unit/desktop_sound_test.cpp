@@ -76,6 +76,9 @@ class DesktopBeeperTest : public testing::Test {
 };
 
 TEST_F(DesktopBeeperTest, OpensAtTheFirstBeepAndClosesTwoSecondsAfterTheLastWithItsThreads) {
+  // ThreadSanitizer's runtime starts a thread of its own with the first thread a program makes:
+  // one made and joined before counting keeps it out of what the beeper is held to.
+  std::thread([] {}).join();
   DesktopBeeper beeper(false);
   const int threads = ThreadCount();
   EXPECT_FALSE(AudioUp());
