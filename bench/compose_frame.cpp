@@ -87,8 +87,10 @@ void TimeAgainstMemcpy(benchmark::State& state, Buffers& buffers, Compose compos
     composing += composed - copied;
     state.SetIterationTime(std::chrono::duration<double>(composed - copied).count());
   }
-  state.counters["memcpy_us"] = std::chrono::duration<double, std::micro>(copying).count() / double(state.iterations());
-  state.counters["x_memcpy"] = std::chrono::duration<double>(composing).count() / std::chrono::duration<double>(copying).count();
+  state.counters["memcpy_us"] =
+      std::chrono::duration<double, std::micro>(copying).count() / double(state.iterations());
+  state.counters["x_memcpy"] = std::chrono::duration<double>(composing).count() /
+                               std::chrono::duration<double>(copying).count();
 }
 
 // The whole frame composed, for the screen that Draw leaves.
@@ -100,9 +102,18 @@ void BM_ComposeFrame(benchmark::State& state) {
 }
 void MenuScreen() { RunProgram(toMenu); }
 void GameScreen() { RunProgram(toGame); }
-BENCHMARK_TEMPLATE(BM_ComposeFrame, MenuScreen)->Name("BM_ComposeFrame/menu")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_ComposeFrame, GameScreen)->Name("BM_ComposeFrame/game")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_ComposeFrame, FullTextPlane)->Name("BM_ComposeFrame/full_text_plane")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ComposeFrame, MenuScreen)
+    ->Name("BM_ComposeFrame/menu")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ComposeFrame, GameScreen)
+    ->Name("BM_ComposeFrame/game")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ComposeFrame, FullTextPlane)
+    ->Name("BM_ComposeFrame/full_text_plane")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // One step of a game as the play screen draws it: a block leaves its cell of the well (filled
 // with the well's colour) and is drawn one cell lower; then only what changed is composed (the

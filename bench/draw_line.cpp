@@ -19,7 +19,9 @@ void BM_DiagonalOnScreen(benchmark::State& state) { DrawLines(state, 0, 0, 639, 
 BENCHMARK(BM_DiagonalOnScreen);
 
 // Ends at the 16-bit limits crossing the whole screen: 65536 steps walked, about 640 on screen.
-void BM_FarOffLineAcrossTheScreen(benchmark::State& state) { DrawLines(state, -32768, -20480, 32767, 20479); }
+void BM_FarOffLineAcrossTheScreen(benchmark::State& state) {
+  DrawLines(state, -32768, -20480, 32767, 20479);
+}
 BENCHMARK(BM_FarOffLineAcrossTheScreen);
 
 // Ends billions of pixels away.
@@ -29,7 +31,9 @@ void BM_HugeLineAcrossTheScreen(benchmark::State& state) {
 BENCHMARK(BM_HugeLineAcrossTheScreen);
 
 // A far-off line that passes the screen by.
-void BM_FarOffLineMissingTheScreen(benchmark::State& state) { DrawLines(state, -32768, 32767, 32767, 1000); }
+void BM_FarOffLineMissingTheScreen(benchmark::State& state) {
+  DrawLines(state, -32768, 32767, 32767, 1000);
+}
 BENCHMARK(BM_FarOffLineMissingTheScreen);
 
 }  // namespace

@@ -27,7 +27,8 @@ int64_t Micros(clockid_t clock) {
 const int64_t startMicros = Micros(CLOCK_MONOTONIC);
 
 void Trace(const char* what) {
-  std::fprintf(stderr, "mira-trace %s %lld %lld\n", what, static_cast<long long>(Micros(CLOCK_REALTIME)),
+  std::fprintf(stderr, "mira-trace %s %lld %lld\n", what,
+               static_cast<long long>(Micros(CLOCK_REALTIME)),
                static_cast<long long>(Micros(CLOCK_MONOTONIC) - startMicros));
   std::fflush(stderr);
 }
@@ -47,8 +48,9 @@ int main(int argc, char** argv) {
   }
   const int width = 640 * scale, height = 400 * scale;
   const int screen = DefaultScreen(display);
-  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, unsigned(width), unsigned(height), 0,
-                                      BlackPixel(display, screen), BlackPixel(display, screen));
+  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, unsigned(width),
+                                      unsigned(height), 0, BlackPixel(display, screen),
+                                      BlackPixel(display, screen));
   // The benchmark finds windows by a class containing "mira".
   XClassHint classHint{const_cast<char*>("mira-floor"), const_cast<char*>("mira-floor")};
   XSetClassHint(display, window, &classHint);
@@ -66,8 +68,10 @@ int main(int argc, char** argv) {
   XImage* image = nullptr;
   std::vector<uint32_t> ownPixels;
   if (XShmQueryExtension(display)) {
-    image = XShmCreateImage(display, visual, depth, ZPixmap, nullptr, &shared, unsigned(width), unsigned(height));
-    shared.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(height), IPC_CREAT | 0600);
+    image = XShmCreateImage(display, visual, depth, ZPixmap, nullptr, &shared, unsigned(width),
+                            unsigned(height));
+    shared.shmid =
+        shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(height), IPC_CREAT | 0600);
     shared.shmaddr = image->data = static_cast<char*>(shmat(shared.shmid, nullptr, 0));
     shared.readOnly = False;
     XShmAttach(display, &shared);
@@ -75,8 +79,9 @@ int main(int argc, char** argv) {
     shmctl(shared.shmid, IPC_RMID, nullptr);  // gone once both sides detach
   } else {
     ownPixels.resize(size_t(width) * size_t(height));
-    image = XCreateImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(ownPixels.data()),
-                         unsigned(width), unsigned(height), 32, 0);
+    image =
+        XCreateImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(ownPixels.data()),
+                     unsigned(width), unsigned(height), 32, 0);
   }
   uint32_t* pixels = reinterpret_cast<uint32_t*>(image->data);
   GC gc = DefaultGC(display, screen);
@@ -84,7 +89,8 @@ int main(int argc, char** argv) {
   auto draw = [&] {
     std::fill(pixels, pixels + size_t(width) * size_t(height), colour);
     if (ownPixels.empty()) {
-      XShmPutImage(display, window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height), False);
+      XShmPutImage(display, window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height),
+                   False);
     } else {
       XPutImage(display, window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
     }

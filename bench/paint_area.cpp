@@ -26,7 +26,9 @@ void BM_PaintWholeScreen(benchmark::State& state) { PaintBox(state, 0, 0, 639, 3
 BENCHMARK(BM_PaintWholeScreen);
 
 // The same with lines inside that the fill passes around and over.
-void BM_PaintWholeScreenAroundLines(benchmark::State& state) { PaintBox(state, 0, 0, 639, 399, true); }
+void BM_PaintWholeScreenAroundLines(benchmark::State& state) {
+  PaintBox(state, 0, 0, 639, 399, true);
+}
 BENCHMARK(BM_PaintWholeScreenAroundLines);
 
 // A menu button's frame.

@@ -13,7 +13,9 @@ VirtualClockBackend quietBackend;
 
 Backend* installedBackend = &quietBackend;
 
-void InstallBackend(Backend* backend) { installedBackend = backend != nullptr ? backend : &quietBackend; }
+void InstallBackend(Backend* backend) {
+  installedBackend = backend != nullptr ? backend : &quietBackend;
+}
 
 void ResetBackend() {
   quietBackend = VirtualClockBackend{};

@@ -9,4 +9,4 @@ void Beep();
 namespace device {
 int64_t BeepCount();  // beeps since the program started
 void ResetBeepCount();
-}
+}  // namespace device

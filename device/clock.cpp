@@ -48,7 +48,7 @@ struct ClockState {
   int64_t programMicros = 0;
   int callsSinceInput = firstCallAsks;
   Stretch keyboardStretch, mouseStretch;
-  unsigned arrived = 0;       // InputKind bits of what came in the latest back-end call
+  unsigned arrived = 0;      // InputKind bits of what came in the latest back-end call
   int64_t noticeAt = never;  // program time at which the program sees input that came
   bool askFrame = true;      // the screen changed or a wait ended: ask when the next frame is due
   int64_t frameDue = -1;     // µs from the last asking until a frame may be shown; -1: none waits
@@ -97,7 +97,9 @@ void Notice() {
     device::DateReleases(reached);  // input ends a wait: it came when the wait ended
     if ((state.arrived & Bit(device::InputKind::stopOrQuit)) != 0) state.noticeAt = reached;
     const auto watch = [&](device::InputKind kind, const Stretch& stretch) {
-      if ((state.arrived & Bit(kind)) == 0 || state.programMicros - stretch.lastPoll > blindGapMicros) return;
+      if ((state.arrived & Bit(kind)) == 0 ||
+          state.programMicros - stretch.lastPoll > blindGapMicros)
+        return;
       state.noticeAt = std::min(state.noticeAt, std::max(reached, stretch.start));
     };
     watch(device::InputKind::key, state.keyboardStretch);
@@ -166,7 +168,8 @@ void OweTime(int64_t micros, Cost cost) {
   }
   if (cost != Cost::idleStep) {
     Stretch& stretch = cost == Cost::keyboardPoll ? state.keyboardStretch : state.mouseStretch;
-    if (state.programMicros - stretch.lastPoll > blindGapMicros) stretch.start = state.programMicros;
+    if (state.programMicros - stretch.lastPoll > blindGapMicros)
+      stretch.start = state.programMicros;
     stretch.lastPoll = state.programMicros;
   }
   state.programMicros += micros;
@@ -177,7 +180,8 @@ void OweTime(int64_t micros, Cost cost) {
   }
   if (state.owedMicros >= aheadLimitMicros) {
     PayAll(backend);
-  } else if (state.frameDue >= 0 && state.owedMicros >= std::max(state.frameDue, inStepSlackMicros)) {
+  } else if (state.frameDue >= 0 &&
+             state.owedMicros >= std::max(state.frameDue, inStepSlackMicros)) {
     // Shown once the program has run a moment past the change (a few polls, microseconds of
     // real time): if a poll there found input, the frame shows what the program made of it.
     ShowFrame(backend);
@@ -211,7 +215,9 @@ void TakeEventsWhenDue() {
 namespace {
 
 // The wall time at the program's present time, from the last moment it was in step.
-double Predicted() { return state.anchorWall + double(state.programMicros - state.anchorProgram) / 1e6; }
+double Predicted() {
+  return state.anchorWall + double(state.programMicros - state.anchorProgram) / 1e6;
+}
 
 // A loop that reads only the clock moves no program time: after so many reads at one program
 // time every read asks the wall clock, so such a loop still sees the seconds change.
@@ -240,14 +246,16 @@ T NotBefore(T answer, T last, T halfDay) {
 
 // The whole seconds of a time of day, 0 to 86399.
 long WholeSeconds(double seconds) {
-  const long whole = seconds >= 0 ? static_cast<long>(seconds) : static_cast<long>(std::floor(seconds));
+  const long whole =
+      seconds >= 0 ? static_cast<long>(seconds) : static_cast<long>(std::floor(seconds));
   return whole >= 0 && whole < 24 * 3600 ? whole : whole % (24 * 3600);
 }
 
 std::array<char, 8> TimeText(long seconds) {
   const long hours = seconds / 3600, minutes = seconds / 60 % 60, secs = seconds % 60;
-  return {char('0' + hours / 10), char('0' + hours % 10), ':', char('0' + minutes / 10), char('0' + minutes % 10), ':',
-          char('0' + secs / 10),  char('0' + secs % 10)};
+  return {char('0' + hours / 10),   char('0' + hours % 10),   ':',
+          char('0' + minutes / 10), char('0' + minutes % 10), ':',
+          char('0' + secs / 10),    char('0' + secs % 10)};
 }
 
 std::string LastTimeText() { return std::string(state.lastText.data(), state.lastText.size()); }
@@ -279,7 +287,8 @@ std::string TimeOfDay() {
   if (Virtual(backend)) {
     whole = WholeSeconds(backend.SecondsSinceMidnight());
   } else {
-    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == state.lastWhole) return LastTimeText();
+    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == state.lastWhole)
+      return LastTimeText();
     whole = WholeSeconds(ReadInStep(backend));
     whole = NotBefore(whole, state.lastWhole, 12L * 3600);
   }

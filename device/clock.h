@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-std::string TimeOfDay();        // "hh:mm:ss"
+std::string TimeOfDay();  // "hh:mm:ss"
 double SecondsSinceMidnight();
 // One empty step of a counted pause (the cat's turn).
 void IdleStep();

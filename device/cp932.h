@@ -18,9 +18,13 @@ struct Unit {
 
 // The bytes that start a two-byte code, the bytes that may follow one, and the bytes that are a
 // character alone (printable ASCII, half-width katakana and signs).
-constexpr bool IsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+constexpr bool IsLeadByte(uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 constexpr bool IsTrailByte(uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
-constexpr bool IsSingleByteCharacter(uint8_t byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
+constexpr bool IsSingleByteCharacter(uint8_t byte) {
+  return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF);
+}
 
 // Decodes the character starting at text[pos]; pos must be < text.size().
 Unit DecodeAt(std::string_view text, std::size_t pos);

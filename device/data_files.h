@@ -9,5 +9,5 @@ inline constexpr std::string_view digitPictureFileName = "NUM1TO9.PAT";
 inline constexpr std::string_view catPictureFileName = "NYAN.PAT";
 
 // Every file the program comes with.
-inline constexpr std::array<std::string_view, 3> deliveredDataFiles = {dataFileName, digitPictureFileName,
-                                                                      catPictureFileName};
+inline constexpr std::array<std::string_view, 3> deliveredDataFiles = {
+    dataFileName, digitPictureFileName, catPictureFileName};

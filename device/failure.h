@@ -5,8 +5,8 @@
 
 // The failure codes that device operations report.
 namespace failure {
-inline constexpr int16_t badArgument = 5;       // cursor outside the window, image off the screen, ...
-inline constexpr int16_t overflow = 6;          // a number too large for a 16-bit integer
+inline constexpr int16_t badArgument = 5;  // cursor outside the window, image off the screen, ...
+inline constexpr int16_t overflow = 6;     // a number too large for a 16-bit integer
 inline constexpr int16_t badFileNumber = 52;
 inline constexpr int16_t fileNotFound = 53;
 inline constexpr int16_t fileAlreadyOpen = 55;  // the one file channel is in use

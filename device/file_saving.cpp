@@ -18,7 +18,9 @@ namespace {
 
 unsigned temporaryCounter = 0;
 
-std::string TemporaryPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + ".new-"; }
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".new-";
+}
 
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
   return target.parent_path().empty() ? "." : target.parent_path();
@@ -43,7 +45,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
     if (fd < 0) return;
     struct stat held, named;
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+        ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev) {
       ::unlink(path.c_str());
     }
     ::close(fd);
@@ -53,8 +56,9 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
 // A new, hidden file beside the target, locked, with the old file's owner, group and mode.
 int16_t CreateTemporary(PendingSave& save) {
   for (;;) {
-    std::filesystem::path temporary = save.target.parent_path() /
-        (TemporaryPrefix(save.target) + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter++));
+    std::filesystem::path temporary =
+        save.target.parent_path() / (TemporaryPrefix(save.target) + std::to_string(::getpid()) +
+                                     "-" + std::to_string(temporaryCounter++));
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;  // another save's, live or dead
     if (fd < 0) return LastErrorCode();
@@ -68,7 +72,8 @@ int16_t CreateTemporary(PendingSave& save) {
     if (::stat(save.target.c_str(), &old) == 0) {
       // Ownership first: a change of owner clears the set-id bits that the mode then restores.
       // Only root may give a file away; for anyone else the file stays theirs.
-      if (old.st_uid != own.st_uid || old.st_gid != own.st_gid) (void)!::fchown(fd, old.st_uid, old.st_gid);
+      if (old.st_uid != own.st_uid || old.st_gid != own.st_gid)
+        (void)!::fchown(fd, old.st_uid, old.st_gid);
       ::fchmod(fd, old.st_mode & 07777);
     }
     save.fd = fd;
@@ -110,7 +115,8 @@ int16_t RefuseTarget(const std::filesystem::path& target) {
 
 bool HasOtherNames(const std::filesystem::path& target) {
   struct stat existing;
-  return ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_nlink > 1;
+  return ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+         existing.st_nlink > 1;
 }
 
 // The complete temporary file becomes the journal, then the target is overwritten and cut to
@@ -127,7 +133,8 @@ int16_t WriteInPlace(PendingSave& save, std::string_view content) {
     code = SyncFolder(save.target);
   }
   if (code == 0) code = WriteAll(target, content, 0);
-  if (code == 0 && ::ftruncate(target, static_cast<off_t>(content.size())) != 0) code = LastErrorCode();
+  if (code == 0 && ::ftruncate(target, static_cast<off_t>(content.size())) != 0)
+    code = LastErrorCode();
   if (code == 0 && ::fsync(target) != 0) code = LastErrorCode();
   if (code == 0 && ::unlink(JournalOf(save.target).c_str()) != 0) code = LastErrorCode();
   ::close(target);
@@ -136,10 +143,12 @@ int16_t WriteInPlace(PendingSave& save, std::string_view content) {
 
 int16_t RenameOver(PendingSave& save) {
   int16_t code = RefuseTarget(save.target);
-  if (code == 0 && ::rename(save.temporary.c_str(), save.target.c_str()) != 0) code = LastErrorCode();
+  if (code == 0 && ::rename(save.temporary.c_str(), save.target.c_str()) != 0)
+    code = LastErrorCode();
   if (code != 0) return code;
   save.temporary.clear();
-  ::unlink(JournalOf(save.target).c_str());  // of a save in place cut short while the file had other names
+  ::unlink(JournalOf(save.target)
+               .c_str());  // of a save in place cut short while the file had other names
   return SyncFolder(save.target);
 }
 

@@ -64,7 +64,8 @@ std::optional<std::filesystem::path> LinkTarget(const std::filesystem::path& pat
   for (;;) {
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length < 0) return std::nullopt;
-    if (static_cast<std::size_t>(length) < target.size()) return std::string(target.data(), static_cast<std::size_t>(length));
+    if (static_cast<std::size_t>(length) < target.size())
+      return std::string(target.data(), static_cast<std::size_t>(length));
     target.resize(target.size() * 2);  // it may have been cut: read it again into more room
   }
 }
@@ -98,7 +99,8 @@ void RemoveTree(const std::filesystem::path& path) {
   }
 }
 
-bool ListFolder(const std::filesystem::path& folder, const std::function<void(const std::string& name)>& seen) {
+bool ListFolder(const std::filesystem::path& folder,
+                const std::function<void(const std::string& name)>& seen) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return false;
   std::vector<std::string> names;

@@ -32,7 +32,8 @@ int MakeFolders(const std::filesystem::path& path);
 void RemoveTree(const std::filesystem::path& path);
 
 // Calls `seen` with each name in the folder but "." and ".."; false when it cannot be read.
-bool ListFolder(const std::filesystem::path& folder, const std::function<void(const std::string& name)>& seen);
+bool ListFolder(const std::filesystem::path& folder,
+                const std::function<void(const std::string& name)>& seen);
 
 // Copies the content of `from` into a new or emptied file `to`, made with the usual mode
 // (0666 less the umask); 0, or the errno of the step that failed.

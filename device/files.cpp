@@ -56,7 +56,8 @@ Folders folders;
 std::array<InjectedFault, 4> injectedFaults;
 
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 // Runs one step of a file operation until it succeeds: first the start of every device
@@ -93,10 +94,12 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
       code = device::ReadWholeFile(channel.target, channel.text);
       break;
     case FileMode::writeText:
-      code = folders.dataDirectoryWritable ? device::BeginSave(channel.target, channel.save) : failure::writeProtected;
+      code = folders.dataDirectoryWritable ? device::BeginSave(channel.target, channel.save)
+                                           : failure::writeProtected;
       break;
     case FileMode::records:
-      // A missing file is not created: it reads as empty (no descriptor), and no empty file is left.
+      // A missing file is not created: it reads as empty (no descriptor), and no empty file is
+      // left.
       channel.target = device::RecordsFilePath(name);
       code = device::OpenRegularFile(channel.target, O_RDONLY, channel.fd);
       if (code == failure::fileNotFound) code = 0;
@@ -153,7 +156,8 @@ int16_t ReadAheadFrom(off_t offset, std::size_t length) {
   channel.readAheadStart = offset;
   std::size_t done = 0;
   while (done < channel.readAhead.size()) {
-    ssize_t got = ::pread(channel.fd, channel.readAhead.data() + done, channel.readAhead.size() - done, offset + off_t(done));
+    ssize_t got = ::pread(channel.fd, channel.readAhead.data() + done,
+                          channel.readAhead.size() - done, offset + off_t(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       channel.readAhead.clear();
@@ -176,12 +180,14 @@ int16_t ReadRecordStep(int recordNumber, std::span<uint8_t> destination) {
   std::size_t done = 0;
   if (channel.fd >= 0) {
     const off_t bufferEnd = channel.readAheadStart + off_t(channel.readAhead.size());
-    const bool held = offset >= channel.readAheadStart && (offset + off_t(destination.size()) <= bufferEnd || channel.readAheadToEnd);
+    const bool held = offset >= channel.readAheadStart &&
+                      (offset + off_t(destination.size()) <= bufferEnd || channel.readAheadToEnd);
     if (!held) {
       if (int16_t code = ReadAheadFrom(offset, destination.size()); code != 0) return code;
     }
     const off_t from = offset - channel.readAheadStart;
-    done = std::min(destination.size(), static_cast<std::size_t>(std::max<off_t>(0, off_t(channel.readAhead.size()) - from)));
+    done = std::min(destination.size(), static_cast<std::size_t>(std::max<off_t>(
+                                            0, off_t(channel.readAhead.size()) - from)));
     std::copy_n(channel.readAhead.begin() + from, done, destination.begin());
   }
   std::fill(destination.begin() + static_cast<std::ptrdiff_t>(done), destination.end(), uint8_t{0});
@@ -241,7 +247,9 @@ void SetDataDirectory(const std::filesystem::path& folder, bool writable) {
   folders.dataDirectoryWritable = writable;
 }
 
-void SetRecordsFallbackDirectory(const std::filesystem::path& folder) { folders.recordsFallbackDirectory = folder; }
+void SetRecordsFallbackDirectory(const std::filesystem::path& folder) {
+  folders.recordsFallbackDirectory = folder;
+}
 
 std::filesystem::path RecordsFilePath(std::string_view name) {
   std::filesystem::path own = folders.dataDirectory / std::filesystem::path(name);

@@ -37,7 +37,8 @@ struct OtherGlyph {
 struct Table {
   const CodeRun* runs;
   std::size_t runCount;
-  const uint16_t* unicodes;  // per entry (CP932 has characters of the Basic Multilingual Plane only)
+  const uint16_t*
+      unicodes;  // per entry (CP932 has characters of the Basic Multilingual Plane only)
   const OtherGlyph* otherGlyphs;
   std::size_t otherGlyphCount;
   const uint8_t* glyphs;

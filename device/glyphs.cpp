@@ -56,10 +56,12 @@ Codes& WideCodes() {
   return codes;
 }
 
-// The entry of a code: in the last run that starts at or before it, if the run reaches it; -1 if none.
+// The entry of a code: in the last run that starts at or before it, if the run reaches it; -1 if
+// none.
 int EntryOf(const Table& table, uint16_t code) {
   const std::span<const CodeRun> runs(table.runs, table.runCount);
-  const auto after = std::upper_bound(runs.begin(), runs.end(), code, [](uint16_t v, const CodeRun& r) { return v < r.firstCode; });
+  const auto after = std::upper_bound(runs.begin(), runs.end(), code,
+                                      [](uint16_t v, const CodeRun& r) { return v < r.firstCode; });
   if (after == runs.begin()) return -1;
   const CodeRun& run = *(after - 1);
   const unsigned offset = unsigned(code) - run.firstCode;
@@ -76,7 +78,8 @@ const uint8_t* GlyphOf(Codes& codes, uint16_t code) {
   if (!codes.joined[glyph]) {
     const std::size_t rowBytes = codes.glyphBytes / glyphRows;
     for (std::size_t column = 0; column < rowBytes; ++column) {
-      const uint8_t* bytes = codes.table.glyphs + (column * codes.table.glyphCount + glyph) * glyphRows;
+      const uint8_t* bytes =
+          codes.table.glyphs + (column * codes.table.glyphCount + glyph) * glyphRows;
       for (std::size_t row = 0; row < glyphRows; ++row) rows[row * rowBytes + column] = bytes[row];
     }
     codes.joined[glyph] = true;

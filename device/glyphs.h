@@ -1,4 +1,5 @@
-// Glyphs and conversions of CP932 codes, looked up in the table tools/make_glyph_table generates from unifont.
+// Glyphs and conversions of CP932 codes, looked up in the table tools/make_glyph_table generates
+// from unifont.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,7 @@ namespace {
 struct Driver {
   int x = 320, y = 200;
   bool leftDown = false, rightDown = false;
-  bool leftLatched = false, rightLatched = false;  // pressed since the last poll
+  bool leftLatched = false, rightLatched = false;   // pressed since the last poll
   int64_t leftReleasedAt = 0, rightReleasedAt = 0;  // device::ProgramMicros(), or DateReleases
   bool leftUndated = false, rightUndated = false;   // released during a wait not yet dated
   int showCounter = -1;
@@ -82,9 +82,12 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       ++state.stats.calls[3];
       cx = static_cast<int16_t>(driver.x);
       dx = static_cast<int16_t>(driver.y);
-      driver.leftLatched = LatchStillFresh(driver.leftLatched, driver.leftDown, driver.leftReleasedAt);
-      driver.rightLatched = LatchStillFresh(driver.rightLatched, driver.rightDown, driver.rightReleasedAt);
-      bx = static_cast<int16_t>(((driver.leftDown || driver.leftLatched) ? 1 : 0) | ((driver.rightDown || driver.rightLatched) ? 2 : 0));
+      driver.leftLatched =
+          LatchStillFresh(driver.leftLatched, driver.leftDown, driver.leftReleasedAt);
+      driver.rightLatched =
+          LatchStillFresh(driver.rightLatched, driver.rightDown, driver.rightReleasedAt);
+      bx = static_cast<int16_t>(((driver.leftDown || driver.leftLatched) ? 1 : 0) |
+                                ((driver.rightDown || driver.rightLatched) ? 2 : 0));
       driver.leftLatched = driver.rightLatched = false;
       break;
     case 4:
@@ -170,7 +173,8 @@ void input::PointerButton(MouseButton button, bool down) {
   Driver& driver = state.driver;
   bool& held = button == MouseButton::left ? driver.leftDown : driver.rightDown;
   bool& latched = button == MouseButton::left ? driver.leftLatched : driver.rightLatched;
-  int64_t& releasedAt = button == MouseButton::left ? driver.leftReleasedAt : driver.rightReleasedAt;
+  int64_t& releasedAt =
+      button == MouseButton::left ? driver.leftReleasedAt : driver.rightReleasedAt;
   NoteInput(InputKind::pointer);
   held = down;
   if (down) latched = true;

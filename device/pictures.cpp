@@ -35,18 +35,21 @@ void DecodeImageRow(std::span<const uint8_t> block, int width, int y, uint8_t* o
   const uint8_t* row = block.data() + 4 + 4 * planeBytes * std::size_t(y);
   for (std::size_t byte = 0; byte < planeBytes; ++byte) {
     const uint64_t eight = spreadBits[row[byte]] | spreadBits[row[planeBytes + byte]] << 1 |
-                           spreadBits[row[2 * planeBytes + byte]] << 2 | spreadBits[row[3 * planeBytes + byte]] << 3;
+                           spreadBits[row[2 * planeBytes + byte]] << 2 |
+                           spreadBits[row[3 * planeBytes + byte]] << 3;
     // The last byte of a row may hold fewer than eight pixels: only those are written.
     std::memcpy(out + 8 * byte, &eight, std::min<std::size_t>(8, std::size_t(width) - 8 * byte));
   }
 }
 
-bool DecodeImageBlock(std::span<const uint8_t> block, int& width, int& height, std::vector<uint8_t>& indices) {
+bool DecodeImageBlock(std::span<const uint8_t> block, int& width, int& height,
+                      std::vector<uint8_t>& indices) {
   const ImageBlockSize size = ImageBlockSizeOf(block);
   if (size.width == 0 || size.height == 0 || ImageBlockBytes(size) > block.size()) return false;
   width = size.width;
   height = size.height;
   indices.assign(std::size_t(width) * std::size_t(height), 0);
-  for (int y = 0; y < height; ++y) DecodeImageRow(block, width, y, indices.data() + std::size_t(y) * std::size_t(width));
+  for (int y = 0; y < height; ++y)
+    DecodeImageRow(block, width, y, indices.data() + std::size_t(y) * std::size_t(width));
   return true;
 }

@@ -46,4 +46,5 @@ void DecodeImageRow(std::span<const uint8_t> block, int width, int y, uint8_t* o
 
 // The palette indices of an image block, row by row; false when the block is empty or holds
 // fewer bytes than its header says.
-bool DecodeImageBlock(std::span<const uint8_t> block, int& width, int& height, std::vector<uint8_t>& indices);
+bool DecodeImageBlock(std::span<const uint8_t> block, int& width, int& height,
+                      std::vector<uint8_t>& indices);

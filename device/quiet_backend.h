@@ -20,7 +20,7 @@ class VirtualClockBackend : public Backend {
   void ShowPointer(bool) override {}
   void WarpPointer(int, int) override {}
 
-  int64_t nowMicros = 0;        // program time since the start
+  int64_t nowMicros = 0;            // program time since the start
   double startOfDay = 12 * 3600.0;  // the time of day at the start
 };
 

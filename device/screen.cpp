@@ -15,7 +15,8 @@ ComposeState composing;
 uint64_t version = 0;
 
 void RequireValid(bool valid) {
-  while (!valid) ReportFailure(failure::badArgument);  // NOLINT(bugprone-infinite-loop): left by the handler
+  while (!valid)
+    ReportFailure(failure::badArgument);  // NOLINT(bugprone-infinite-loop): left by the handler
 }
 
 void Changed() {
@@ -38,7 +39,8 @@ using namespace device::planes;
 void SetPaletteEntry(int16_t index, int16_t code) {
   device::BeginOperation();
   RequireValid(index >= 0 && index <= 15 && code >= 0 && code <= 0xFFF);
-  if (state.palette[index] != code) composing.paletteChangedAt = version + 1;  // else nothing to compose again
+  if (state.palette[index] != code)
+    composing.paletteChangedAt = version + 1;  // else nothing to compose again
   state.palette[index] = static_cast<uint16_t>(code);
   Changed();
 }

@@ -74,7 +74,8 @@ struct ScreenRect {
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 inline constexpr uint64_t nothingComposed = ~uint64_t{0};
-ScreenRect ComposeChanges(std::span<uint32_t, screen::width * screen::height> rgb, uint64_t sinceVersion);
+ScreenRect ComposeChanges(std::span<uint32_t, screen::width * screen::height> rgb,
+                          uint64_t sinceVersion);
 // The cells ComposeChanges would compose, without composing them: a rectangle holding the one
 // it returns.
 ScreenRect ChangedSince(uint64_t sinceVersion);

@@ -1,7 +1,5 @@
 // Drawing on the graphics plane: lines clipped to the screen, boxes, filled boxes, circles and
 // ellipses, and image blocks.
-#include "device/screen.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +8,7 @@
 
 #include "device/operation.h"
 #include "device/pictures.h"
+#include "device/screen.h"
 #include "device/screen_state.h"
 
 using namespace device::planes;
@@ -48,7 +47,8 @@ void Line(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const bool xMajor = dx >= -dy;
   const int64_t major = xMajor ? dx : -dy, minor = xMajor ? -dy : dx;
-  const auto onWidth = StepsOnScreen(x1, sx, screen::width), onHeight = StepsOnScreen(y1, sy, screen::height);
+  const auto onWidth = StepsOnScreen(x1, sx, screen::width),
+             onHeight = StepsOnScreen(y1, sy, screen::height);
   auto [first, last] = xMajor ? onWidth : onHeight;
   const auto [minorFirst, minorLast] = xMajor ? onHeight : onWidth;
   if (minor == 0) {
@@ -104,7 +104,8 @@ void Ellipse(int cx, int cy, int64_t a, int64_t b, uint8_t colour) {
     }
     ++x;
   }
-  double d2 = b2 * (double(x) + 0.5) * (double(x) + 0.5) + a2 * double(y - 1) * double(y - 1) - a2 * b2;
+  double d2 =
+      b2 * (double(x) + 0.5) * (double(x) + 0.5) + a2 * double(y - 1) * double(y - 1) - a2 * b2;
   while (y >= 0) {
     plot4(x, y);
     if (d2 > 0) {
@@ -143,9 +144,12 @@ void FillBox(int x1, int y1, int x2, int y2, int16_t colour) {
   if (y1 > y2) std::swap(y1, y2);
   y1 = std::max(y1, 0);
   y2 = std::min(y2, screen::height - 1);
-  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), screen::width - 1);
+  const int left = std::max(std::min(x1, x2), 0),
+            right = std::min(std::max(x1, x2), screen::width - 1);
   if (left <= right && y1 <= y2) {
-    for (int y = y1; y <= y2; ++y) std::fill_n(state.pixels.begin() + (y * screen::width + left), right - left + 1, static_cast<uint8_t>(colour));
+    for (int y = y1; y <= y2; ++y)
+      std::fill_n(state.pixels.begin() + (y * screen::width + left), right - left + 1,
+                  static_cast<uint8_t>(colour));
     MarkPixels(left, y1, right, y2);
   }
   Changed();
@@ -156,8 +160,8 @@ void DrawCircle(int cx, int cy, double radius, int16_t colour, double aspect) {
   RequireValid(colour >= 0 && colour <= 15 && radius >= 0 && aspect > 0 && radius < 32768);
   double horizontal = aspect < 1 ? radius : radius / aspect;
   double vertical = aspect < 1 ? radius * aspect : radius;
-  Ellipse(cx, cy, static_cast<int64_t>(std::nearbyint(horizontal)), static_cast<int64_t>(std::nearbyint(vertical)),
-          static_cast<uint8_t>(colour));
+  Ellipse(cx, cy, static_cast<int64_t>(std::nearbyint(horizontal)),
+          static_cast<int64_t>(std::nearbyint(vertical)), static_cast<uint8_t>(colour));
   Changed();
 }
 
@@ -165,9 +169,11 @@ void PutImage(int x, int y, std::span<const uint8_t> block) {
   device::BeginOperation();
   const auto [width, height] = ImageBlockSizeOf(block);
   // The whole rectangle must lie on the screen, and the block must hold all of its rows.
-  RequireValid(width > 0 && height > 0 && x >= 0 && y >= 0 && int64_t{x} + width <= screen::width && int64_t{y} + height <= screen::height &&
+  RequireValid(width > 0 && height > 0 && x >= 0 && y >= 0 && int64_t{x} + width <= screen::width &&
+               int64_t{y} + height <= screen::height &&
                ImageBlockBytes({width, height}) <= block.size());
-  for (int py = 0; py < height; ++py) DecodeImageRow(block, width, py, state.pixels.data() + (y + py) * screen::width + x);
+  for (int py = 0; py < height; ++py)
+    DecodeImageRow(block, width, py, state.pixels.data() + (y + py) * screen::width + x);
   MarkPixels(x, y, x + width - 1, y + height - 1);
   Changed();
 }

@@ -1,12 +1,12 @@
 // PaintArea: the scanline flood fill up to a border colour, its runs found many pixels at a time.
-#include "device/screen.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "device/screen.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,8 +19,9 @@ using namespace device::planes;
 
 namespace {
 
-// The runs a flood fill walks, found sixteen pixels at a time (eight without SSE2): a pixel is closed when it is the
-// border colour or already reached by the fill (marked with a value no colour has).
+// The runs a flood fill walks, found sixteen pixels at a time (eight without SSE2): a pixel is
+// closed when it is the border colour or already reached by the fill (marked with a value no colour
+// has).
 class FillRuns {
  public:
   static constexpr uint8_t reached = 0x80;
@@ -48,14 +49,17 @@ class FillRuns {
   static constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
   static constexpr uint64_t Repeated(uint8_t value) { return ones * value; }
   // 0x80 in each byte of `word` that is zero, nothing elsewhere.
-  static constexpr uint64_t ZeroBytes(uint64_t word) { return ~(((word & ~highs) + ~highs) | word | ~highs); }
+  static constexpr uint64_t ZeroBytes(uint64_t word) {
+    return ~(((word & ~highs) + ~highs) | word | ~highs);
+  }
 
   int Find(int from, int end, bool open) const {
 #if defined(__SSE2__)
     const __m128i borders = _mm_set1_epi8(char(border)), marks = _mm_set1_epi8(char(reached));
     for (; from + 16 <= end; from += 16) {
       const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + from));
-      auto found = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, borders), _mm_cmpeq_epi8(sixteen, marks))));
+      auto found = unsigned(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(sixteen, borders), _mm_cmpeq_epi8(sixteen, marks))));
       if (open) found ^= 0xFFFFu;
       if (found != 0) return from + std::countr_zero(found);
     }
@@ -63,10 +67,13 @@ class FillRuns {
     for (; from + 8 <= end; from += 8) {
       uint64_t word;
       std::memcpy(&word, pixels + from, sizeof word);
-      uint64_t found = ZeroBytes(word ^ border) | ZeroBytes(word ^ Repeated(reached));  // the closed ones
+      uint64_t found =
+          ZeroBytes(word ^ border) | ZeroBytes(word ^ Repeated(reached));  // the closed ones
       if (open) found ^= highs;
       if (found != 0)
-        return from + (std::endian::native == std::endian::little ? std::countr_zero(found) : std::countl_zero(found)) / 8;
+        return from + (std::endian::native == std::endian::little ? std::countr_zero(found)
+                                                                  : std::countl_zero(found)) /
+                          8;
     }
     while (from < end && Open(from) != open) ++from;
     return from;
@@ -80,8 +87,8 @@ class FillRuns {
 
 void PaintArea(int x, int y, int16_t paintColour, int16_t borderColour) {
   device::BeginOperation();
-  RequireValid(paintColour >= 0 && paintColour <= 15 && borderColour >= 0 && borderColour <= 15 && x >= 0 &&
-               x < screen::width && y >= 0 && y < screen::height);
+  RequireValid(paintColour >= 0 && paintColour <= 15 && borderColour >= 0 && borderColour <= 15 &&
+               x >= 0 && x < screen::width && y >= 0 && y < screen::height);
   uint8_t* pixels = state.pixels.data();
   const FillRuns runs(pixels, static_cast<uint8_t>(borderColour));
   int top = y, bottom = y, leftmost = x, rightmost = x;
@@ -105,11 +112,14 @@ void PaintArea(int x, int y, int16_t paintColour, int16_t borderColour) {
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= screen::height) continue;
       const int next = ny * screen::width, end = next + right + 1;
-      for (int i = runs.FirstOpen(next + left, end); i < end; i = runs.FirstOpen(runs.FirstClosed(i, end), end))
+      for (int i = runs.FirstOpen(next + left, end); i < end;
+           i = runs.FirstOpen(runs.FirstClosed(i, end), end))
         seeds.emplace_back(i - next, ny);
     }
   }
   for (int row = top; row <= bottom; ++row)
-    FillRuns::Settle(pixels + row * screen::width + leftmost, pixels + row * screen::width + rightmost + 1, static_cast<uint8_t>(paintColour));
+    FillRuns::Settle(pixels + row * screen::width + leftmost,
+                     pixels + row * screen::width + rightmost + 1,
+                     static_cast<uint8_t>(paintColour));
   Changed();
 }

@@ -1,6 +1,7 @@
 // What the screen keeps beside the machine's own state, for its composer only (the screen's files
 // write it through device/screen_state.h, device/screen_compose.cpp reads it): each cell's glyph,
-// looked up once when it is printed, and the version at which each 8x16 cell of pixels last changed.
+// looked up once when it is printed, and the version at which each 8x16 cell of pixels last
+// changed.
 #pragma once
 
 #include <array>

@@ -32,7 +32,8 @@ inline void MarkCellIndex(int index) {
 inline void MarkPixels(int x1, int y1, int x2, int y2) {
   for (int row = y1 / cellHeight; row <= y2 / cellHeight; ++row) {
     std::fill(composing.changedAt.begin() + row * screen::textColumns + x1 / cellWidth,
-              composing.changedAt.begin() + row * screen::textColumns + x2 / cellWidth + 1, version + 1);
+              composing.changedAt.begin() + row * screen::textColumns + x2 / cellWidth + 1,
+              version + 1);
     composing.rowChangedAt[row] = version + 1;
   }
 }

@@ -1,7 +1,5 @@
 // The text plane: the text window and its cursor, CP932 text printed into cells (wide
 // characters split and overwritten, the window scrolling up), clearing, and the text dump.
-#include "device/screen.h"
-
 #include <cstdio>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "device/failure.h"
 #include "device/glyphs.h"
 #include "device/operation.h"
+#include "device/screen.h"
 #include "device/screen_state.h"
 
 using namespace device::planes;
@@ -18,10 +17,13 @@ namespace {
 using device::TextCell;
 using Kind = TextCell::Kind;
 
-const TextCell& CellAt(int row, int column) { return state.text[(row - 1) * screen::textColumns + (column - 1)]; }
+const TextCell& CellAt(int row, int column) {
+  return state.text[(row - 1) * screen::textColumns + (column - 1)];
+}
 
 // Drawn where a byte is no character or the font has no glyph: a hollow box.
-constexpr uint8_t placeholderNarrow[16] = {0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0};
+constexpr uint8_t placeholderNarrow[16] = {0,    0,    0x7E, 0x42, 0x42, 0x42, 0x42, 0x42,
+                                           0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0,    0};
 constexpr uint16_t getaMark = 0x81AC;  // 〓, the usual stand-in for a missing two-byte glyph
 
 // The glyph a cell draws, looked up once when it is printed rather than at every frame.
@@ -51,19 +53,24 @@ void SetCell(int row, int column, const TextCell& cell, const uint8_t* glyph) {
   MarkCellIndex(index);
 }
 
-void SetCell(int row, int column, const TextCell& cell) { SetCell(row, column, cell, GlyphOf(cell)); }
+void SetCell(int row, int column, const TextCell& cell) {
+  SetCell(row, column, cell, GlyphOf(cell));
+}
 
 // Blank the other half of a wide character that a write into (row, column) cuts apart: the half
 // to its left, or to its right.
 void SplitLeftOf(int row, int column) {
-  if (CellAt(row, column).kind == Kind::wideRight && column > 1) SetCell(row, column - 1, TextCell{}, nullptr);
+  if (CellAt(row, column).kind == Kind::wideRight && column > 1)
+    SetCell(row, column - 1, TextCell{}, nullptr);
 }
 void SplitRightOf(int row, int column) {
-  if (CellAt(row, column).kind == Kind::wideLeft && column < screen::textColumns) SetCell(row, column + 1, TextCell{}, nullptr);
+  if (CellAt(row, column).kind == Kind::wideLeft && column < screen::textColumns)
+    SetCell(row, column + 1, TextCell{}, nullptr);
 }
 
 void BlankRow(int row) {
-  for (int column = 1; column <= screen::textColumns; ++column) SetCell(row, column, TextCell{}, nullptr);
+  for (int column = 1; column <= screen::textColumns; ++column)
+    SetCell(row, column, TextCell{}, nullptr);
 }
 
 // The cursor to column 1 of the next row; below the window's bottom the window scrolls up.
@@ -75,7 +82,8 @@ void NewLine() {
   }
   for (int row = state.windowTop; row < state.windowBottom; ++row)
     for (int column = 1; column <= screen::textColumns; ++column)
-      SetCell(row, column, CellAt(row + 1, column), composing.glyph[row * screen::textColumns + (column - 1)]);
+      SetCell(row, column, CellAt(row + 1, column),
+              composing.glyph[row * screen::textColumns + (column - 1)]);
   BlankRow(state.windowBottom);
 }
 
@@ -86,7 +94,8 @@ void PutCharacter(const cp932::Unit& unit) {
   auto colour = static_cast<uint8_t>(state.textColour);
   SplitLeftOf(row, column);
   if (unit.width == 2) {
-    SplitRightOf(row, column + 1);  // not the cells it overwrites: a character printed again changes nothing
+    SplitRightOf(
+        row, column + 1);  // not the cells it overwrites: a character printed again changes nothing
     SetCell(row, column, {Kind::wideLeft, colour, unit.code});
     SetCell(row, column + 1, {Kind::wideRight, colour, unit.code}, nullptr);
   } else {
@@ -142,7 +151,8 @@ void SetTextColor(int16_t colour) {
 void MoveTextCursor(int16_t row, int16_t column) {
   device::BeginOperation();
   // The window is looked at again on every retry: the error dialog itself may have changed it.
-  while (!(row >= state.windowTop && row <= state.windowBottom && column >= 1 && column <= screen::textColumns))
+  while (!(row >= state.windowTop && row <= state.windowBottom && column >= 1 &&
+           column <= screen::textColumns))
     ReportFailure(failure::badArgument);
   state.cursorRow = row;
   state.cursorColumn = column;

@@ -16,4 +16,4 @@ void DisarmStopTrap();   // presses are ignored and a remembered press is forgot
 namespace device {
 // Disarmed, with no press and no wish to quit waiting: as at start-up.
 void ResetStopTrap();
-}
+}  // namespace device

@@ -24,15 +24,22 @@ void WindowIcon(device::DesktopOptions& desktop) {
   file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
   int width = 0, height = 0;
   std::vector<uint8_t> indices;
-  if (!DecodeImageBlock(std::span<const uint8_t>(bytes).subspan(catSlotBytes * 2), width, height, indices) || width != height)
+  if (!DecodeImageBlock(std::span<const uint8_t>(bytes).subspan(catSlotBytes * 2), width, height,
+                        indices) ||
+      width != height)
     return;
   desktop.iconSize = width;
-  for (uint8_t index : indices) desktop.icon.push_back(0xFF000000u | device::RgbOfPaletteCode(programPalette[index]));
+  for (uint8_t index : indices)
+    desktop.icon.push_back(0xFF000000u | device::RgbOfPaletteCode(programPalette[index]));
 }
 
 std::unique_ptr<device::Backend> MakeWindow(const Options& options) {
-  device::DesktopOptions desktop{options.fullscreen, options.mute, !options.noMouse,
-                                 std::string(programTitle) + " " + std::string(programVersion), {}, 0,
+  device::DesktopOptions desktop{options.fullscreen,
+                                 options.mute,
+                                 !options.noMouse,
+                                 std::string(programTitle) + " " + std::string(programVersion),
+                                 {},
+                                 0,
                                  options.integerScaling};
   WindowIcon(desktop);
   return device::MakeDesktopBackend(desktop);
@@ -45,5 +52,8 @@ std::unique_ptr<device::Backend> MakeBackend(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgram(argc, argv, {.language = LanguageOfCommandLine, .pictureFallback = PicturesOfChoice, .makeBackend = MakeBackend});
+  return RunProgram(argc, argv,
+                    {.language = LanguageOfCommandLine,
+                     .pictureFallback = PicturesOfChoice,
+                     .makeBackend = MakeBackend});
 }

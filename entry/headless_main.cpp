@@ -15,5 +15,8 @@ std::unique_ptr<device::Backend> MakeBackend(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgram(argc, argv, {.language = LanguageOfCommandLine, .pictureFallback = PicturesOfChoice, .makeBackend = MakeBackend});
+  return RunProgram(argc, argv,
+                    {.language = LanguageOfCommandLine,
+                     .pictureFallback = PicturesOfChoice,
+                     .makeBackend = MakeBackend});
 }

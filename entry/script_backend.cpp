@@ -23,12 +23,14 @@ ScriptKind KindOfScript(const std::string& name) {
   const std::string shown = standardInput ? "on standard input" : name;
   struct stat status {};
   if ((standardInput ? ::fstat(STDIN_FILENO, &status) : ::stat(name.c_str(), &status)) != 0) {
-    std::fprintf(stderr, "mira: cannot read the script %s: %s\n", shown.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "mira: cannot read the script %s: %s\n", shown.c_str(),
+                 std::strerror(errno));
     return ScriptKind::refused;
   }
   if (S_ISREG(status.st_mode)) return ScriptKind::regular;
   // A terminal on standard input is someone typing the script.
-  if (S_ISFIFO(status.st_mode) || (standardInput && ::isatty(STDIN_FILENO) != 0)) return ScriptKind::pipe;
+  if (S_ISFIFO(status.st_mode) || (standardInput && ::isatty(STDIN_FILENO) != 0))
+    return ScriptKind::pipe;
   // A folder reads as nothing and a device such as /dev/zero as one endless line.
   std::fprintf(stderr, "mira: the script %s is %s, not a file or a pipe\n", shown.c_str(),
                S_ISDIR(status.st_mode) ? "a folder" : "a device or socket");
@@ -43,7 +45,8 @@ std::ifstream file;
 std::unique_ptr<device::Backend> MakeScriptBackend(const Options& options) {
   const ScriptKind kind = KindOfScript(*options.script);
   if (kind == ScriptKind::refused) return nullptr;
-  if (*options.script == "-") return std::make_unique<device::HeadlessBackend>(std::cin, !options.noMouse);
+  if (*options.script == "-")
+    return std::make_unique<device::HeadlessBackend>(std::cin, !options.noMouse);
   file.open(*options.script, std::ios::binary);
   if (!file) {
     std::fprintf(stderr, "mira: cannot read the script %s\n", options.script->c_str());

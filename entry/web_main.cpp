@@ -11,12 +11,16 @@ std::optional<Language> PageLanguage(const Options&) {
 
 // The page's folder is the player's, kept in the browser's storage: as for the per-user folder,
 // the pictures it lacks are the delivered ones.
-std::filesystem::path DeliveredPictures(const host::DataFolderChoice&) { return host::DeliveredDataFolder(); }
+std::filesystem::path DeliveredPictures(const host::DataFolderChoice&) {
+  return host::DeliveredDataFolder();
+}
 
 std::unique_ptr<device::Backend> MakeBackend(const Options&) { return device::MakeWebBackend(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgram(argc, argv, {.language = PageLanguage, .pictureFallback = DeliveredPictures, .makeBackend = MakeBackend});
+  return RunProgram(
+      argc, argv,
+      {.language = PageLanguage, .pictureFallback = DeliveredPictures, .makeBackend = MakeBackend});
 }

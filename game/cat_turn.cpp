@@ -7,7 +7,8 @@
 #include "game/settings.h"
 
 void PauseIdleSteps(int16_t steps) {
-  for (int step = 1; step <= steps; ++step) IdleStep();  // int: a counter of int16_t would wrap at 32767
+  for (int step = 1; step <= steps; ++step)
+    IdleStep();  // int: a counter of int16_t would wrap at 32767
 }
 
 void CatTurnAt(int x, int y) {

@@ -21,7 +21,8 @@ std::string IntegerForm(int16_t value) { return NumberToText(value) + " "; }
 // quotes, without the quotes it held, so that it loads as one field again.
 std::string NameLine(const std::string& name) {
   const std::size_t first = name.find_first_not_of(' ');
-  const bool breaksField = name.find_first_of("\r\n,") != std::string::npos || (first != std::string::npos && name[first] == '"');
+  const bool breaksField = name.find_first_of("\r\n,") != std::string::npos ||
+                           (first != std::string::npos && name[first] == '"');
   if (!breaksField) return name;
   std::string quoted = "\"";
   for (char byte : name)

@@ -52,13 +52,18 @@ KeyEffect ChangeCase(NameComposer& composer) {
   const std::size_t n = CharacterCount(composer.enteredName);
   if (composer.sourceRow[n] == -1) return KeyEffect::none;
   char& last = composer.enteredName.back();
-  if (last >= 'A' && last <= 'Z') last = static_cast<char>(last - 'A' + 'a');
-  else if (last >= 'a' && last <= 'z') last = static_cast<char>(last - 'a' + 'A');
-  else return KeyEffect::none;
+  if (last >= 'A' && last <= 'Z')
+    last = static_cast<char>(last - 'A' + 'a');
+  else if (last >= 'a' && last <= 'z')
+    last = static_cast<char>(last - 'a' + 'A');
+  else
+    return KeyEffect::none;
   return KeyEffect::changed;
 }
 
-std::string CodeText(uint16_t code) { return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}; }
+std::string CodeText(uint16_t code) {
+  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
 
 KeyEffect ApplyModifier(NameComposer& composer, KeyPosition modifier) {
   if (LatinNameKeys()) return ChangeCase(composer);
@@ -67,9 +72,12 @@ KeyEffect ApplyModifier(NameComposer& composer, KeyPosition modifier) {
   const int16_t row = composer.sourceRow[n], column = composer.sourceColumn[n];
   if (row == -1) return KeyEffect::none;
   for (const ModifierRule& rule : modifierRules) {
-    if (rule.column != column || (rule.row != -1 && rule.row != row) || !(rule.modifier == modifier)) continue;
+    if (rule.column != column || (rule.row != -1 && rule.row != row) ||
+        !(rule.modifier == modifier))
+      continue;
     const uint16_t code = cp932::DecodeAt(KanaKeys()[row][column], 0).code;
-    composer.enteredName.replace(composer.enteredName.size() - 2, 2, CodeText(cp932::StepInJisOrder(code, rule.steps)));
+    composer.enteredName.replace(composer.enteredName.size() - 2, 2,
+                                 CodeText(cp932::StepInJisOrder(code, rule.steps)));
     composer.sourceRow[n] = composer.sourceColumn[n] = -1;
     return KeyEffect::changed;
   }
@@ -138,7 +146,9 @@ KeyEffect PressKey(NameComposer& composer, KeyPosition key) {
 
 void DeleteLastCharacter(NameComposer& composer) {
   std::size_t last = 0;
-  for (std::size_t pos = 0; pos < composer.enteredName.size(); pos += cp932::DecodeAt(composer.enteredName, pos).length) last = pos;
+  for (std::size_t pos = 0; pos < composer.enteredName.size();
+       pos += cp932::DecodeAt(composer.enteredName, pos).length)
+    last = pos;
   composer.enteredName.resize(last);
 }
 
@@ -153,7 +163,8 @@ std::vector<KeyPosition> KeysTyping(std::string_view character) {
       for (KeyPosition modifier : {voicedMarkKey, semiVoicedMarkKey, smallKanaKey}) {
         NameComposer trial;
         PressKey(trial, key);
-        if (PressKey(trial, modifier) == KeyEffect::changed && trial.enteredName == character) return {key, modifier};
+        if (PressKey(trial, modifier) == KeyEffect::changed && trial.enteredName == character)
+          return {key, modifier};
       }
     }
   return {};
@@ -176,9 +187,12 @@ KeyEffect TypeKana(NameComposer& composer, std::string_view kana) {
 
 KeyEffect TypeLetter(NameComposer& composer, char letter) {
   // A small letter is typed with its big letter's key.
-  const std::string key(1, letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
+  const std::string key(
+      1, letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
   const auto& rows = LatinKeys();
-  if (std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return std::find(row.begin(), row.end(), key) != row.end(); }))
+  if (std::none_of(rows.begin(), rows.end(), [&](const auto& row) {
+        return std::find(row.begin(), row.end(), key) != row.end();
+      }))
     return KeyEffect::none;
   if (composer.enteredName.size() >= nameBytes) return KeyEffect::refused;
   composer.enteredName += letter;

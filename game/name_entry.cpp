@@ -48,7 +48,8 @@ void RedrawButton(int16_t row, int16_t look) {
 void ShowName(const std::string& name, const std::string& pendingLetters = {}) {
   SetTextColor(6);
   PrintAt(nameRow, nameColumn, nameBlanks);
-  PrintAt(nameRow, nameColumn, name.size() + pendingLetters.size() <= nameBytes ? name + pendingLetters : name);
+  PrintAt(nameRow, nameColumn,
+          name.size() + pendingLetters.size() <= nameBytes ? name + pendingLetters : name);
 }
 
 void DrawKeyboardScreen() {
@@ -134,15 +135,17 @@ bool PressButton(Button button, NameComposer& composer) {
 // (column kanaKeyColumns) a button, its row the button's number.
 constexpr int16_t buttonSpots = kanaKeyColumns;
 // あ, or A on the Latin keys.
-KeyPosition FirstSpot() { return LatinNameKeys() ? KeyPosition{0, 0} : KeyPosition{0, kanaKeyColumns - 1}; }
+KeyPosition FirstSpot() {
+  return LatinNameKeys() ? KeyPosition{0, 0} : KeyPosition{0, kanaKeyColumns - 1};
+}
 constexpr int16_t highlightOutline = 5, highlightFace = 4;
 
 bool IsButtonSpot(KeyPosition spot) { return spot.column == buttonSpots; }
 
 bool IsSpot(KeyPosition spot) {
   if (IsButtonSpot(spot)) return 0 <= spot.row && spot.row < buttonCount;
-  return 0 <= spot.row && spot.row < kanaKeyRows && 0 <= spot.column && spot.column < kanaKeyColumns &&
-         !NameKeys()[spot.row][spot.column].empty();
+  return 0 <= spot.row && spot.row < kanaKeyRows && 0 <= spot.column &&
+         spot.column < kanaKeyColumns && !NameKeys()[spot.row][spot.column].empty();
 }
 
 // An arrow's step: to the next key that way over empty ones, stopping at the edges; right of the
@@ -152,8 +155,10 @@ KeyPosition SpotMoved(KeyPosition from, int rows, int columns) {
     if (columns < 0) return {from.row, static_cast<int16_t>(kanaKeyColumns - 1)};
     return {static_cast<int16_t>(std::clamp(from.row + rows, 0, buttonCount - 1)), from.column};
   }
-  if (columns > 0 && from.column == kanaKeyColumns - 1) return {std::min<int16_t>(from.row, buttonCount - 1), buttonSpots};
-  for (KeyPosition to{static_cast<int16_t>(from.row + rows), static_cast<int16_t>(from.column + columns)};
+  if (columns > 0 && from.column == kanaKeyColumns - 1)
+    return {std::min<int16_t>(from.row, buttonCount - 1), buttonSpots};
+  for (KeyPosition to{static_cast<int16_t>(from.row + rows),
+                      static_cast<int16_t>(from.column + columns)};
        0 <= to.row && to.row < kanaKeyRows && 0 <= to.column && to.column < kanaKeyColumns;
        to = {static_cast<int16_t>(to.row + rows), static_cast<int16_t>(to.column + columns)})
     if (IsSpot(to)) return to;
@@ -195,8 +200,10 @@ void DrawHighlight(KeyPosition spot) {
 }
 
 void RedrawSpot(KeyPosition spot) {
-  if (IsButtonSpot(spot)) RedrawButton(buttonRows[spot.row], raised);
-  else RedrawKey(spot, raised);
+  if (IsButtonSpot(spot))
+    RedrawButton(buttonRows[spot.row], raised);
+  else
+    RedrawKey(spot, raised);
 }
 
 // The keyboard's side of the screen: the highlight, shown from the first arrow, Tab or Space on (or
@@ -220,11 +227,15 @@ class KeyboardUse {
       Light(spot);
     } else if (typed == key::returnKey) {
       TypeKanaOnScreen(FinishRomaji(romaji));
-      if (composer.enteredName.empty()) Light(spot);
-      else finished = PressButton(Button::finish, composer);
+      if (composer.enteredName.empty())
+        Light(spot);
+      else
+        finished = PressButton(Button::finish, composer);
     } else if (typed == key::backspace) {
-      if (DropPendingLetter(romaji)) ShowName(composer.enteredName, romaji.pending);
-      else finished = PressButton(Button::deleteLast, composer);
+      if (DropPendingLetter(romaji))
+        ShowName(composer.enteredName, romaji.pending);
+      else
+        finished = PressButton(Button::deleteLast, composer);
     } else if (typed.size() == 1 && LatinNameKeys()) {
       if (const KeyEffect effect = TypeLetter(composer, typed[0]); effect != KeyEffect::none) {
         Unlight();
@@ -289,7 +300,9 @@ std::string NameEntry() {
   bool left = false, right = false;
   // Waiting for the button to come up leaves the reading as it was; the keys and buttons lie
   // apart, so the reading that acted on one matches no other.
-  auto onButton = [&](int top) { return left && top <= y && y <= top + 16 && 528 <= x && x <= 624; };
+  auto onButton = [&](int top) {
+    return left && top <= y && y <= top + 16 && 528 <= x && x <= 624;
+  };
 
   for (;;) {
     if (const std::string typed = ReadKey(); !typed.empty() && keyboard.Take(typed)) break;

@@ -186,7 +186,8 @@ void PlayLoop(BoardGame& game, int& lastSecond) {
     }
     if (key == key::escape) return;
     if (key == key::right || key == key::left) {
-      if (ShiftBlock(game, key == key::right ? +1 : -1)) MoveBlockOnScreen(block, fromColumn, fromRow);
+      if (ShiftBlock(game, key == key::right ? +1 : -1))
+        MoveBlockOnScreen(block, fromColumn, fromRow);
     } else if (key == key::space) {
       ApplyPauseRule(stopCount);
     }

@@ -22,7 +22,8 @@ int16_t RankingScore(float gameScore) {
   return RoundToInt16(gameScore);
 }
 
-bool EnterRanking(RankingSlots& table, float gameScore, const std::function<std::string()>& askName) {
+bool EnterRanking(RankingSlots& table, float gameScore,
+                  const std::function<std::string()>& askName) {
   const int place = RankingPlace(table, gameScore);
   if (place == 0) return false;
   table[workingSlot].name = askName();

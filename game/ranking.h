@@ -16,6 +16,7 @@ int RankingPlace(const RankingSlots& table, float gameScore);
 int16_t RankingScore(float gameScore);
 // When gameScore earns a place: asks for the name, puts the new entry into slot 6 and moves it
 // up to its place; the former slot 5 ends in slot 6. False, and nothing asked, otherwise.
-bool EnterRanking(RankingSlots& table, float gameScore, const std::function<std::string()>& askName);
+bool EnterRanking(RankingSlots& table, float gameScore,
+                  const std::function<std::string()>& askName);
 // After every game: a score that earns a place is named on the name keyboard and saved.
 void UpdateRanking(float gameScore);

@@ -5,7 +5,7 @@
 
 // What the letters typed so far leave open.
 struct RomajiInput {
-  std::string pending;       // lower-case letters that make no kana yet ("k", "ky", "sh")
+  std::string pending;         // lower-case letters that make no kana yet ("k", "ky", "sh")
   bool nMayStartNext = false;  // "nn" gave ん; its second n still begins a vowel or y that follows
 };
 

@@ -27,7 +27,8 @@ struct PageRow {
 constexpr int16_t firstPageRow = 3;
 constexpr int pageRows = 18;  // rows 3 to 20
 constexpr int16_t fieldColumn = 5;
-constexpr std::size_t fieldColumns = 73;  // every row is written this wide, so a page covers the last
+constexpr std::size_t fieldColumns =
+    73;  // every row is written this wide, so a page covers the last
 constexpr int pageCount = 3;
 
 using Page = std::array<PageRow, pageRows>;
@@ -99,7 +100,8 @@ constexpr std::array<Page, pageCount> pages = {{
 // of CP932 is one column, so the field is 73 bytes.
 std::string PageField(const PageRow& row) {
   std::string field;
-  if (row.column != 0) field.assign(static_cast<std::size_t>(row.column - fieldColumn), ' ') += Text(row.text);
+  if (row.column != 0)
+    field.assign(static_cast<std::size_t>(row.column - fieldColumn), ' ') += Text(row.text);
   field.resize(fieldColumns, ' ');
   return field;
 }
@@ -146,7 +148,8 @@ void HowToPlay() {
 
   // The buttons as they stand, left to right; the highlight appears on つぎのページへ.
   enum : int { closeButton, nextButton };
-  KeyFocus focus({{buttonRow, closeButtonColumn, 1, buttonColumns}, {buttonRow, nextButtonColumn, 1, buttonColumns}},
+  KeyFocus focus({{buttonRow, closeButtonColumn, 1, buttonColumns},
+                  {buttonRow, nextButtonColumn, 1, buttonColumns}},
                  nextButton);
 
   for (;;) {

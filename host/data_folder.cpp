@@ -43,17 +43,21 @@ UserFolderPlace UserFolder(const DataFolderSources& sources) {
 // folder without its ranking, and a folder that exists is never filled again. Returns what went
 // wrong, or empty.
 std::string MakeUserFolder(const fs::path& user, const fs::path& delivered) {
-  if (int error = file_system::MakeFolders(user.parent_path()); error != 0) return std::strerror(error);
-  std::string pattern = (user.parent_path() / ("." + user.filename().string() + ".new-XXXXXX")).string();
+  if (int error = file_system::MakeFolders(user.parent_path()); error != 0)
+    return std::strerror(error);
+  std::string pattern =
+      (user.parent_path() / ("." + user.filename().string() + ".new-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) return std::strerror(errno);
   const fs::path partial = pattern;
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::chmod(partial.c_str(), 0777 & ~mask);  // mkdtemp makes it 0700
   std::string problem;
-  // The delivered file is copied with the new file's usual mode (the delivered one may be read-only).
+  // The delivered file is copied with the new file's usual mode (the delivered one may be
+  // read-only).
   if (file_system::CopyFileContent(delivered / dataFileName, partial / dataFileName) != 0) {
-    problem = "the delivered " + std::string(dataFileName) + " in " + delivered.string() + " cannot be copied";
+    problem = "the delivered " + std::string(dataFileName) + " in " + delivered.string() +
+              " cannot be copied";
   } else if (::rename(partial.c_str(), user.c_str()) != 0) {
     const int renameError = errno;
     if (Examine(user).type != FileType::folder) problem = std::strerror(renameError);
@@ -75,38 +79,46 @@ std::optional<std::string> GivenFolderProblem(const fs::path& folder) {
 
 DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   if (sources.givenFolder) return {*sources.givenFolder, true, {}, {}};
-  if (Examine(sources.workingDirectory / dataFileName).type == FileType::regular) return {sources.workingDirectory, true, {}, {}};
+  if (Examine(sources.workingDirectory / dataFileName).type == FileType::regular)
+    return {sources.workingDirectory, true, {}, {}};
   auto fromDelivered = [&](const std::string& why) {
-    return DataFolderChoice{sources.deliveredFolder, false, {},
-                            why + "; playing from the delivered data in " + sources.deliveredFolder.string() +
-                                ", where nothing is saved"};
+    return DataFolderChoice{sources.deliveredFolder,
+                            false,
+                            {},
+                            why + "; playing from the delivered data in " +
+                                sources.deliveredFolder.string() + ", where nothing is saved"};
   };
   UserFolderPlace place = UserFolder(sources);
   if (!place.folder) return fromDelivered(place.whyNone);
   const fs::path& user = *place.folder;
   const file_system::Examined examined = Examine(user);
   if (examined.type == FileType::missing) {
-    const std::string problem = sources.makeUserFolder ? MakeUserFolder(user, sources.deliveredFolder) : "";
+    const std::string problem =
+        sources.makeUserFolder ? MakeUserFolder(user, sources.deliveredFolder) : "";
     if (!problem.empty()) {
-      return fromDelivered("cannot make the per-user folder " + user.string() + " (" + problem + ")");
+      return fromDelivered("cannot make the per-user folder " + user.string() + " (" + problem +
+                           ")");
     }
   } else if (examined.type != FileType::folder) {
     return fromDelivered("cannot use the per-user folder " + user.string() + " (" +
-                         (examined.error != 0 ? std::strerror(examined.error) : "not a folder") + ")");
+                         (examined.error != 0 ? std::strerror(examined.error) : "not a folder") +
+                         ")");
   }
   DataFolderChoice choice{user, true, sources.deliveredFolder, {}};
   // A working folder that looks like a data folder but lost its "mira.dat" is not used; say so.
   for (std::string_view name : deliveredDataFiles) {
     if (name != dataFileName && file_system::Exists(sources.workingDirectory / name)) {
-      choice.note = "the working folder holds no " + std::string(dataFileName) + "; using the per-user folder " +
-                    user.string() + " (--data-dir . uses the working folder)";
+      choice.note = "the working folder holds no " + std::string(dataFileName) +
+                    "; using the per-user folder " + user.string() +
+                    " (--data-dir . uses the working folder)";
       break;
     }
   }
   return choice;
 }
 
-DataFolderChoice DataFolderForThisRun(const std::optional<fs::path>& givenFolder, bool makeUserFolder) {
+DataFolderChoice DataFolderForThisRun(const std::optional<fs::path>& givenFolder,
+                                      bool makeUserFolder) {
   DataFolderSources sources{
       .givenFolder = givenFolder,
       .workingDirectory = ".",

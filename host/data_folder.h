@@ -14,14 +14,15 @@ struct DataFolderSources {
   // Looks up an environment variable (XDG_DATA_HOME, HOME); nullopt when it is not set.
   std::function<std::optional<std::string>(const std::string&)> environment;
   std::filesystem::path deliveredFolder;  // the files that come with the program
-  bool makeUserFolder = true;              // false: a missing per-user folder is only named
+  bool makeUserFolder = true;             // false: a missing per-user folder is only named
 };
 
 struct DataFolderChoice {
-  std::filesystem::path folder;         // where "mira.dat" is read and written
-  bool writable = true;                 // false for the delivered folder, which is never written
-  std::filesystem::path pictureFolder;  // where picture files the folder lacks are read; empty for nowhere
-  std::string note;                     // a line for the terminal about the choice, or empty
+  std::filesystem::path folder;  // where "mira.dat" is read and written
+  bool writable = true;          // false for the delivered folder, which is never written
+  std::filesystem::path
+      pictureFolder;  // where picture files the folder lacks are read; empty for nowhere
+  std::string note;   // a line for the terminal about the choice, or empty
 };
 
 // What is wrong with a --data-dir folder ("names no folder", "is not a folder", "does not
@@ -42,6 +43,7 @@ std::filesystem::path DeliveredDataFolder();
 
 // ChooseDataFolder with this process's working directory and environment; without
 // makeUserFolder a missing per-user folder is chosen but not made (what --help tells).
-DataFolderChoice DataFolderForThisRun(const std::optional<std::filesystem::path>& givenFolder, bool makeUserFolder);
+DataFolderChoice DataFolderForThisRun(const std::optional<std::filesystem::path>& givenFolder,
+                                      bool makeUserFolder);
 
 }  // namespace host

@@ -29,12 +29,16 @@ std::string FirstLineOf(const std::string& file) {
 std::filesystem::path DeliveredDataFolder() {
   std::string executable(PATH_MAX, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", executable.data(), executable.size());
-  if (length <= 0 || std::size_t(length) >= executable.size()) return MIRA_INSTALLED_DATA_DIR;  // no /proc
+  if (length <= 0 || std::size_t(length) >= executable.size())
+    return MIRA_INSTALLED_DATA_DIR;  // no /proc
   executable.resize(std::size_t(length));
   const std::string folder = executable.substr(0, executable.rfind('/'));
   const std::string sourceData = FirstLineOf(folder + "/" MIRA_SOURCE_DATA_NOTE);
-  if (!sourceData.empty() && ::access((sourceData + "/" + std::string(dataFileName)).c_str(), R_OK) == 0) return sourceData;
-  return folder.substr(0, folder.rfind('/')) + "/share/mira";  // from bin/, or games/ as Debian installs games
+  if (!sourceData.empty() &&
+      ::access((sourceData + "/" + std::string(dataFileName)).c_str(), R_OK) == 0)
+    return sourceData;
+  return folder.substr(0, folder.rfind('/')) +
+         "/share/mira";  // from bin/, or games/ as Debian installs games
 }
 
 }  // namespace host

@@ -12,7 +12,8 @@ namespace host {
 std::string WriteOutputFile(const std::filesystem::path& file, std::string_view bytes) {
   // Opened without blocking, so a named pipe nobody reads is an error instead of a program that
   // hangs for good; the writes then block as usual, so a pipe with a reader gets every byte.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  const int fd =
+      ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return errno == ENXIO ? "a pipe that nobody reads" : std::strerror(errno);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::size_t done = 0;

@@ -1,4 +1,5 @@
-// Writing a whole output file (a screenshot, a text dump) outside the file channel, every error seen.
+// Writing a whole output file (a screenshot, a text dump) outside the file channel, every error
+// seen.
 #pragma once
 
 #include <filesystem>

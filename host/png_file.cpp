@@ -42,7 +42,8 @@ std::optional<std::vector<uint8_t>> Encode(int width, int height, std::span<cons
     bool done = png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr) != 0;
     if (done) {
       encoded.resize(size);
-      done = png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(), 0, nullptr) != 0;
+      done = png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(), 0,
+                                       nullptr) != 0;
       encoded.resize(size);
     }
     png_image_free(&image);
@@ -55,9 +56,13 @@ std::optional<std::vector<uint8_t>> Encode(int width, int height, std::span<cons
 
 // Through host::WriteOutputFile, not libpng's own file writer: that one removes the file it
 // could not write, which may be a device such as /dev/full.
-bool Write(const std::filesystem::path& file, int width, int height, std::span<const uint32_t> rgb) {
+bool Write(const std::filesystem::path& file, int width, int height,
+           std::span<const uint32_t> rgb) {
   const auto encoded = Encode(width, height, rgb);
-  return encoded && host::WriteOutputFile(file, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size())).empty();
+  return encoded && host::WriteOutputFile(
+                        file, std::string_view(reinterpret_cast<const char*>(encoded->data()),
+                                               encoded->size()))
+                        .empty();
 }
 
 bool Read(const std::filesystem::path& file, int& width, int& height, std::vector<uint32_t>& rgb) {

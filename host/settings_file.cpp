@@ -24,7 +24,8 @@ constexpr std::size_t largestFile = 64 * 1024;  // far more than any real settin
 bool IsKey(std::string_view key) {
   if (key.empty()) return false;
   for (char c : key)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.')) return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.'))
+      return false;
   return true;
 }
 
@@ -70,7 +71,8 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
 }
 
 // The text into the file through a temporary file beside it; the reason when it fails.
-std::optional<std::string> WriteAtomically(const std::filesystem::path& file, std::string_view text) {
+std::optional<std::string> WriteAtomically(const std::filesystem::path& file,
+                                           std::string_view text) {
   file_system::MakeFolders(file.parent_path());
   const std::filesystem::path temporary = file.string() + ".new";
   const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -87,7 +89,8 @@ std::optional<std::string> WriteAtomically(const std::filesystem::path& file, st
     return std::strerror(renameError);
   }
   // The rename itself reaches the disk with the folder.
-  if (const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+  if (const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      folder >= 0) {
     ::fsync(folder);
     ::close(folder);
   }
@@ -97,7 +100,8 @@ std::optional<std::string> WriteAtomically(const std::filesystem::path& file, st
 }  // namespace
 
 std::filesystem::path ConfigHome() {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/') return config;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/')
+    return config;
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home != nullptr && *home != '\0' ? home : ".") / ".config";
 }
@@ -109,7 +113,9 @@ SettingsFile::SettingsFile(std::filesystem::path path, bool quiet) : file(std::m
   const std::optional<std::string> text = ReadSmallFile(file);
   if (!text) {
     if (!quiet)
-      std::fprintf(stderr, "mira: cannot read the settings file %s; starting with the usual settings\n", file.c_str());
+      std::fprintf(stderr,
+                   "mira: cannot read the settings file %s; starting with the usual settings\n",
+                   file.c_str());
     return;
   }
   int line = 0, firstBroken = 0, broken = 0;
@@ -120,15 +126,19 @@ SettingsFile::SettingsFile(std::filesystem::path path, bool quiet) : file(std::m
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     if (row.empty()) continue;
     const std::size_t equals = row.find('=');
-    if (equals == std::string_view::npos || !IsKey(row.substr(0, equals)) || !IsValue(row.substr(equals + 1))) {
+    if (equals == std::string_view::npos || !IsKey(row.substr(0, equals)) ||
+        !IsValue(row.substr(equals + 1))) {
       if (broken++ == 0) firstBroken = line;
       continue;
     }
-    values.insert_or_assign(std::string(row.substr(0, equals)), std::string(row.substr(equals + 1)));
+    values.insert_or_assign(std::string(row.substr(0, equals)),
+                            std::string(row.substr(equals + 1)));
   }
   if (broken > 0 && !quiet)
-    std::fprintf(stderr, "mira: the settings file %s has %d broken line(s), the first line %d; they are ignored\n",
-                 file.c_str(), broken, firstBroken);
+    std::fprintf(
+        stderr,
+        "mira: the settings file %s has %d broken line(s), the first line %d; they are ignored\n",
+        file.c_str(), broken, firstBroken);
 }
 
 std::optional<std::string> SettingsFile::Get(std::string_view key) const {
@@ -156,8 +166,10 @@ void SettingsFile::Set(const std::map<std::string, std::string>& changes) {
   if (!changed) return;
   std::string text;
   for (const auto& [key, value] : values) text.append(key).append("=").append(value).append("\n");
-  if (std::optional<std::string> problem = WriteAtomically(file, text); problem && !writeFailureSaid) {
-    std::fprintf(stderr, "mira: cannot keep the settings in %s: %s\n", file.c_str(), problem->c_str());
+  if (std::optional<std::string> problem = WriteAtomically(file, text);
+      problem && !writeFailureSaid) {
+    std::fprintf(stderr, "mira: cannot keep the settings in %s: %s\n", file.c_str(),
+                 problem->c_str());
     writeFailureSaid = true;
   }
 }

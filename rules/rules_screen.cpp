@@ -1,4 +1,5 @@
-// The rules screen: digit range, stop rule and the cat's speed, with a test of the cat; saved on leaving.
+// The rules screen: digit range, stop rule and the cat's speed, with a test of the cat; saved on
+// leaving.
 #include "rules/rules_screen.h"
 
 #include <array>
@@ -158,7 +159,7 @@ void BuildRulesScreen() {
     DrawButton(index, look.style);
   }
   FillBox(334, 302, 386, 322, 3);  // the value box behind the delay's figures
-  ShowCatDelay(0);  // brings a delay read from the file into range
+  ShowCatDelay(0);                 // brings a delay read from the file into range
   PutImage(catX, catY, CatPicture(1));
   MouseReset();
   MouseSetPosition(200, 320);

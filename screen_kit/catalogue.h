@@ -1,4 +1,5 @@
-// The translations tools/make_catalogue compiles from po/*.po at build time, one table per language.
+// The translations tools/make_catalogue compiles from po/*.po at build time, one table per
+// language.
 #pragma once
 
 #include <cstddef>

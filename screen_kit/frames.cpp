@@ -10,7 +10,8 @@ FrameRectangle FrameOf(int16_t row, int16_t column, int16_t rows, int16_t column
 
 void DrawFrame(int16_t row, int16_t column, int16_t rows, int16_t columns, int16_t style) {
   const bool raised = style == 1;
-  const int16_t outline = raised ? 0 : 3, face = raised ? 12 : 13, light = raised ? 7 : 14, dark = raised ? 14 : 7;
+  const int16_t outline = raised ? 0 : 3, face = raised ? 12 : 13, light = raised ? 7 : 14,
+                dark = raised ? 14 : 7;
   auto [x0, y0, x1, y1] = FrameOf(row, column, rows, columns);
   DrawBox(x0, y0, x1, y1, outline);
   DrawBox(x0 + 1, y0 + 1, x1 - 1, y1 - 1, outline);
@@ -31,7 +32,8 @@ void DrawFrame(int16_t row, int16_t column, int16_t rows, int16_t columns, int16
 void DrawFrameHighlight(int16_t row, int16_t column, int16_t rows, int16_t columns) {
   constexpr int16_t highlightColour = 5;
   auto [x0, y0, x1, y1] = FrameOf(row, column, rows, columns);
-  for (int ring = 0; ring < 4; ++ring) DrawBox(x0 + ring, y0 + ring, x1 - ring, y1 - ring, highlightColour);
+  for (int ring = 0; ring < 4; ++ring)
+    DrawBox(x0 + ring, y0 + ring, x1 - ring, y1 - ring, highlightColour);
 }
 
 bool IsInsideFrame(int y, int x, int16_t row, int16_t column, int16_t rows, int16_t columns) {

@@ -51,8 +51,8 @@ int NearestToward(const std::vector<FocusFrame>& frames, int from, int dx, int d
 bool IsChooseKey(std::string_view key) { return key == key::returnKey || key == key::space; }
 
 bool IsMoveKey(std::string_view key) {
-  return key == key::tab || key == key::backTab || key == key::left || key == key::right || key == key::up ||
-         key == key::down;
+  return key == key::tab || key == key::backTab || key == key::left || key == key::right ||
+         key == key::up || key == key::down;
 }
 
 }  // namespace
@@ -75,7 +75,8 @@ KeyFocus::KeyFocus(std::vector<FocusFrame> frames, int first, std::function<int1
 
 int KeyFocus::TakeKey() {
   const std::string key = ReadKey();
-  if (!IsMoveKey(key) && !IsChooseKey(key)) return none;  // typed keys that mean nothing here are dropped
+  if (!IsMoveKey(key) && !IsChooseKey(key))
+    return none;  // typed keys that mean nothing here are dropped
   if (!shown) {
     shown = true;
     DrawHighlight();
@@ -116,11 +117,13 @@ void KeyFocus::DrawPlain(int frame) const {
     grew = false;
     for (std::size_t i = 0; i < frames.size(); ++i)
       for (std::size_t j = 0; j < frames.size() && !inRun[i]; ++j)
-        if (inRun[j] && Touch(RectangleOf(frames[i]), RectangleOf(frames[j]))) inRun[i] = grew = true;
+        if (inRun[j] && Touch(RectangleOf(frames[i]), RectangleOf(frames[j])))
+          inRun[i] = grew = true;
   }
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (!inRun[i]) continue;
     const FocusFrame& f = frames[i];
-    DrawFrame(f.row, f.column, f.rows, f.columns, lookOf ? lookOf(static_cast<int>(i)) : int16_t{1});
+    DrawFrame(f.row, f.column, f.rows, f.columns,
+              lookOf ? lookOf(static_cast<int>(i)) : int16_t{1});
   }
 }

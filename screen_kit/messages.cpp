@@ -11,13 +11,15 @@ void SetLanguage(Language language) { kitState.chosenLanguage = language; }
 Language CurrentLanguage() { return kitState.chosenLanguage; }
 
 std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view japanese) {
-  const auto found = std::lower_bound(catalogue.begin(), catalogue.end(), japanese,
-                                      [](const CatalogueEntry& entry, std::string_view key) { return entry.japanese < key; });
+  const auto found = std::lower_bound(
+      catalogue.begin(), catalogue.end(), japanese,
+      [](const CatalogueEntry& entry, std::string_view key) { return entry.japanese < key; });
   if (found != catalogue.end() && found->japanese == japanese) return std::string(found->text);
   return Sjis(japanese);
 }
 
 std::string Text(std::string_view japanese) {
-  if (kitState.chosenLanguage == Language::english) return TextIn({catalogue::english, catalogue::englishCount}, japanese);
+  if (kitState.chosenLanguage == Language::english)
+    return TextIn({catalogue::english, catalogue::englishCount}, japanese);
   return Sjis(japanese);
 }

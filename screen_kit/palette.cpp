@@ -4,5 +4,6 @@
 #include "device/screen.h"
 
 void SetPalette() {
-  for (int16_t index = 0; index < 16; ++index) SetPaletteEntry(index, static_cast<int16_t>(programPalette[index]));
+  for (int16_t index = 0; index < 16; ++index)
+    SetPaletteEntry(index, static_cast<int16_t>(programPalette[index]));
 }

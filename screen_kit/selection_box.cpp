@@ -54,7 +54,8 @@ void ChooseFromBox(int16_t count, int16_t& choice, int16_t row, int16_t column) 
   MouseShowCursor();
 
   std::vector<FocusFrame> buttons;
-  for (int16_t i = 1; i <= count; ++i) buttons.push_back({static_cast<int16_t>(row + 2 * i), column, 1, 24});
+  for (int16_t i = 1; i <= count; ++i)
+    buttons.push_back({static_cast<int16_t>(row + 2 * i), column, 1, 24});
   KeyFocus focus(buttons, choice >= 1 && choice <= count ? choice - 1 : 0);
 
   // QUIRK: the click area stops 8 pixels short of the frames' right edge. A press held down and

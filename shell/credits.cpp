@@ -1,5 +1,4 @@
 // ShowCredits: the notice panel, the cat on three rings turning its head until a key is pressed.
-#include "screen_kit/messages.h"
 #include "shell/credits.h"
 
 #include <string>
@@ -10,6 +9,7 @@
 #include "device/screen.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/kit_state.h"
+#include "screen_kit/messages.h"
 #include "screen_kit/screen_steps.h"
 #include "screen_kit/work_area.h"
 #include "shell/load_pictures.h"

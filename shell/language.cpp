@@ -16,7 +16,8 @@ std::string_view Variable(const char* name) {
 }
 
 bool IsJapaneseLocale(std::string_view locale) {
-  return locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.") || locale.starts_with("ja");
+  return locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.") ||
+         locale.starts_with("ja");
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ std::optional<Language> LanguageNamed(std::string_view name) {
 Language LanguageOfLocale() {
   std::string_view languages = Variable("LANGUAGE");
   languages = languages.substr(0, languages.find(':'));
-  for (std::string_view locale : {languages, Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")})
+  for (std::string_view locale :
+       {languages, Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")})
     if (!locale.empty()) return IsJapaneseLocale(locale) ? Language::japanese : Language::english;
   return Language::japanese;
 }
@@ -38,12 +40,14 @@ Language LanguageOfLocale() {
 std::optional<Language> ChooseLanguage(const std::optional<std::string>& given, bool remember) {
   if (given) {
     const std::optional<Language> named = LanguageNamed(*given);
-    if (named && remember) host::SettingsFile(host::SettingsFilePath(), true).Set({{std::string(languageKey), *given}});
+    if (named && remember)
+      host::SettingsFile(host::SettingsFilePath(), true).Set({{std::string(languageKey), *given}});
     return named;
   }
   // Quiet, here and above: the window reads the file next and says what is wrong with it.
   if (remember)
-    if (const std::optional<std::string> remembered = host::SettingsFile(host::SettingsFilePath(), true).Get(languageKey))
+    if (const std::optional<std::string> remembered =
+            host::SettingsFile(host::SettingsFilePath(), true).Get(languageKey))
       if (const std::optional<Language> named = LanguageNamed(*remembered)) return named;
   return LanguageOfLocale();
 }

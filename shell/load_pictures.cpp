@@ -18,7 +18,8 @@ constexpr int recordBytes = 8;
 // Shows the wait message, then copies the file's slots byte for byte to the same offsets of the
 // table, one record at a time in ascending order. Nothing is checked: a missing file reads as
 // zeros (and is not created), so its blocks are 0 x 0 and fail only when they are put.
-void LoadPictureFile(std::string_view name, std::span<uint8_t> table, int slots, int recordsPerSlot) {
+void LoadPictureFile(std::string_view name, std::span<uint8_t> table, int slots,
+                     int recordsPerSlot) {
   ClearWorkArea(kitState.workAreaColour);
   SetTextColor(1);
   MoveTextCursor(10, 30);

@@ -1,4 +1,5 @@
-// Running the program on the back end an entry point gives, from the command line to the exit status.
+// Running the program on the back end an entry point gives, from the command line to the exit
+// status.
 #include "shell/run_program.h"
 
 #include <cstdio>
@@ -9,9 +10,13 @@
 #include "shell/language.h"
 #include "shell/shell.h"
 
-std::optional<Language> LanguageOfCommandLine(const Options& options) { return ChooseLanguage(options.lang, !options.script); }
+std::optional<Language> LanguageOfCommandLine(const Options& options) {
+  return ChooseLanguage(options.lang, !options.script);
+}
 
-std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice) { return choice.pictureFolder; }
+std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice) {
+  return choice.pictureFolder;
+}
 
 int RunProgram(int argc, char** argv, const ProgramTarget& target) {
   std::optional<Options> options = ParseOptions(argc, argv);
@@ -35,7 +40,8 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
   std::optional<std::filesystem::path> given;
   if (options->dataDir) {
     if (std::optional<std::string> problem = host::GivenFolderProblem(*options->dataDir)) {
-      std::fprintf(stderr, "mira: --data-dir '%s' %s\n", options->dataDir->c_str(), problem->c_str());
+      std::fprintf(stderr, "mira: --data-dir '%s' %s\n", options->dataDir->c_str(),
+                   problem->c_str());
       return 2;
     }
     given = *options->dataDir;

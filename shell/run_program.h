@@ -25,7 +25,8 @@ struct ProgramTarget {
 // which neither reads nor changes it), else the locale.
 std::optional<Language> LanguageOfCommandLine(const Options& options);
 
-// The pictures of the folder the data folder's choice names (the delivered ones for the per-user folder).
+// The pictures of the folder the data folder's choice names (the delivered ones for the per-user
+// folder).
 std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice);
 
 // Runs the program to its end: 0, or the status it ended with; 2 for a wrong command line.

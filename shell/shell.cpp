@@ -1,5 +1,4 @@
 // Start-up, the restart point with its title bar, and the top-level loop that takes the STOP key.
-#include "screen_kit/messages.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "rules/rules_screen.h"
 #include "screen_kit/dialogs.h"
 #include "screen_kit/kit_state.h"
+#include "screen_kit/messages.h"
 #include "screen_kit/palette.h"
 #include "screen_kit/selection_box.h"
 #include "screen_kit/work_area.h"

@@ -21,7 +21,8 @@ bool ReadHexFont(const std::string& path, std::map<char32_t, Bitmap>& font) {
     if (hex.size() != 32 && hex.size() != 64) continue;
     if (font.count(codePoint) != 0) continue;
     Bitmap bits;
-    for (std::size_t i = 0; i < hex.size(); i += 2) bits.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+      bits.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     font.emplace(codePoint, std::move(bits));
   }
   return true;
@@ -48,7 +49,8 @@ std::optional<std::string> ReadWhole(const std::string& path) {
   std::string data;
   char buffer[65536];
   int got = 0;
-  while ((got = gzread(file, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<std::size_t>(got));
+  while ((got = gzread(file, buffer, sizeof buffer)) > 0)
+    data.append(buffer, static_cast<std::size_t>(got));
   const bool whole = got == 0;
   gzclose(file);
   if (!whole) return std::nullopt;
@@ -93,8 +95,8 @@ class TableReader {
   std::size_t at;
 };
 
-constexpr uint32_t accelerators = 1 << 1, metricsTable = 1 << 2, bitmaps = 1 << 3, encodings = 1 << 5,
-                   bdfAccelerators = 1 << 8;
+constexpr uint32_t accelerators = 1 << 1, metricsTable = 1 << 2, bitmaps = 1 << 3,
+                   encodings = 1 << 5, bdfAccelerators = 1 << 8;
 constexpr uint32_t compressedMetrics = 0x100;
 
 struct Metrics {
@@ -128,8 +130,8 @@ std::map<uint16_t, Bitmap> ReadJisPcfFont(const std::string& path, std::string& 
     tables[type] = offset;
   }
   const uint32_t accel = tables.count(bdfAccelerators) != 0 ? bdfAccelerators : accelerators;
-  if (!toc.ok || tables.count(accel) == 0 || tables.count(metricsTable) == 0 || tables.count(bitmaps) == 0 ||
-      tables.count(encodings) == 0) {
+  if (!toc.ok || tables.count(accel) == 0 || tables.count(metricsTable) == 0 ||
+      tables.count(bitmaps) == 0 || tables.count(encodings) == 0) {
     error = path + " lacks a table a bitmap font has";
     return {};
   }
@@ -183,21 +185,30 @@ std::map<uint16_t, Bitmap> ReadJisPcfFont(const std::string& path, std::string& 
       if (index == 0xFFFF || index >= glyphCount) continue;
       const Metrics& m = metrics[index];
       const int width = m.right - m.left, height = m.ascent + m.descent;
-      const std::size_t rowBytes = (static_cast<std::size_t>(width + 7) / 8 + rowPad - 1) / rowPad * rowPad;
+      const std::size_t rowBytes =
+          (static_cast<std::size_t>(width + 7) / 8 + rowPad - 1) / rowPad * rowPad;
       const std::size_t start = bitmapStart + offsets[index];
-      if (width < 0 || height < 0 || start + rowBytes * static_cast<std::size_t>(height) > data->size()) continue;
+      if (width < 0 || height < 0 ||
+          start + rowBytes * static_cast<std::size_t>(height) > data->size())
+        continue;
       Bitmap cellBits(32, 0);
       for (int y = 0; y < height; ++y) {
         const int cellY = fontAscent - m.ascent + y;
         for (int x = 0; x < width; ++x) {
           const int cellX = m.left + x;
           std::size_t byteAt = static_cast<std::size_t>(x / 8);
-          // Bytes run in the bit order within each scan unit; swap them where the byte order differs.
-          if (scanUnit > 1 && bits.bigEndian != msbBitFirst) byteAt = byteAt / scanUnit * scanUnit + (scanUnit - 1 - byteAt % scanUnit);
-          auto byte = static_cast<uint8_t>((*data)[start + static_cast<std::size_t>(y) * rowBytes + byteAt]);
+          // Bytes run in the bit order within each scan unit; swap them where the byte order
+          // differs.
+          if (scanUnit > 1 && bits.bigEndian != msbBitFirst)
+            byteAt = byteAt / scanUnit * scanUnit + (scanUnit - 1 - byteAt % scanUnit);
+          auto byte = static_cast<uint8_t>(
+              (*data)[start + static_cast<std::size_t>(y) * rowBytes + byteAt]);
           if (!msbBitFirst) byte = Reversed(byte);
-          if (((byte >> (7 - x % 8)) & 1) == 0 || cellX < 0 || cellX >= 16 || cellY < 0 || cellY >= 16) continue;
-          cellBits[2 * static_cast<std::size_t>(cellY) + static_cast<std::size_t>(cellX / 8)] |= static_cast<uint8_t>(0x80 >> (cellX % 8));
+          if (((byte >> (7 - x % 8)) & 1) == 0 || cellX < 0 || cellX >= 16 || cellY < 0 ||
+              cellY >= 16)
+            continue;
+          cellBits[2 * static_cast<std::size_t>(cellY) + static_cast<std::size_t>(cellX / 8)] |=
+              static_cast<uint8_t>(0x80 >> (cellX % 8));
         }
       }
       font.emplace(static_cast<uint16_t>(row << 8 | cell), std::move(cellBits));

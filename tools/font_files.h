@@ -9,7 +9,8 @@
 
 namespace font_files {
 
-using Bitmap = std::vector<uint8_t>;  // 16 rows: 16 bytes (8 wide) or 32 bytes (16 wide, left byte first)
+using Bitmap =
+    std::vector<uint8_t>;  // 16 rows: 16 bytes (8 wide) or 32 bytes (16 wide, left byte first)
 
 // Adds the glyphs of a unifont hex file to font, keeping any the font already has. False when the
 // file cannot be read.

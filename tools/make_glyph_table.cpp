@@ -32,7 +32,8 @@ constexpr std::size_t glyphRows = 16;
 class Converter {
  public:
   Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {
-    if (handle == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's error value
+    if (handle ==
+        reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's error value
       std::cerr << "make_glyph_table: iconv has no " << from << " to " << to << "\n";
       std::exit(1);
     }
@@ -45,7 +46,9 @@ class Converter {
     char* inPtr = in.data();
     char* outPtr = out;
     std::size_t inLeft = in.size(), outLeft = sizeof out;
-    if (iconv(handle, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+    if (iconv(handle, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+        inLeft != 0)
+      return std::nullopt;
     return std::string(out, outPtr);
   }
 
@@ -82,7 +85,8 @@ struct WideFonts {
 // The 16x16 glyph of a two-byte code: unifont's where it is 16 wide, else the JIS font's (at the
 // code's own place or at the place of the code iconv prefers for the same character), else the
 // one drawn here; empty when none has it 16 wide.
-Bitmap WideGlyph(const WideFonts& fonts, uint16_t code, std::optional<uint16_t> preferred, char32_t unicode) {
+Bitmap WideGlyph(const WideFonts& fonts, uint16_t code, std::optional<uint16_t> preferred,
+                 char32_t unicode) {
   const auto it = fonts.unifont.find(unicode);
   if (it != fonts.unifont.end() && it->second.size() == 32) return it->second;
   for (auto place : {code, preferred.value_or(code)}) {
@@ -106,7 +110,8 @@ void WriteBytes(std::ostream& out, const Bitmap& bytes) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::cerr << "usage: make_glyph_table <unifont_jp.hex> <unifont.hex> <jis16.pcf[.gz]> <output.cpp>\n";
+    std::cerr
+        << "usage: make_glyph_table <unifont_jp.hex> <unifont.hex> <jis16.pcf[.gz]> <output.cpp>\n";
     return 2;
   }
   WideFonts fonts;
@@ -119,7 +124,8 @@ int main(int argc, char** argv) {
   std::string error;
   fonts.jis = font_files::ReadJisPcfFont(argv[3], error);
   if (fonts.jis.empty()) {
-    std::cerr << "make_glyph_table: " << (error.empty() ? std::string(argv[3]) + " has no glyphs" : error) << "\n";
+    std::cerr << "make_glyph_table: "
+              << (error.empty() ? std::string(argv[3]) + " has no glyphs" : error) << "\n";
     return 1;
   }
   fonts.drawn = drawn_glyphs::Glyphs();
@@ -150,7 +156,8 @@ int main(int argc, char** argv) {
       if (!unicode) continue;
       Bitmap glyph = WideGlyph(fonts, code, Cp932Of(fromUtf32, *unicode), *unicode);
       if (glyph.empty() && font.count(*unicode) != 0) {
-        std::cerr << "make_glyph_table: no 16-dot glyph for CP932 " << std::hex << code << "; draw one in tools/drawn_glyphs.cpp\n";
+        std::cerr << "make_glyph_table: no 16-dot glyph for CP932 " << std::hex << code
+                  << "; draw one in tools/drawn_glyphs.cpp\n";
         return 1;
       }
       wide.push_back({code, *unicode, std::move(glyph)});
@@ -173,7 +180,8 @@ int main(int argc, char** argv) {
     }
     for (const Entry& e : *entries) {
       if (e.unicode > 0xFFFF) {
-        std::cerr << "make_glyph_table: CP932 " << std::hex << e.code << " is a character beyond 16 bits\n";
+        std::cerr << "make_glyph_table: CP932 " << std::hex << e.code
+                  << " is a character beyond 16 bits\n";
         return 1;
       }
     }
@@ -190,13 +198,15 @@ int main(int argc, char** argv) {
     for (std::size_t first = 0; first < entries.size();) {
       std::size_t end = first + 1;
       while (end < entries.size() && entries[end].code == entries[end - 1].code + 1) ++end;
-      out << "    {0x" << std::hex << entries[first].code << std::dec << ", " << end - first << ", " << first << "},\n";
+      out << "    {0x" << std::hex << entries[first].code << std::dec << ", " << end - first << ", "
+          << first << "},\n";
       ++runs;
       first = end;
     }
     out << "};\n\nconst uint16_t " << name << "Unicodes[] = {";
     for (std::size_t i = 0; i < entries.size(); ++i)
-      out << (i % 12 == 0 ? "\n   " : "") << " 0x" << std::hex << static_cast<uint32_t>(entries[i].unicode) << std::dec << ",";
+      out << (i % 12 == 0 ? "\n   " : "") << " 0x" << std::hex
+          << static_cast<uint32_t>(entries[i].unicode) << std::dec << ",";
     out << "\n};\n\n";
     // Glyphs in the order their first entries come; the entries that take no new one, in runs.
     std::map<Bitmap, uint16_t> glyphIndex;
@@ -209,7 +219,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       uint16_t glyph = noGlyphIndex;
       if (!entries[i].glyph.empty()) {
-        const auto [it, added] = glyphIndex.try_emplace(entries[i].glyph, static_cast<uint16_t>(glyphs.size()));
+        const auto [it, added] =
+            glyphIndex.try_emplace(entries[i].glyph, static_cast<uint16_t>(glyphs.size()));
         if (added) {
           glyphs.push_back(&entries[i].glyph);
           continue;
@@ -226,7 +237,9 @@ int main(int argc, char** argv) {
     if (!others.empty()) {
       out << "const OtherGlyph " << name << "OtherGlyphs[] = {\n";
       for (const Other& o : others)
-        out << "    {" << o.firstEntry << ", " << o.count << ", " << (o.glyph == noGlyphIndex ? std::string("noGlyph") : std::to_string(o.glyph)) << "},\n";
+        out << "    {" << o.firstEntry << ", " << o.count << ", "
+            << (o.glyph == noGlyphIndex ? std::string("noGlyph") : std::to_string(o.glyph))
+            << "},\n";
       out << "};\n\n";
     }
     // Each byte column of the rows apart: a glyph's 16 left bytes, then (wide glyphs) its right
@@ -236,21 +249,24 @@ int main(int argc, char** argv) {
     for (std::size_t column = 0; column < rowBytes; ++column) {
       for (const Bitmap* glyph : glyphs) {
         Bitmap bytes(glyphRows);
-        for (std::size_t row = 0; row < glyphRows; ++row) bytes[row] = (*glyph)[row * rowBytes + column];
+        for (std::size_t row = 0; row < glyphRows; ++row)
+          bytes[row] = (*glyph)[row * rowBytes + column];
         out << "    \"";
         WriteBytes(out, bytes);
         out << "\"\n";
       }
     }
     out << "    \"\";\n\n}  // namespace\n\n";
-    out << "const Table " << name << " = {" << name << "Runs, " << runs << ", " << name << "Unicodes, "
-        << (others.empty() ? "nullptr" : name + "OtherGlyphs") << ", " << others.size() << ", " << name << "Glyphs, "
-        << glyphs.size() << "};\n\n";
+    out << "const Table " << name << " = {" << name << "Runs, " << runs << ", " << name
+        << "Unicodes, " << (others.empty() ? "nullptr" : name + "OtherGlyphs") << ", "
+        << others.size() << ", " << name << "Glyphs, " << glyphs.size() << "};\n\n";
   };
   writeTable("narrow", narrow);
   writeTable("wide", wide);
   out << "const uint16_t notPreferred[] = {";
-  for (std::size_t i = 0; i < notPreferred.size(); ++i) out << (i % 12 == 0 ? "\n   " : "") << " 0x" << std::hex << notPreferred[i] << std::dec << ",";
-  out << "\n};\nconst std::size_t notPreferredCount = " << notPreferred.size() << ";\n\n}  // namespace glyphs::table\n";
+  for (std::size_t i = 0; i < notPreferred.size(); ++i)
+    out << (i % 12 == 0 ? "\n   " : "") << " 0x" << std::hex << notPreferred[i] << std::dec << ",";
+  out << "\n};\nconst std::size_t notPreferredCount = " << notPreferred.size()
+      << ";\n\n}  // namespace glyphs::table\n";
   return out ? 0 : 1;
 }

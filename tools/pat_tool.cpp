@@ -1,4 +1,5 @@
-// Picture tool: builds NUM1TO9.PAT and NYAN.PAT from their text grids, and renders .PAT files to PNG and SVG.
+// Picture tool: builds NUM1TO9.PAT and NYAN.PAT from their text grids, and renders .PAT files to
+// PNG and SVG.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -80,7 +81,8 @@ std::vector<Picture> ReadSource(const fs::path& path, const PictureFile& file) {
     if (line.empty() || line[0] == '#') continue;
     if (current && rowsRead < current->height) {
       if (int(line.size()) != current->width)
-        fail("row has " + std::to_string(line.size()) + " pixels, expected " + std::to_string(current->width));
+        fail("row has " + std::to_string(line.size()) + " pixels, expected " +
+             std::to_string(current->width));
       for (char c : line) {
         const int index = HexValue(c);
         if (index < 0) fail(std::string("'") + c + "' is not a palette index 0-f");
@@ -97,23 +99,27 @@ std::vector<Picture> ReadSource(const fs::path& path, const PictureFile& file) {
         !ParseNumber(heightText, height) || (words >> extra))
       fail("expected \"picture <slot> <width> <height>\", found \"" + line + "\"");
     if (slot != int(pictures.size()) + 1)
-      fail("picture " + std::to_string(pictures.size() + 1) + " expected next, found " + std::to_string(slot));
-    if (slot > file.slots) fail(std::string(file.output) + " has only " + std::to_string(file.slots) + " slots");
+      fail("picture " + std::to_string(pictures.size() + 1) + " expected next, found " +
+           std::to_string(slot));
+    if (slot > file.slots)
+      fail(std::string(file.output) + " has only " + std::to_string(file.slots) + " slots");
     if (width < 1 || height < 1 || width > file.maxWidth || height > file.maxHeight)
       fail("size " + std::to_string(width) + "x" + std::to_string(height) + " outside 1x1 to " +
            std::to_string(file.maxWidth) + "x" + std::to_string(file.maxHeight));
-    if (const std::size_t blockBytes = ImageBlockBytes({width, height}); blockBytes > std::size_t(file.slotSize))
+    if (const std::size_t blockBytes = ImageBlockBytes({width, height});
+        blockBytes > std::size_t(file.slotSize))
       fail("a " + std::to_string(width) + "x" + std::to_string(height) + " block takes " +
            std::to_string(blockBytes) + " bytes, the slot " + std::to_string(file.slotSize));
-    if (file.oneSize && !pictures.empty() && (width != pictures[0].width || height != pictures[0].height))
+    if (file.oneSize && !pictures.empty() &&
+        (width != pictures[0].width || height != pictures[0].height))
       fail("all pictures must share the size of picture 1");
     current = &pictures.emplace_back(Picture{width, height, {}});
     rowsRead = 0;
   }
   ++lineNumber;
   if (current && rowsRead < current->height)
-    fail("picture " + std::to_string(pictures.size()) + " ends after " + std::to_string(rowsRead) + " of " +
-         std::to_string(current->height) + " rows");
+    fail("picture " + std::to_string(pictures.size()) + " ends after " + std::to_string(rowsRead) +
+         " of " + std::to_string(current->height) + " rows");
   if (int(pictures.size()) != file.slots)
     fail(std::to_string(pictures.size()) + " pictures, expected " + std::to_string(file.slots));
   return pictures;
@@ -134,7 +140,8 @@ void AppendSlot(const Picture& picture, int slotSize, std::vector<uint8_t>& out)
     for (int x = 0; x < picture.width; ++x) {
       const uint8_t index = picture.pixels[y * picture.width + x];
       for (int plane = 0; plane < 4; ++plane)
-        if (index >> plane & 1) block[4 + (y * 4 + plane) * planeBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
+        if (index >> plane & 1)
+          block[4 + (y * 4 + plane) * planeBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
     }
 }
 
@@ -160,9 +167,11 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
   constexpr uintmax_t maxFileSize = 1 << 24;
   std::error_code error;
   const uintmax_t fileSize = fs::file_size(patPath, error);
-  if (error || fileSize > maxFileSize) throw ToolError(patPath.string() + ": cannot read (or larger than 16 MiB)");
+  if (error || fileSize > maxFileSize)
+    throw ToolError(patPath.string() + ": cannot read (or larger than 16 MiB)");
   std::ifstream in(patPath, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
   if (!in.eof() && in.fail()) throw ToolError(patPath.string() + ": cannot read");
 
   struct Block {
@@ -176,12 +185,14 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
     const auto [width, height] = ImageBlockSizeOf(std::span<const uint8_t>(bytes).subspan(start));
     const std::size_t blockBytes = ImageBlockBytes({width, height});
     const Block block{start, width, height,
-                      width > 0 && height > 0 && blockBytes <= std::size_t(slotSize) && start + blockBytes <= bytes.size()};
+                      width > 0 && height > 0 && blockBytes <= std::size_t(slotSize) &&
+                          start + blockBytes <= bytes.size()};
     if (block.drawn) {
       cellWidth = std::max(cellWidth, block.width);
       cellHeight = std::max(cellHeight, block.height);
     }
-    std::printf("slot %zu: %dx%d%s\n", blocks.size() + 1, block.width, block.height, block.drawn ? "" : " (skipped)");
+    std::printf("slot %zu: %dx%d%s\n", blocks.size() + 1, block.width, block.height,
+                block.drawn ? "" : " (skipped)");
     blocks.push_back(block);
   }
   if (blocks.empty()) throw ToolError(patPath.string() + ": empty file");
@@ -191,7 +202,8 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
   const uint64_t rows = (blocks.size() + columns - 1) / columns;
   const uint64_t sheetWidth = (gap + columns * (cellWidth + gap)) * scale;
   const uint64_t sheetHeight = (gap + rows * (cellHeight + gap)) * scale;
-  if (sheetWidth * sheetHeight > (1 << 26)) throw ToolError("the sheet would be too large; lower the scale");
+  if (sheetWidth * sheetHeight > (1 << 26))
+    throw ToolError("the sheet would be too large; lower the scale");
   std::vector<uint32_t> rgb(sheetWidth * sheetHeight, 0x3C3C50);
   auto put = [&](uint64_t x, uint64_t y, uint32_t colour) {
     for (int dy = 0; dy < scale; ++dy)
@@ -199,7 +211,8 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
   };
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const Block& block = blocks[i];
-    const uint64_t left = gap + i % columns * (cellWidth + gap), top = gap + i / columns * (cellHeight + gap);
+    const uint64_t left = gap + i % columns * (cellWidth + gap),
+                   top = gap + i / columns * (cellHeight + gap);
     if (!block.drawn) {
       for (int y = 0; y < cellHeight; ++y)
         for (int x = 0; x < cellWidth; ++x) put(left + x, top + y, 0x1E1E28);
@@ -209,7 +222,8 @@ int Sheet(const fs::path& patPath, int slotSize, const fs::path& pngPath, int sc
     std::vector<uint8_t> indices;
     DecodeImageBlock(std::span<const uint8_t>(bytes).subspan(block.start), width, height, indices);
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) put(left + x, top + y, PaletteRgb(indices[std::size_t(y) * width + x]));
+      for (int x = 0; x < width; ++x)
+        put(left + x, top + y, PaletteRgb(indices[std::size_t(y) * width + x]));
   }
   if (!png::Write(pngPath, int(sheetWidth), int(sheetHeight), rgb))
     throw ToolError(pngPath.string() + ": cannot write");
@@ -221,7 +235,8 @@ Picture SlotPicture(const fs::path& patPath, int slotSize, int slot) {
   std::ifstream in(patPath, std::ios::binary);
   std::vector<uint8_t> bytes(std::size_t(slotSize) * slot, 0);
   in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  const auto slotBytes = std::span<const uint8_t>(bytes).subspan(std::size_t(slotSize) * (slot - 1), slotSize);
+  const auto slotBytes =
+      std::span<const uint8_t>(bytes).subspan(std::size_t(slotSize) * (slot - 1), slotSize);
   Picture picture;
   if (!DecodeImageBlock(slotBytes, picture.width, picture.height, picture.pixels))
     throw ToolError(patPath.string() + ": slot " + std::to_string(slot) + " holds no picture");
@@ -231,14 +246,16 @@ Picture SlotPicture(const fs::path& patPath, int slotSize, int slot) {
 // Renders one slot's block alone, sampled to size x size pixels: the program's icons. A margin
 // (pixels on each side, in the colour of the picture's top left corner) keeps the picture inside
 // the safe zone of an icon the system crops to a circle (a web app's maskable icon).
-int Icon(const fs::path& patPath, int slotSize, int slot, int size, int margin, const fs::path& pngPath) {
+int Icon(const fs::path& patPath, int slotSize, int slot, int size, int margin,
+         const fs::path& pngPath) {
   const Picture picture = SlotPicture(patPath, slotSize, slot);
   const int inner = size - 2 * margin;
   std::vector<uint32_t> rgb(std::size_t(size) * size, PaletteRgb(picture.pixels[0]));
   for (int y = 0; y < inner; ++y)
     for (int x = 0; x < inner; ++x)
-      rgb[std::size_t(y + margin) * size + x + margin] = PaletteRgb(
-          picture.pixels[std::size_t(y * picture.height / inner) * picture.width + x * picture.width / inner]);
+      rgb[std::size_t(y + margin) * size + x + margin] =
+          PaletteRgb(picture.pixels[std::size_t(y * picture.height / inner) * picture.width +
+                                    x * picture.width / inner]);
   if (!png::Write(pngPath, size, size, rgb)) throw ToolError(pngPath.string() + ": cannot write");
   return 0;
 }
@@ -248,16 +265,17 @@ int Icon(const fs::path& patPath, int slotSize, int slot, int size, int margin, 
 int SvgIcon(const fs::path& patPath, int slotSize, int slot, const fs::path& svgPath) {
   const Picture picture = SlotPicture(patPath, slotSize, slot);
   std::ostringstream svg;
-  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width << "\" height=\"" << picture.height
-      << "\" viewBox=\"0 0 " << picture.width << ' ' << picture.height << "\" shape-rendering=\"crispEdges\">\n";
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width << "\" height=\""
+      << picture.height << "\" viewBox=\"0 0 " << picture.width << ' ' << picture.height
+      << "\" shape-rendering=\"crispEdges\">\n";
   for (int y = 0; y < picture.height; ++y) {
     const uint8_t* row = picture.pixels.data() + std::size_t(y) * picture.width;
     for (int x = 0, end = 0; x < picture.width; x = end) {
       for (end = x + 1; end < picture.width && row[end] == row[x];) ++end;
       char colour[8];
       std::snprintf(colour, sizeof colour, "#%06x", unsigned(PaletteRgb(row[x]) & 0xFFFFFFu));
-      svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x << "\" height=\"1\" fill=\"" << colour
-          << "\"/>\n";
+      svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x
+          << "\" height=\"1\" fill=\"" << colour << "\"/>\n";
     }
   }
   svg << "</svg>\n";
@@ -294,8 +312,9 @@ int main(int argc, char** argv) {
     }
     if ((args.size() == 6 || args.size() == 7) && args[0] == "icon") {
       int slotSize = 0, slot = 0, size = 0, margin = 0;
-      if (!ParseNumber(args[2], slotSize) || slotSize < 4 || slotSize > (1 << 20) || !ParseNumber(args[3], slot) ||
-          slot < 1 || slot > 64 || !ParseNumber(args[4], size) || size < 1 || size > 1024)
+      if (!ParseNumber(args[2], slotSize) || slotSize < 4 || slotSize > (1 << 20) ||
+          !ParseNumber(args[3], slot) || slot < 1 || slot > 64 || !ParseNumber(args[4], size) ||
+          size < 1 || size > 1024)
         throw ToolError("slot size 4-1048576, slot 1-64, size 1-1024");
       if (args.size() == 7 && (!ParseNumber(args[6], margin) || margin < 0 || 2 * margin >= size))
         throw ToolError("the margin must leave room for the picture");
@@ -303,8 +322,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 5 && args[0] == "svg") {
       int slotSize = 0, slot = 0;
-      if (!ParseNumber(args[2], slotSize) || slotSize < 4 || slotSize > (1 << 20) || !ParseNumber(args[3], slot) ||
-          slot < 1 || slot > 64)
+      if (!ParseNumber(args[2], slotSize) || slotSize < 4 || slotSize > (1 << 20) ||
+          !ParseNumber(args[3], slot) || slot < 1 || slot > 64)
         throw ToolError("slot size 4-1048576, slot 1-64");
       return SvgIcon(args[1], slotSize, slot, args[4]);
     }

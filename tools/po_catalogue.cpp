@@ -13,7 +13,8 @@ namespace {
 
 std::string_view Trimmed(std::string_view line) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+    line.remove_suffix(1);
   return line;
 }
 
@@ -61,7 +62,8 @@ class Reader {
     if (line.empty()) return Finish();
     if (line.starts_with("#")) {
       if (entry.line != 0) Finish();
-      if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos) pendingFuzzy = true;
+      if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos)
+        pendingFuzzy = true;
       return;
     }
     if (line.starts_with("msgid ")) {
@@ -96,8 +98,10 @@ class Reader {
   std::set<std::string> seen;
 
   void Append(std::string_view quoted, int number) {
-    if (auto text = Unquoted(Trimmed(quoted))) *field += *text;
-    else Break(number, "a string that is not well quoted");
+    if (auto text = Unquoted(Trimmed(quoted)))
+      *field += *text;
+    else
+      Break(number, "a string that is not well quoted");
   }
 
   void Break(int number, const std::string& why) {
@@ -110,7 +114,8 @@ class Reader {
   }
 
   void Problem(const std::string& what) {
-    out.problems.push_back(fileName + ":" + std::to_string(entry.line) + ": " + what + ": \"" + entry.msgid + "\"");
+    out.problems.push_back(fileName + ":" + std::to_string(entry.line) + ": " + what + ": \"" +
+                           entry.msgid + "\"");
   }
 
   void Judge() {
@@ -125,7 +130,8 @@ class Reader {
     const std::size_t width = cp932::FromUtf8(entry.msgid).size();
     std::string text = cp932::FromUtf8(entry.msgstr);
     if (text.size() > width)
-      return Problem("too wide: " + std::to_string(text.size()) + " cells for the " + std::to_string(width) + " of");
+      return Problem("too wide: " + std::to_string(text.size()) + " cells for the " +
+                     std::to_string(width) + " of");
     text.resize(width, ' ');
     out.translations.push_back({entry.msgid, text, entry.line});
   }
@@ -141,8 +147,10 @@ std::vector<char32_t> Utf8Characters(std::string_view utf8) {
     char32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
     bool valid = byte < 0x80 || extra > 0;
     for (int i = 0; i < extra && valid; ++i) {
-      if (pos >= utf8.size() || (static_cast<uint8_t>(utf8[pos]) & 0xC0) != 0x80) valid = false;
-      else c = c << 6 | (static_cast<uint8_t>(utf8[pos++]) & 0x3F);
+      if (pos >= utf8.size() || (static_cast<uint8_t>(utf8[pos]) & 0xC0) != 0x80)
+        valid = false;
+      else
+        c = c << 6 | (static_cast<uint8_t>(utf8[pos++]) & 0x3F);
     }
     characters.push_back(valid ? c : 0xFFFD);
   }
@@ -150,8 +158,8 @@ std::vector<char32_t> Utf8Characters(std::string_view utf8) {
 }
 
 bool IsJapaneseCharacter(char32_t c) {
-  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF);
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 Catalogue ReadPo(std::string_view text, const std::string& fileName) {
@@ -180,7 +188,8 @@ std::vector<SourceText> JapaneseTexts(std::string_view source) {
       i = std::min(source.find('\n', i), source.size()) - 1;
     } else if (source.substr(i, 2) == "/*") {
       const std::size_t end = std::min(source.find("*/", i + 2), source.size());
-      line += static_cast<int>(std::count(source.begin() + static_cast<std::ptrdiff_t>(i), source.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+      line += static_cast<int>(std::count(source.begin() + static_cast<std::ptrdiff_t>(i),
+                                          source.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
       i = end + 1;
     } else if (c == '"' || c == '\'') {
       std::string text;
@@ -189,7 +198,8 @@ std::vector<SourceText> JapaneseTexts(std::string_view source) {
         if (source[j] == '\\' && j + 1 < source.size()) ++j;
         text.push_back(source[j]);
       }
-      if (c == '"' && std::ranges::any_of(Utf8Characters(text), IsJapaneseCharacter)) texts.push_back({text, line});
+      if (c == '"' && std::ranges::any_of(Utf8Characters(text), IsJapaneseCharacter))
+        texts.push_back({text, line});
       i = j;
     }
   }

@@ -1,4 +1,5 @@
-// Game controllers as keys: the mapping of buttons and stick, the repeat of a held direction, hot-plugging.
+// Game controllers as keys: the mapping of buttons and stick, the repeat of a held direction,
+// hot-plugging.
 #include "device/backends/desktop_gamepad.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ constexpr std::string_view arrows[] = {key::left, key::right, key::up, key::down
 
 }  // namespace
 
-std::vector<DesktopKey> GamepadKeys::Hold(Direction direction, bool fromPad, bool held, int64_t now) {
+std::vector<DesktopKey> GamepadKeys::Hold(Direction direction, bool fromPad, bool held,
+                                          int64_t now) {
   const bool wasHeld = pad[direction] || stick[direction];
   (fromPad ? pad : stick)[direction] = held;
   const bool isHeld = pad[direction] || stick[direction];
@@ -32,7 +34,8 @@ std::vector<DesktopKey> GamepadKeys::Hold(Direction direction, bool fromPad, boo
   return {Typed(arrows[direction])};
 }
 
-std::vector<DesktopKey> GamepadKeys::Button(SDL_GameControllerButton button, bool pressed, int64_t now) {
+std::vector<DesktopKey> GamepadKeys::Button(SDL_GameControllerButton button, bool pressed,
+                                            int64_t now) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Hold(left, true, pressed, now);
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Hold(right, true, pressed, now);
@@ -65,7 +68,8 @@ std::vector<DesktopKey> GamepadKeys::Axis(SDL_GameControllerAxis axis, int value
     return toward >= (stick[direction] ? letGo : pushed);
   };
   std::vector<DesktopKey> keys = Hold(negative, false, held(negative, -value), now);
-  for (DesktopKey& key : Hold(positive, false, held(positive, value), now)) keys.push_back(std::move(key));
+  for (DesktopKey& key : Hold(positive, false, held(positive, value), now))
+    keys.push_back(std::move(key));
   return keys;
 }
 
@@ -116,7 +120,8 @@ std::vector<DesktopKey> DesktopGamepads::Handle(const SDL_Event& event, int64_t 
       return {};
     case SDL_CONTROLLERAXISMOTION:
       if (auto pad = pads.find(event.caxis.which); pad != pads.end())
-        return pad->second.keys.Axis(static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value, now);
+        return pad->second.keys.Axis(static_cast<SDL_GameControllerAxis>(event.caxis.axis),
+                                     event.caxis.value, now);
       return {};
     default: return {};
   }
@@ -132,7 +137,8 @@ std::vector<DesktopKey> DesktopGamepads::Repeats(int64_t now) {
 std::optional<int64_t> DesktopGamepads::NextRepeat() const {
   std::optional<int64_t> next;
   for (const auto& [id, pad] : pads)
-    if (std::optional<int64_t> due = pad.keys.NextRepeat(); due && (!next || *due < *next)) next = due;
+    if (std::optional<int64_t> due = pad.keys.NextRepeat(); due && (!next || *due < *next))
+      next = due;
   return next;
 }
 

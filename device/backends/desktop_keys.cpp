@@ -1,4 +1,5 @@
-// The desktop keyboard's table: SDL key symbols to the machine's keys, its STOP key and the window's keys.
+// The desktop keyboard's table: SDL key symbols to the machine's keys, its STOP key and the
+// window's keys.
 #include "device/backends/desktop_keys.h"
 
 #include <string_view>
@@ -17,8 +18,9 @@ struct KeyRow {
 };
 
 // Function keys f1 to f8 give 0 and 59 to 66, as on the machine (the game reads none of them); F9,
-// F10 and F11 are the window's, and F12 is nobody's: a slip from F11 must not throw a game away. The STOP key is Pause (Break
-// with Ctrl held is the same key) and Ctrl+C, the break key of BASIC machines.
+// F10 and F11 are the window's, and F12 is nobody's: a slip from F11 must not throw a game away.
+// The STOP key is Pause (Break with Ctrl held is the same key) and Ctrl+C, the break key of BASIC
+// machines.
 constexpr KeyRow keyTable[] = {
     {SDLK_RETURN, Kind::typed, key::returnKey},
     {SDLK_KP_ENTER, Kind::typed, key::returnKey},
@@ -78,7 +80,8 @@ DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers) {
   if (row == nullptr && (modifiers & KMOD_SHIFT) != 0) row = RowOf(shiftTable, symbol);
   if (row == nullptr) row = RowOf(keyTable, symbol);
   if (row != nullptr) return {row->kind, std::string(row->code)};
-  if (symbol >= SDLK_SPACE && symbol <= SDLK_z) return {Kind::typed, std::string(1, static_cast<char>(symbol))};
+  if (symbol >= SDLK_SPACE && symbol <= SDLK_z)
+    return {Kind::typed, std::string(1, static_cast<char>(symbol))};
   return {};
 }
 

@@ -3,7 +3,8 @@
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
 #if !defined(MIRA_BACKEND_SIDE)
-#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#error \
+    "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
 #include <SDL2/SDL_keycode.h>
@@ -14,10 +15,10 @@ namespace device {
 
 struct DesktopKey {
   enum class Kind {
-    none,        // a key the machine lacks: ignored
-    typed,       // a key the machine has: code is what ReadKey returns for it
-    stop,        // the machine's STOP key
-    mute,        // the window's own keys: the beep off and on,
+    none,   // a key the machine lacks: ignored
+    typed,  // a key the machine has: code is what ReadKey returns for it
+    stop,   // the machine's STOP key
+    mute,   // the window's own keys: the beep off and on,
     fullscreen,
     screenshot,
     quit,

@@ -25,7 +25,8 @@ std::optional<std::filesystem::path> FromEnvironment(const char* name) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> PicturesFolderIn(std::string_view userDirs, const std::filesystem::path& home) {
+std::optional<std::filesystem::path> PicturesFolderIn(std::string_view userDirs,
+                                                      const std::filesystem::path& home) {
   constexpr std::string_view prefix = "XDG_PICTURES_DIR=\"";
   std::optional<std::filesystem::path> found;
   while (!userDirs.empty()) {
@@ -53,7 +54,8 @@ std::optional<std::filesystem::path> PicturesFolderIn(std::string_view userDirs,
 }
 
 std::filesystem::path PicturesFolder() {
-  if (std::optional<std::filesystem::path> folder = FromEnvironment("XDG_PICTURES_DIR")) return *folder;
+  if (std::optional<std::filesystem::path> folder = FromEnvironment("XDG_PICTURES_DIR"))
+    return *folder;
   std::ifstream file(host::ConfigHome() / "user-dirs.dirs", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return PicturesFolderIn(text, Home()).value_or(Home() / "Pictures");

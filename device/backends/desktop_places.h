@@ -3,7 +3,8 @@
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
 #if !defined(MIRA_BACKEND_SIDE)
-#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#error \
+    "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
 #include <filesystem>
@@ -18,6 +19,7 @@ std::filesystem::path PicturesFolder();
 
 // The pictures folder a user-dirs.dirs file names: its line XDG_PICTURES_DIR="$HOME/…" or
 // XDG_PICTURES_DIR="/…", with $HOME expanded; none when it has no such line.
-std::optional<std::filesystem::path> PicturesFolderIn(std::string_view userDirs, const std::filesystem::path& home);
+std::optional<std::filesystem::path> PicturesFolderIn(std::string_view userDirs,
+                                                      const std::filesystem::path& home);
 
 }  // namespace device

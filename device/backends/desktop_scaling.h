@@ -4,7 +4,8 @@
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
 #if !defined(MIRA_BACKEND_SIDE)
-#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#error \
+    "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
 #include <SDL2/SDL_rect.h>
@@ -23,8 +24,8 @@ struct PictureFit {
   int factor = 1;
   SDL_Rect place{};  // in output pixels; larger than the output when even 1x does not fit
   friend bool operator==(const PictureFit& a, const PictureFit& b) {
-    return a.kind == b.kind && a.factor == b.factor && a.place.x == b.place.x && a.place.y == b.place.y &&
-           a.place.w == b.place.w && a.place.h == b.place.h;
+    return a.kind == b.kind && a.factor == b.factor && a.place.x == b.place.x &&
+           a.place.y == b.place.y && a.place.w == b.place.w && a.place.h == b.place.h;
   }
 };
 

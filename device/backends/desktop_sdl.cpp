@@ -62,7 +62,8 @@ void Trace(const char* what) {
 // (SDL_VIDEODRIVER) may be one of those.
 bool OnADisplay() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if ((driver == "offscreen" || driver == "dummy") && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+  if ((driver == "offscreen" || driver == "dummy") &&
+      SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
     const char* display = std::getenv("DISPLAY");
     if (display != nullptr && *display != '\0') {
       SDL_SetError("no X server answers at DISPLAY=%s (is the desktop session running?)", display);
@@ -84,7 +85,8 @@ class DesktopBackend final : public Backend {
         muted(options.mute || settings.Get("sound") == "off"),
         integerScaling(options.integerScaling.value_or(settings.Get("integer-scaling") == "yes")),
         title(options.title) {
-    if (options.integerScaling && settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
+    if (options.integerScaling &&
+        settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
       settings.Set({{"integer-scaling", integerScaling ? "yes" : "no"}});
     if (!sdl.up || !OnADisplay()) return;
     DesktopOptions opening = options;
@@ -92,9 +94,10 @@ class DesktopBackend final : public Backend {
     window.reset(OpenGameWindow(opening));
     if (window) PlaceWindow(window.get(), settings);
     if (window) renderer.reset(OpenGameRenderer(window.get()));
-    if (renderer) picture = std::make_unique<WindowPicture>(window.get(), renderer.get(), integerScaling);
+    if (renderer)
+      picture = std::make_unique<WindowPicture>(window.get(), renderer.get(), integerScaling);
     if (!picture || !picture->Ready()) return;
-    SDL_StopTextInput();          // keys come from key symbols (see KeyMeaning)
+    SDL_StopTextInput();  // keys come from key symbols (see KeyMeaning)
     beeper = std::make_unique<DesktopBeeper>(false);
     title.SetMuted(muted);
     ShowTitle();
@@ -206,9 +209,11 @@ class DesktopBackend final : public Backend {
     const uint64_t taken = ScreenVersion();
     const ScreenRect changed = ComposeChanges(frame, presentedVersion);
     presentedVersion = taken;
-    const bool whole = mustPresent || (changed.width == screen::width && changed.height == screen::height);
+    const bool whole =
+        mustPresent || (changed.width == screen::width && changed.height == screen::height);
     if (!whole && changed.Empty()) return;
-    const SDL_Rect rect = whole ? SDL_Rect{0, 0, screen::width, screen::height} : SDL_Rect{changed.x, changed.y, changed.width, changed.height};
+    const SDL_Rect rect = whole ? SDL_Rect{0, 0, screen::width, screen::height}
+                                : SDL_Rect{changed.x, changed.y, changed.width, changed.height};
     picture->Show(frame, rect, whole);
     lastPresentMicros = now;
     mustPresent = false;
@@ -247,9 +252,11 @@ class DesktopBackend final : public Backend {
       case SDL_MOUSEMOTION: PointerAt(event.motion.x, event.motion.y); return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return false;
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
+          return false;
         PointerAt(event.button.x, event.button.y);
-        const auto button = event.button.button == SDL_BUTTON_LEFT ? input::MouseButton::left : input::MouseButton::right;
+        const auto button = event.button.button == SDL_BUTTON_LEFT ? input::MouseButton::left
+                                                                   : input::MouseButton::right;
         input::PointerButton(button, event.type == SDL_MOUSEBUTTONDOWN);
         Trace("input");
         return true;
@@ -287,9 +294,12 @@ class DesktopBackend final : public Backend {
       beeper->CloseIfIdle(NowMicros());
       const int64_t close = beeper->IdleDeadlineMicros();
       SDL_Event event;
-      const int got = close == DesktopBeeper::noDeadline
-                          ? SDL_WaitEvent(&event)
-                          : SDL_WaitEventTimeout(&event, static_cast<int>((std::max<int64_t>(close - NowMicros(), 0) + 999) / 1000));
+      const int got =
+          close == DesktopBeeper::noDeadline
+              ? SDL_WaitEvent(&event)
+              : SDL_WaitEventTimeout(
+                    &event,
+                    static_cast<int>((std::max<int64_t>(close - NowMicros(), 0) + 999) / 1000));
       if (got == 1 && Handle(event)) return true;
     }
     return false;
@@ -297,7 +307,8 @@ class DesktopBackend final : public Backend {
 
   bool HandleKey(const SDL_KeyboardEvent& event) {
     // The window's keys and STOP act once per press.
-    return Act(KeyMeaning(event.keysym.sym, static_cast<SDL_Keymod>(event.keysym.mod)), event.repeat == 0);
+    return Act(KeyMeaning(event.keysym.sym, static_cast<SDL_Keymod>(event.keysym.mod)),
+               event.repeat == 0);
   }
 
   // Keys from a game controller, each a first press.
@@ -344,7 +355,8 @@ class DesktopBackend final : public Backend {
 
   // The earlier of a wait's end and the next of those moments.
   int64_t NextTimedEvent(int64_t until) const {
-    return std::min({until, gamepads.NextRepeat().value_or(until), title.NextChange().value_or(until)});
+    return std::min(
+        {until, gamepads.NextRepeat().value_or(until), title.NextChange().value_or(until)});
   }
 
   void ShowTitle() { SDL_SetWindowTitle(window.get(), title.Text().c_str()); }

@@ -27,7 +27,8 @@ void QuietAlsaDiagnostics() {
   void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
   if (alsa == nullptr) return;
   using SetHandler = int (*)(decltype(&IgnoreAlsaDiagnostic));
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")); set != nullptr)
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+      set != nullptr)
     set(IgnoreAlsaDiagnostic);
   dlclose(alsa);
 }
@@ -65,7 +66,8 @@ void CloseDevice(SDL_AudioDeviceID device) {
 DesktopBeeper::DesktopBeeper(bool mute) : mute(mute) {
   constexpr int halfPeriod = sampleRate / pitchHz / 2;
   wave.resize(sampleRate * lengthMs / 1000);
-  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = (i / halfPeriod) % 2 == 0 ? amplitude : int16_t(-amplitude);
+  for (std::size_t i = 0; i < wave.size(); ++i)
+    wave[i] = (i / halfPeriod) % 2 == 0 ? amplitude : int16_t(-amplitude);
 }
 
 DesktopBeeper::~DesktopBeeper() {

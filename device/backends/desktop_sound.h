@@ -1,9 +1,11 @@
-// The desktop back end's beeper: a short square wave queued on the sound device, open only while sounding.
+// The desktop back end's beeper: a short square wave queued on the sound device, open only while
+// sounding.
 #pragma once
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
 #if !defined(MIRA_BACKEND_SIDE)
-#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#error \
+    "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
 #include <SDL2/SDL.h>
@@ -57,7 +59,7 @@ class DesktopBeeper {
   std::mutex mutex;  // guards everything below
   State state = State::closed;
   SDL_AudioDeviceID device = 0;
-  int waitingBeeps = 0;         // beeps asked for while the device was not open
+  int waitingBeeps = 0;          // beeps asked for while the device was not open
   int64_t silentFromMicros = 0;  // when the last beep asked for has finished sounding
   std::thread helper;
 };

@@ -1,9 +1,11 @@
-// The window's title: the game's name, "(音なし)" while the beep is off, and a short note that goes away.
+// The window's title: the game's name, "(音なし)" while the beep is off, and a short note that goes
+// away.
 #pragma once
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
 #if !defined(MIRA_BACKEND_SIDE)
-#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#error \
+    "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
 #include <cstdint>

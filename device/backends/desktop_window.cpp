@@ -25,8 +25,9 @@ namespace {
 void SetIcon(SDL_Window* window, const DesktopOptions& options) {
   if (options.icon.empty()) return;
   std::vector<uint32_t> pixels = options.icon;  // SDL wants writable pixels
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), options.iconSize, options.iconSize, 32,
-                                                         options.iconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), options.iconSize, options.iconSize, 32,
+                                         options.iconSize * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
   SDL_FreeSurface(icon);
@@ -42,17 +43,21 @@ int FirstScale() {
 // would load it (100 MB and a thread per core) just to learn that.
 bool MayHaveGraphicsHardware() {
   std::error_code error;
-  return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidia0", error);
+  return std::filesystem::exists("/dev/dri", error) ||
+         std::filesystem::exists("/dev/nvidia0", error);
 }
 
 bool IsSoftwareGl(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
   using GetString = const GLubyte* (*)(GLenum);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
-  return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
-                             std::strstr(name, "Software Rasterizer") != nullptr);
+  const char* name =
+      getString != nullptr ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+  return name != nullptr &&
+         (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+          std::strstr(name, "Software Rasterizer") != nullptr);
 }
 
 // The window surface's pages brought in with one call: the surface is shared memory with the X
@@ -61,9 +66,11 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
 void BringInPages(const SDL_Surface* surface) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
-  const std::size_t intoPage = reinterpret_cast<uintptr_t>(pixels) % std::size_t(sysconf(_SC_PAGESIZE));
+  const std::size_t intoPage =
+      reinterpret_cast<uintptr_t>(pixels) % std::size_t(sysconf(_SC_PAGESIZE));
   // A kernel without it just faults them in later.
-  madvise(pixels - intoPage, intoPage + std::size_t(surface->pitch) * std::size_t(surface->h), MADV_POPULATE_WRITE);
+  madvise(pixels - intoPage, intoPage + std::size_t(surface->pitch) * std::size_t(surface->h),
+          MADV_POPULATE_WRITE);
 #else
   (void)surface;
 #endif
@@ -80,7 +87,8 @@ void ScaleRow(const uint32_t* in, int count, int scale, uint8_t* out) {
     for (; x + 4 <= count; x += 4) {
       const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * x), _mm_unpacklo_epi32(four, four));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * x + 16), _mm_unpackhi_epi32(four, four));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * x + 16),
+                       _mm_unpackhi_epi32(four, four));
     }
 #endif
     for (; x < count; ++x) {
@@ -88,7 +96,8 @@ void ScaleRow(const uint32_t* in, int count, int scale, uint8_t* out) {
       std::memcpy(out + 8 * x, &pair, sizeof pair);
     }
   } else {
-    for (int x = 0; x < count; ++x) std::fill_n(reinterpret_cast<uint32_t*>(out) + scale * x, scale, in[x]);
+    for (int x = 0; x < count; ++x)
+      std::fill_n(reinterpret_cast<uint32_t*>(out) + scale * x, scale, in[x]);
   }
 }
 
@@ -96,12 +105,14 @@ void ScaleRow(const uint32_t* in, int count, int scale, uint8_t* out) {
 uint32_t Blend(uint32_t a, uint32_t b, int weight) {
   if (a == b || weight == 0) return a;
   const auto keep = uint32_t(256 - weight), take = uint32_t(weight);
-  const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take + 0x800080u) >> 8) & 0xFF00FFu;
+  const uint32_t redBlue =
+      (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take + 0x800080u) >> 8) & 0xFF00FFu;
   const uint32_t green = (((a & 0xFF00u) * keep + (b & 0xFF00u) * take + 0x8000u) >> 8) & 0xFF00u;
   return redBlue | green;
 }
 
-// The output pixels [begin, end) along one axis whose taps read the screen pixels [first, first + count).
+// The output pixels [begin, end) along one axis whose taps read the screen pixels [first, first +
+// count).
 std::pair<int, int> OutputSpan(const std::vector<SharpTap>& taps, int first, int count) {
   int begin = 0, end = int(taps.size());
   while (begin < end && taps[std::size_t(begin)].second < first) ++begin;
@@ -110,19 +121,23 @@ std::pair<int, int> OutputSpan(const std::vector<SharpTap>& taps, int first, int
 }
 
 // A sharp fit of `part` into the surface; returns the output rectangle drawn (surface pixels).
-SDL_Rect DrawSharp(SDL_Surface* surface, const PictureFit& fit, const std::vector<SharpTap>& columns,
-                   const std::vector<SharpTap>& rows, std::span<const uint32_t> frame, const SDL_Rect& part) {
+SDL_Rect DrawSharp(SDL_Surface* surface, const PictureFit& fit,
+                   const std::vector<SharpTap>& columns, const std::vector<SharpTap>& rows,
+                   std::span<const uint32_t> frame, const SDL_Rect& part) {
   const auto [left, right] = OutputSpan(columns, part.x, part.w);
   const auto [top, bottom] = OutputSpan(rows, part.y, part.h);
   for (int y = top; y < bottom; ++y) {
     const SharpTap& row = rows[std::size_t(y)];
     const uint32_t* upper = frame.data() + row.first * screen::width;
     const uint32_t* lower = frame.data() + row.second * screen::width;
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (fit.place.y + y) * surface->pitch) + fit.place.x;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            (fit.place.y + y) * surface->pitch) +
+                fit.place.x;
     for (int x = left; x < right; ++x) {
       const SharpTap& column = columns[std::size_t(x)];
       const uint32_t above = Blend(upper[column.first], upper[column.second], column.weight);
-      const uint32_t below = row.weight == 0 ? above : Blend(lower[column.first], lower[column.second], column.weight);
+      const uint32_t below =
+          row.weight == 0 ? above : Blend(lower[column.first], lower[column.second], column.weight);
       out[x] = Blend(above, below, row.weight);
     }
   }
@@ -133,26 +148,31 @@ SDL_Rect DrawSharp(SDL_Surface* surface, const PictureFit& fit, const std::vecto
 // own surface, and only it sent to the display; `whole` also blanks the bands around the
 // screen. False when the window cannot be drawn so (a surface of another
 // format, a hidden window): present through the renderer then.
-bool ShowInWindowSurface(SDL_Window* window, const PictureFit& fit, const std::vector<SharpTap>& columns,
-                         const std::vector<SharpTap>& rows, std::span<const uint32_t> frame, const SDL_Rect& part, bool whole) {
+bool ShowInWindowSurface(SDL_Window* window, const PictureFit& fit,
+                         const std::vector<SharpTap>& columns, const std::vector<SharpTap>& rows,
+                         std::span<const uint32_t> frame, const SDL_Rect& part, bool whole) {
   if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   int windowWidth = 0, windowHeight = 0;
   SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   // Pixels as the frame holds them, and window units that are surface pixels (so on X11).
-  if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xFF0000u ||
-      surface->format->Gmask != 0xFF00u || surface->format->Bmask != 0xFFu || surface->w != windowWidth || surface->h != windowHeight)
+  if (surface == nullptr || surface->format->BytesPerPixel != 4 ||
+      surface->format->Rmask != 0xFF0000u || surface->format->Gmask != 0xFF00u ||
+      surface->format->Bmask != 0xFFu || surface->w != windowWidth || surface->h != windowHeight)
     return false;
   const bool sharp = fit.kind == PictureFit::Kind::sharp;
   const int scale = fit.factor, originX = fit.place.x, originY = fit.place.y;
-  if (originX < 0 || originY < 0 || originX + fit.place.w > surface->w || originY + fit.place.h > surface->h ||
+  if (originX < 0 || originY < 0 || originX + fit.place.w > surface->w ||
+      originY + fit.place.h > surface->h ||
       (sharp && (int(columns.size()) != fit.place.w || int(rows.size()) != fit.place.h)))
     return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) {  // the letterbox: the bands beside and above and below the screen
     const int right = originX + fit.place.w, bottom = originY + fit.place.h;
-    const SDL_Rect bands[] = {{0, 0, surface->w, originY}, {0, bottom, surface->w, surface->h - bottom},
-                              {0, originY, originX, bottom - originY}, {right, originY, surface->w - right, bottom - originY}};
+    const SDL_Rect bands[] = {{0, 0, surface->w, originY},
+                              {0, bottom, surface->w, surface->h - bottom},
+                              {0, originY, originX, bottom - originY},
+                              {right, originY, surface->w - right, bottom - originY}};
     for (const SDL_Rect& band : bands)
       if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, 0);
   }
@@ -164,13 +184,17 @@ bool ShowInWindowSurface(SDL_Window* window, const PictureFit& fit, const std::v
   }
   for (int y = part.y; y < part.y + part.h; ++y) {
     const uint32_t* in = frame.data() + y * screen::width + part.x;
-    auto* first = static_cast<uint8_t*>(surface->pixels) + (originY + scale * y) * surface->pitch + 4 * (originX + scale * part.x);
+    auto* first = static_cast<uint8_t*>(surface->pixels) + (originY + scale * y) * surface->pitch +
+                  4 * (originX + scale * part.x);
     ScaleRow(in, part.w, scale, first);
-    for (int copy = 1; copy < scale; ++copy) std::memcpy(first + copy * surface->pitch, first, sizeof(uint32_t) * std::size_t(scale) * std::size_t(part.w));
+    for (int copy = 1; copy < scale; ++copy)
+      std::memcpy(first + copy * surface->pitch, first,
+                  sizeof(uint32_t) * std::size_t(scale) * std::size_t(part.w));
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const SDL_Rect shown = whole ? SDL_Rect{0, 0, surface->w, surface->h}
-                               : SDL_Rect{originX + scale * part.x, originY + scale * part.y, scale * part.w, scale * part.h};
+                               : SDL_Rect{originX + scale * part.x, originY + scale * part.y,
+                                          scale * part.w, scale * part.h};
   return SDL_UpdateWindowSurfaceRects(window, &shown, 1) == 0;
 }
 
@@ -178,9 +202,11 @@ bool ShowInWindowSurface(SDL_Window* window, const PictureFit& fit, const std::v
 
 SDL_Window* OpenGameWindow(const DesktopOptions& options) {
   const int scale = FirstScale();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        screen::width * scale, screen::height * scale, flags);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       screen::width * scale, screen::height * scale, flags);
   if (window == nullptr) return nullptr;
   SDL_SetWindowMinimumSize(window, screen::width, screen::height);
   SetIcon(window, options);
@@ -210,7 +236,8 @@ WindowPicture::WindowPicture(SDL_Window* window, SDL_Renderer* renderer, bool in
   // The software renderer draws into the window's surface and needs the texture only where that
   // surface cannot be drawn so (made then): a megabyte the start need not clear.
   SDL_RendererInfo info;
-  drawsItself = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  drawsItself =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!drawsItself) {
     Remake();
   } else if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
@@ -243,7 +270,8 @@ void WindowPicture::Remake() {
   if (scaledTexture != nullptr) SDL_DestroyTexture(scaledTexture);
   if (screenTexture != nullptr) SDL_DestroyTexture(screenTexture);
   scaledTexture = nullptr;
-  screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen::width, screen::height);
+  screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    screen::width, screen::height);
   if (screenTexture != nullptr) SDL_SetTextureScaleMode(screenTexture, SDL_ScaleModeNearest);
   screenCurrent = scaledCurrent = false;
 }
@@ -251,16 +279,19 @@ void WindowPicture::Remake() {
 // The texture a sharp fit draws the screen into at its whole factor, made when that changed.
 bool WindowPicture::MakeScaledTexture() {
   int width = 0, height = 0;
-  if (scaledTexture != nullptr && SDL_QueryTexture(scaledTexture, nullptr, nullptr, &width, &height) == 0 &&
+  if (scaledTexture != nullptr &&
+      SDL_QueryTexture(scaledTexture, nullptr, nullptr, &width, &height) == 0 &&
       width == fit.factor * screen::width && height == fit.factor * screen::height)
     return true;
   if (scaledTexture != nullptr) SDL_DestroyTexture(scaledTexture);
   scaledCurrent = false;
-  scaledTexture = SDL_RenderTargetSupported(renderer) == SDL_TRUE
-                      ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, fit.factor * screen::width,
-                                          fit.factor * screen::height)
-                      : nullptr;
-  return scaledTexture != nullptr && SDL_SetTextureScaleMode(scaledTexture, SDL_ScaleModeLinear) == 0;
+  scaledTexture =
+      SDL_RenderTargetSupported(renderer) == SDL_TRUE
+          ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                              fit.factor * screen::width, fit.factor * screen::height)
+          : nullptr;
+  return scaledTexture != nullptr &&
+         SDL_SetTextureScaleMode(scaledTexture, SDL_ScaleModeLinear) == 0;
 }
 
 void WindowPicture::Show(std::span<const uint32_t> frame, const SDL_Rect& part, bool whole) {
@@ -273,7 +304,8 @@ void WindowPicture::Show(std::span<const uint32_t> frame, const SDL_Rect& part, 
   if (screenTexture == nullptr) return;
   const SDL_Rect all{0, 0, screen::width, screen::height};
   const SDL_Rect upload = screenCurrent && !whole ? part : all;
-  SDL_UpdateTexture(screenTexture, &upload, frame.data() + upload.y * screen::width + upload.x, screen::width * sizeof(uint32_t));
+  SDL_UpdateTexture(screenTexture, &upload, frame.data() + upload.y * screen::width + upload.x,
+                    screen::width * sizeof(uint32_t));
   screenCurrent = true;
   SDL_Texture* shown = screenTexture;
   SDL_Rect place = fit.place;
@@ -281,7 +313,8 @@ void WindowPicture::Show(std::span<const uint32_t> frame, const SDL_Rect& part, 
     if (MakeScaledTexture()) {
       // Only what changed is drawn again at the factor; the smooth scale down takes it whole.
       const SDL_Rect from = scaledCurrent ? upload : all;
-      const SDL_Rect to{fit.factor * from.x, fit.factor * from.y, fit.factor * from.w, fit.factor * from.h};
+      const SDL_Rect to{fit.factor * from.x, fit.factor * from.y, fit.factor * from.w,
+                        fit.factor * from.h};
       SDL_SetRenderTarget(renderer, scaledTexture);
       SDL_RenderCopy(renderer, screenTexture, &from, &to);
       SDL_SetRenderTarget(renderer, nullptr);
@@ -300,7 +333,8 @@ void WindowPicture::Show(std::span<const uint32_t> frame, const SDL_Rect& part, 
 }
 
 SDL_Point WindowPicture::ScreenPixelAt(int windowX, int windowY) const {
-  return device::ScreenPixelAt(fit.place, (windowX + 0.5) * outputPerWindowX, (windowY + 0.5) * outputPerWindowY);
+  return device::ScreenPixelAt(fit.place, (windowX + 0.5) * outputPerWindowX,
+                               (windowY + 0.5) * outputPerWindowY);
 }
 
 SDL_Point WindowPicture::WindowPointOf(int x, int y) const {

@@ -3,7 +3,8 @@
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
 #if !defined(MIRA_BACKEND_SIDE)
-#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#error \
+    "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
 #include <SDL2/SDL.h>
@@ -61,12 +62,12 @@ class WindowPicture {
   bool integerScaling;
   bool drawsItself = false;  // the software renderer: the picture goes into the window's surface
   PictureFit fit;
-  std::vector<SharpTap> columns, rows;  // a sharp fit's smooth scale down
+  std::vector<SharpTap> columns, rows;                // a sharp fit's smooth scale down
   double outputPerWindowX = 1, outputPerWindowY = 1;  // output pixels per window unit (HiDPI: 2)
-  SDL_Texture* screenTexture = nullptr;  // the screen at 1x
-  SDL_Texture* scaledTexture = nullptr;  // a sharp fit's screen at its whole factor
-  bool screenCurrent = false;            // the screen's texture holds the frame as last shown
-  bool scaledCurrent = false;            // and so does the scaled one
+  SDL_Texture* screenTexture = nullptr;               // the screen at 1x
+  SDL_Texture* scaledTexture = nullptr;               // a sharp fit's screen at its whole factor
+  bool screenCurrent = false;  // the screen's texture holds the frame as last shown
+  bool scaledCurrent = false;  // and so does the scaled one
 };
 
 }  // namespace device

@@ -15,7 +15,8 @@ std::optional<SDL_Rect> DisplayHolding(int x, int y) {
   const SDL_Point point{x, y};
   for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
     SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) return bounds;
+    if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && SDL_PointInRect(&point, &bounds))
+      return bounds;
   }
   return std::nullopt;
 }
@@ -35,7 +36,8 @@ SDL_Point FrameCorner(SDL_Window* window) {
 // window lands where it was, whether SDL knows that size yet or not.
 void PlaceWindow(SDL_Window* window, const host::SettingsFile& settings) {
   const std::optional<int> x = settings.GetNumber("window-x"), y = settings.GetNumber("window-y");
-  const std::optional<int> width = settings.GetNumber("window-width"), height = settings.GetNumber("window-height");
+  const std::optional<int> width = settings.GetNumber("window-width"),
+                           height = settings.GetNumber("window-height");
   if (!x || !y || !width || !height) return;
   // The window's top middle, where its title bar is to be grabbed, must be on a display.
   const std::optional<SDL_Rect> display = DisplayHolding(*x + *width / 2, *y);
@@ -48,7 +50,8 @@ void PlaceWindow(SDL_Window* window, const host::SettingsFile& settings) {
 
 std::map<std::string, std::string> WindowPlace(SDL_Window* window) {
   const Uint32 flags = SDL_GetWindowFlags(window);
-  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return {};
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+    return {};
   int x = 0, y = 0, width = 0, height = 0;
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &width, &height);

@@ -21,17 +21,20 @@ namespace {
 // An output a script asked for and that could not be written whole ends the run: a test or a
 // screenshot run must not go on, and end well, without it.
 [[noreturn]] void OutputFailed(const ScriptCommand& command, const std::string& why) {
-  std::fprintf(stderr, "mira: script line %d: cannot write %s: %s\n", command.line, command.argument.c_str(), why.c_str());
+  std::fprintf(stderr, "mira: script line %d: cannot write %s: %s\n", command.line,
+               command.argument.c_str(), why.c_str());
   throw ProgramExit{outputFailedStatus};
 }
 
 void WriteOutput(const ScriptCommand& command, std::string_view bytes) {
-  if (std::string why = host::WriteOutputFile(command.argument, bytes); !why.empty()) OutputFailed(command, why);
+  if (std::string why = host::WriteOutputFile(command.argument, bytes); !why.empty())
+    OutputFailed(command, why);
 }
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(std::istream& script, bool hasMouse) : reader(script), hasMouse(hasMouse) {}
+HeadlessBackend::HeadlessBackend(std::istream& script, bool hasMouse)
+    : reader(script), hasMouse(hasMouse) {}
 
 void HeadlessBackend::TakeEvents() {
   if (nowMicros >= dueMicros) RunDueCommands();
@@ -45,7 +48,9 @@ int64_t HeadlessBackend::PassTime(int64_t micros) {
 
 double HeadlessBackend::SecondsSinceMidnight() {
   const double seconds = clockOffset + double(nowMicros) / 1e6;
-  return seconds >= 0 && seconds < 24 * 3600.0 ? seconds : std::fmod(seconds, 24 * 3600.0);  // fmod only past midnight
+  return seconds >= 0 && seconds < 24 * 3600.0
+             ? seconds
+             : std::fmod(seconds, 24 * 3600.0);  // fmod only past midnight
 }
 
 void HeadlessBackend::RunDueCommands() {
@@ -78,20 +83,23 @@ void HeadlessBackend::Execute(const ScriptCommand& command) {
     case Kind::move: input::PointerMoved(int(command.a), int(command.b)); break;
     case Kind::press:
     case Kind::release:
-      input::PointerButton(command.a == 0 ? input::MouseButton::left : input::MouseButton::right, command.kind == Kind::press);
+      input::PointerButton(command.a == 0 ? input::MouseButton::left : input::MouseButton::right,
+                           command.kind == Kind::press);
       break;
     case Kind::shot: {
       std::vector<uint32_t> rgb(screen::width * screen::height);
       ComposeFrame(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()));
       const auto encoded = png::Encode(screen::width, screen::height, rgb);
       if (!encoded) OutputFailed(command, "the PNG could not be made");
-      WriteOutput(command, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()));
+      WriteOutput(command, std::string_view(reinterpret_cast<const char*>(encoded->data()),
+                                            encoded->size()));
       break;
     }
     case Kind::text: WriteOutput(command, TextDump()); break;
     case Kind::beeps: WriteOutput(command, std::to_string(BeepCount()) + "\n"); break;
     case Kind::fail:
-      InjectFileFaults(static_cast<FileOperation>(command.a), static_cast<int16_t>(command.b), int(command.c));
+      InjectFileFaults(static_cast<FileOperation>(command.a), static_cast<int16_t>(command.b),
+                       int(command.c));
       break;
     case Kind::end: break;
   }

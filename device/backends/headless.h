@@ -3,7 +3,8 @@
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
 #if !defined(MIRA_BACKEND_SIDE)
-#error "a back-end header: only the back ends and main() include it; the program and the device layer never do"
+#error \
+    "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
 #include <istream>
@@ -37,8 +38,8 @@ class HeadlessBackend final : public Backend {
 
   ScriptReader reader;
   bool hasMouse;
-  int64_t nowMicros = 0;   // virtual time since the start
-  int64_t dueMicros = 0;   // when the next command runs
+  int64_t nowMicros = 0;             // virtual time since the start
+  int64_t dueMicros = 0;             // when the next command runs
   double clockOffset = 12 * 3600.0;  // time of day at virtual time 0
 };
 

@@ -25,13 +25,15 @@ std::vector<std::string_view> Words(std::string_view line) {
 std::optional<int64_t> Number(std::string_view word, int64_t low, int64_t high) {
   int64_t value = 0;
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc{} || end != word.data() + word.size() || value < low || value > high) return std::nullopt;
+  if (error != std::errc{} || end != word.data() + word.size() || value < low || value > high)
+    return std::nullopt;
   return value;
 }
 
 std::optional<int64_t> ClockTime(std::string_view word) {
   if (word.size() != 8 || word[2] != ':' || word[5] != ':') return std::nullopt;
-  auto h = Number(word.substr(0, 2), 0, 23), m = Number(word.substr(3, 2), 0, 59), s = Number(word.substr(6, 2), 0, 59);
+  auto h = Number(word.substr(0, 2), 0, 23), m = Number(word.substr(3, 2), 0, 59),
+       s = Number(word.substr(6, 2), 0, 59);
   if (!h || !m || !s) return std::nullopt;
   return *h * 3600 + *m * 60 + *s;
 }
@@ -39,9 +41,9 @@ std::optional<int64_t> ClockTime(std::string_view word) {
 std::optional<std::string> KeyCode(std::string_view name) {
   static const struct {
     std::string_view name, code;
-  } named[] = {{"return", key::returnKey}, {"esc", key::escape},   {"space", key::space},
-               {"left", key::left},        {"right", key::right},   {"up", key::up},
-               {"down", key::down},        {"tab", key::tab},       {"backtab", key::backTab},
+  } named[] = {{"return", key::returnKey},   {"esc", key::escape},  {"space", key::space},
+               {"left", key::left},          {"right", key::right}, {"up", key::up},
+               {"down", key::down},          {"tab", key::tab},     {"backtab", key::backTab},
                {"backspace", key::backspace}};
   for (const auto& k : named)
     if (name == k.name) return std::string(k.code);
@@ -106,8 +108,9 @@ Commands ParseClock(const Line& line) {
 }
 
 Commands ParseWait(const Line& line) {
-  std::optional<int64_t> ms =
-      line.words.size() == 2 ? Number(line.words[1], 0, std::numeric_limits<int64_t>::max()) : std::nullopt;
+  std::optional<int64_t> ms = line.words.size() == 2
+                                  ? Number(line.words[1], 0, std::numeric_limits<int64_t>::max())
+                                  : std::nullopt;
   if (!ms) throw line.Bad("needs a time in milliseconds");
   if (*ms > maxWaitMillis) throw line.Bad("a wait is at most a day, 86400000 ms");
   ScriptCommand c = line.Command(Kind::wait);
@@ -165,7 +168,8 @@ Commands ParseFail(const Line& line) {
   auto operation = FileOperationNumber(words[1]);
   auto code = Number(words[2], 1, 32767);
   auto count = words.size() == 4 ? Number(words[3], 1, 1000000) : std::optional<int64_t>(1);
-  if (!operation || !code || !count) throw line.Bad("OP is open, read, write or close; CODE and N are positive");
+  if (!operation || !code || !count)
+    throw line.Bad("OP is open, read, write or close; CODE and N are positive");
   ScriptCommand c = line.Command(Kind::fail);
   c.a = *operation, c.b = *code, c.c = *count;
   return {c};

@@ -184,9 +184,10 @@ struct NamedKey {
 // The browser's key names and the codes ReadKey gives for them. Function keys are left to the
 // browser (F5 reloads, F12 opens its tools); the STOP key is Pause and Ctrl+C (IsStopKey).
 const NamedKey namedKeys[] = {
-    {"Enter", key::returnKey}, {"Escape", key::escape}, {" ", key::space},      {"ArrowRight", key::right},
-    {"ArrowLeft", key::left},  {"ArrowUp", key::up},    {"ArrowDown", key::down}, {"Insert", key::insert},
-    {"Delete", key::del},      {"Home", key::home},     {"Tab", key::tab},      {"Backspace", key::backspace},
+    {"Enter", key::returnKey},  {"Escape", key::escape},  {" ", key::space},
+    {"ArrowRight", key::right}, {"ArrowLeft", key::left}, {"ArrowUp", key::up},
+    {"ArrowDown", key::down},   {"Insert", key::insert},  {"Delete", key::del},
+    {"Home", key::home},        {"Tab", key::tab},        {"Backspace", key::backspace},
 };
 
 // Pause, which browsers name "Cancel" with Ctrl held (Break), and Ctrl+C, the break key of BASIC
@@ -234,8 +235,10 @@ class WebBackend final : public Backend {
   void Present(double now);
   void PresentIfDue(double now);
 
-  std::vector<uint32_t> frame = std::vector<uint32_t>(screen::width * screen::height);  // as composed
-  std::vector<uint32_t> canvas = std::vector<uint32_t>(screen::width * screen::height);  // as the canvas takes it
+  std::vector<uint32_t> frame =
+      std::vector<uint32_t>(screen::width * screen::height);  // as composed
+  std::vector<uint32_t> canvas =
+      std::vector<uint32_t>(screen::width * screen::height);  // as the canvas takes it
   uint64_t presentedVersion = nothingComposed;
   double lastPresent = -1e9;
   bool inputArrived = false;
@@ -296,7 +299,8 @@ EM_BOOL WebBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* s
 }
 
 void WebBackend::MovePointer(long cssX, long cssY) {
-  // Screen pixels from CSS pixels of the canvas as the page scales it (the scale may be fractional).
+  // Screen pixels from CSS pixels of the canvas as the page scales it (the scale may be
+  // fractional).
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(canvasId, &cssWidth, &cssHeight);
   if (cssWidth <= 0 || cssHeight <= 0) return;
@@ -309,13 +313,15 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* s
   auto* backend = static_cast<WebBackend*>(self);
   if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
     if (event->button != 0 && event->button != 2) return false;
-    input::PointerButton(event->button == 0 ? input::MouseButton::left : input::MouseButton::right, false);
+    input::PointerButton(event->button == 0 ? input::MouseButton::left : input::MouseButton::right,
+                         false);
     backend->InputArrived();
     return false;
   }
   backend->MovePointer(event->targetX, event->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && (event->button == 0 || event->button == 2)) {
-    input::PointerButton(event->button == 0 ? input::MouseButton::left : input::MouseButton::right, true);
+    input::PointerButton(event->button == 0 ? input::MouseButton::left : input::MouseButton::right,
+                         true);
   }
   backend->InputArrived();
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
@@ -344,7 +350,9 @@ void WebBackend::PresentIfDue(double now) {
 void WebBackend::Present(double now) {
   uint64_t version = ScreenVersion();
   if (version == presentedVersion) return;
-  const ScreenRect changed = ComposeChanges(std::span<uint32_t, screen::width * screen::height>(frame.data(), frame.size()), presentedVersion);
+  const ScreenRect changed = ComposeChanges(
+      std::span<uint32_t, screen::width * screen::height>(frame.data(), frame.size()),
+      presentedVersion);
   presentedVersion = version;
   if (changed.Empty()) return;
   // 0x00RRGGBB to the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR).
@@ -352,10 +360,12 @@ void WebBackend::Present(double now) {
     const std::size_t start = std::size_t(y) * screen::width + std::size_t(changed.x);
     for (std::size_t i = start; i < start + std::size_t(changed.width); ++i) {
       const uint32_t pixel = frame[i];
-      canvas[i] = 0xff000000u | (pixel & 0x0000ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+      canvas[i] =
+          0xff000000u | (pixel & 0x0000ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
     }
   }
-  WebPresent(reinterpret_cast<const uint8_t*>(canvas.data()), changed.x, changed.y, changed.width, changed.height);
+  WebPresent(reinterpret_cast<const uint8_t*>(canvas.data()), changed.x, changed.y, changed.width,
+             changed.height);
   lastPresent = now;
 }
 
@@ -373,12 +383,14 @@ int64_t WebBackend::PassTime(int64_t micros) {
   double deadline = start + double(micros) / 1000;
   // A frame due just after the end is waited for: the clock asks up to a frame's slot.
   const double slot = lastPresent + frameMilliseconds;
-  if (ScreenVersion() != presentedVersion && slot <= deadline + 1) deadline = std::max(deadline, slot);
+  if (ScreenVersion() != presentedVersion && slot <= deadline + 1)
+    deadline = std::max(deadline, slot);
   for (double now = start; !inputArrived && now < deadline; now = emscripten_get_now()) {
     if (WebPageHidden()) WebWaitUntilShown();
     PresentIfDue(now);
     double until = deadline;
-    if (ScreenVersion() != presentedVersion) until = std::min(until, lastPresent + frameMilliseconds);
+    if (ScreenVersion() != presentedVersion)
+      until = std::min(until, lastPresent + frameMilliseconds);
     if (until - now >= 1) {
       WebWait(until - now);
     } else {
@@ -393,7 +405,8 @@ int64_t WebBackend::PassTime(int64_t micros) {
 
 int64_t WebBackend::FrameDueInMicros() {
   if (ScreenVersion() == presentedVersion) return -1;
-  return std::max<int64_t>(0, static_cast<int64_t>((lastPresent + frameMilliseconds - emscripten_get_now()) * 1000));
+  return std::max<int64_t>(
+      0, static_cast<int64_t>((lastPresent + frameMilliseconds - emscripten_get_now()) * 1000));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A virtual game controller (SDL's virtual joystick) plays the real program on the desktop back end:
-// it passes the credits and chooses on the menu, or moves a falling block, held to repeat, and opens
-// the STOP dialog. usage: desktop_gamepad_test menu|block DATA_DIR. Exit 77: no virtual joysticks.
+// A virtual game controller (SDL's virtual joystick) plays the real program on the desktop back
+// end: it passes the credits and chooses on the menu, or moves a falling block, held to repeat, and
+// opens the STOP dialog. usage: desktop_gamepad_test menu|block DATA_DIR. Exit 77: no virtual
+// joysticks.
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 
@@ -49,8 +50,10 @@ struct Step {
 SDL_Joystick* pad = nullptr;
 
 void LetGo() {
-  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
-  for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) SDL_JoystickSetVirtualAxis(pad, axis, 0);
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
+    SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+  for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis)
+    SDL_JoystickSetVirtualAxis(pad, axis, 0);
 }
 
 class ControllerDriver final : public device::Backend {
@@ -109,7 +112,8 @@ class ControllerDriver final : public device::Backend {
       }
       std::printf("FAIL: %s (the screen then: gamepad_%s.png)\n", step.what, scenario);
       device::ComposeFrame(shownFrame);
-      png::Write(std::string("gamepad_") + scenario + ".png", screen::width, screen::height, shownFrame);
+      png::Write(std::string("gamepad_") + scenario + ".png", screen::width, screen::height,
+                 shownFrame);
       ++failures;
       next = steps.size();
     }
@@ -134,7 +138,9 @@ uint32_t Pixel(int x, int y) {
 bool Shows(std::initializer_list<std::array<int, 3>> facts) {
   device::ComposeFrame(frame);
   for (const auto& [x, y, colour] : facts)
-    if ((frame[static_cast<std::size_t>(y) * screen::width + x] & 0xFFFFFF) != static_cast<uint32_t>(colour)) return false;
+    if ((frame[static_cast<std::size_t>(y) * screen::width + x] & 0xFFFFFF) !=
+        static_cast<uint32_t>(colour))
+      return false;
   return true;
 }
 
@@ -145,7 +151,8 @@ int BlockColumn() {
   int column = 0, found = 0;
   for (int r = 0; r <= 5; ++r)
     for (int c = 1; c <= 6; ++c)
-      if ((frame[static_cast<std::size_t>(64 + 32 * r + 16) * screen::width + 96 + 32 * c] & 0xFFFFFF) == black) {
+      if ((frame[static_cast<std::size_t>(64 + 32 * r + 16) * screen::width + 96 + 32 * c] &
+           0xFFFFFF) == black) {
         column = c;
         ++found;
       }
@@ -173,11 +180,15 @@ std::vector<Step> MenuSteps() {
       {"the program starts with the credits", [] {}, [] { return Pixel(20, 380) == 0xEEEEEE; }, 10},
       {"A passes the credits to the menu", Press(SDL_CONTROLLER_BUTTON_A), menu, 3, 4},
       // The first move only shows the highlight, on the first button; the second goes down one.
-      {"the d-pad shows the highlight", Changing(Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN)), Changed, 1},
-      {"the stick moves it down", Changing([] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000); }),
-       Changed, 1},
+      {"the d-pad shows the highlight", Changing(Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN)), Changed,
+       1},
+      {"the stick moves it down",
+       Changing([] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000); }), Changed,
+       1},
       {"A chooses the second button: the rules screen", Press(SDL_CONTROLLER_BUTTON_A),
-       [] { return Shows({{85, 55, face}, {190, 62, plate}}); }},
+       [] {
+         return Shows({{85, 55, face}, {190, 62, plate}});
+       }},
   };
 }
 
@@ -197,9 +208,12 @@ std::vector<Step> BlockSteps() {
          column += column < 4 ? 1 : -1;
        },
        [] { return BlockColumn() == column; }, 0.3},
-      {"held, it repeats: the block goes on to the wall", [] {}, [] { return BlockColumn() == far; }, 1.5, 1, true},
+      {"held, it repeats: the block goes on to the wall", [] {},
+       [] { return BlockColumn() == far; }, 1.5, 1, true},
       {"Start is the STOP key: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
-       [] { return Shows({{300, 141, green}, {300, 173, face}}); }},
+       [] {
+         return Shows({{300, 141, green}, {300, 173, face}});
+       }},
   };
 }
 
@@ -216,7 +230,8 @@ int main(int argc, char** argv) {
   std::filesystem::copy_file(std::filesystem::path(argv[2]) / "mira.dat", folder / "mira.dat");
   device::SetDataDirectory(folder, true);
   device::SetRecordsFallbackDirectory(argv[2]);
-  setenv("XDG_CONFIG_HOME", scratch, 1);  // the settings file the run writes stays in the scratch folder
+  setenv("XDG_CONFIG_HOME", scratch,
+         1);  // the settings file the run writes stays in the scratch folder
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
   // A window of the dummy driver never has the focus that controller events otherwise need.
@@ -245,7 +260,8 @@ int main(int argc, char** argv) {
       std::printf("SKIP: this SDL has no virtual joysticks: %s\n", SDL_GetError());
       status = 77;
     } else {
-      ControllerDriver driver(*desktop, argv[1], std::strcmp(argv[1], "menu") == 0 ? MenuSteps() : BlockSteps());
+      ControllerDriver driver(*desktop, argv[1],
+                              std::strcmp(argv[1], "menu") == 0 ? MenuSteps() : BlockSteps());
       device::InstallBackend(&driver);
       try {
         MainLine();

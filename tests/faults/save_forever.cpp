@@ -14,7 +14,9 @@ void SetRanking(int which) {
   gameState.GameSettings = {static_cast<int16_t>(which == 1 ? 1000 : 250), 5, 1, 0};
   for (int slot = 1; slot <= rankedSlots; ++slot) {
     const int score = which == 1 ? 100 - 10 * slot : 500 - 50 * slot;
-    gameState.RankingTable[slot] = {(which == 1 ? "first" : "second-ranking-") + std::to_string(slot), static_cast<int16_t>(score)};
+    gameState.RankingTable[slot] = {
+        (which == 1 ? "first" : "second-ranking-") + std::to_string(slot),
+        static_cast<int16_t>(score)};
   }
 }
 

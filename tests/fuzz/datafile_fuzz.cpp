@@ -14,10 +14,12 @@ namespace {
 const RankingEntry untouchable{"untouchable", -12345};
 
 bool SameRecords(const Settings& a, const Settings& b) {
-  return a.catDelay == b.catDelay && a.highestDigit == b.highestDigit && a.stopRule == b.stopRule && a.spareSetting == b.spareSetting;
+  return a.catDelay == b.catDelay && a.highestDigit == b.highestDigit && a.stopRule == b.stopRule &&
+         a.spareSetting == b.spareSetting;
 }
 
-bool SameRanking(const decltype(gameState.RankingTable)& a, const decltype(gameState.RankingTable)& b) {
+bool SameRanking(const decltype(gameState.RankingTable)& a,
+                 const decltype(gameState.RankingTable)& b) {
   for (std::size_t slot = 0; slot < a.size(); ++slot)
     if (a[slot].name != b[slot].name || a[slot].score != b[slot].score) return false;
   return true;
@@ -47,7 +49,8 @@ bool Load() {
   } catch (const FailureStopped&) {
     Require(FailureRecorder::reported.size() == 1, "one failure, one report");
     const int16_t code = FailureRecorder::reported[0];
-    Require(code == failure::inputPastEnd || code == failure::overflow, "a load failed with a code other than 62 or 6");
+    Require(code == failure::inputPastEnd || code == failure::overflow,
+            "a load failed with a code other than 62 or 6");
     return false;
   }
   Require(FailureRecorder::reported.empty(), "a load that completed reported a failure");
@@ -65,11 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   table[workingSlot] = untouchable;
 
   const bool loaded = Load();
-  Require(table[0].name == untouchable.name && table[0].score == untouchable.score, "slot 0 was written");
-  Require(table[workingSlot].name == untouchable.name && table[workingSlot].score == untouchable.score,
-          "the working slot was written");
+  Require(table[0].name == untouchable.name && table[0].score == untouchable.score,
+          "slot 0 was written");
+  Require(
+      table[workingSlot].name == untouchable.name && table[workingSlot].score == untouchable.score,
+      "the working slot was written");
   for (int slot = 1; slot <= rankedSlots; ++slot)
-    Require(table[slot].name == "before" || table[slot].name.size() <= size, "a name longer than the file");
+    Require(table[slot].name == "before" || table[slot].name.size() <= size,
+            "a name longer than the file");
   fuzz::RequireChannelFree("mira.dat");
   if (!loaded) return 0;
 
@@ -77,16 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const Settings settings = gameState.GameSettings;
   const auto ranking = table;
   Require(Load(), "a second load of the same file failed");
-  Require(SameRecords(settings, gameState.GameSettings) && SameRanking(ranking, table), "a second load gave other values");
+  Require(SameRecords(settings, gameState.GameSettings) && SameRanking(ranking, table),
+          "a second load gave other values");
 
   // Saved and loaded again, everything comes back.
   SaveDataFile();
   Require(FailureRecorder::reported.empty(), "saving failed");
   gameState.GameSettings = Settings{};
   Require(Load(), "the saved file does not load");
-  Require(SameRecords(settings, gameState.GameSettings), "the settings changed through a save and a load");
+  Require(SameRecords(settings, gameState.GameSettings),
+          "the settings changed through a save and a load");
   for (int slot = 1; slot <= rankedSlots; ++slot) {
-    Require(table[slot].name == AfterSaving(ranking[slot].name), "a name changed through a save and a load");
+    Require(table[slot].name == AfterSaving(ranking[slot].name),
+            "a name changed through a save and a load");
     Require(table[slot].score == ranking[slot].score, "a score changed through a save and a load");
   }
   return 0;

@@ -36,13 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       ++fields;
       // Every field takes at least one byte of the file, so the reader always reaches the end.
       Require(fields <= size, "more fields than bytes");
-      Require(TakeSubsequence(text, consumed, field), "a field holds bytes the file does not hold in that order");
+      Require(TakeSubsequence(text, consumed, field),
+              "a field holds bytes the file does not hold in that order");
       // Without quotes in the file no field keeps a separator or a trailing blank, and a leading
       // blank only after a dropped LF.
       if (!hasQuote) {
-        Require(field.find_first_of("\r\n,") == std::string::npos, "an unquoted field keeps a separator");
+        Require(field.find_first_of("\r\n,") == std::string::npos,
+                "an unquoted field keeps a separator");
         Require(field.empty() || field.back() != ' ', "an unquoted field keeps a trailing blank");
-        Require(field.empty() || field.front() != ' ' || hasLf, "an unquoted field keeps a leading blank");
+        Require(field.empty() || field.front() != ' ' || hasLf,
+                "an unquoted field keeps a leading blank");
       }
     }
   } catch (const FailureStopped& stopped) {
@@ -54,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ReadField();
   } catch (const FailureStopped&) {
   }
-  Require(FailureRecorder::reported.size() == 1 && FailureRecorder::reported[0] == failure::inputPastEnd, "the read after the end did not fail with 62");
+  Require(FailureRecorder::reported.size() == 1 &&
+              FailureRecorder::reported[0] == failure::inputPastEnd,
+          "the read after the end did not fail with 62");
   CloseFile();
   fuzz::RequireChannelFree("t.txt");
   return 0;

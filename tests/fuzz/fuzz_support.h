@@ -50,7 +50,9 @@ inline bool IsKnownCode(int16_t code) {
 // failure recorder installed. Removed at exit.
 inline const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? "/dev/shm"
+                                     : std::filesystem::temp_directory_path();
     std::filesystem::path made = base / ("mira-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(made);
     device::SetDataDirectory(made);

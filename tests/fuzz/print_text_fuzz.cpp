@@ -17,7 +17,7 @@ using Kind = device::TextCell::Kind;
 
 namespace {
 
-constexpr uint16_t backgroundCode = 0x123;      // &HGRB: a palette colour no text colour has
+constexpr uint16_t backgroundCode = 0x123;     // &HGRB: a palette colour no text colour has
 constexpr uint32_t backgroundRgb = 0x221133u;  // the same as 0xRRGGBB
 
 using TextCells = decltype(device::ScreenState::text);
@@ -26,7 +26,9 @@ const device::TextCell& Cell(const TextCells& text, int row, int column) {
   return text[(row - 1) * screen::textColumns + (column - 1)];
 }
 
-const device::TextCell& Cell(const device::ScreenState& s, int row, int column) { return Cell(s.text, row, column); }
+const device::TextCell& Cell(const device::ScreenState& s, int row, int column) {
+  return Cell(s.text, row, column);
+}
 
 // The text side of the screen state (copying the pixels for every step would be slow).
 struct TextState {
@@ -53,37 +55,45 @@ bool SameRows(const TextCells& a, const TextCells& b, int top, int bottom) {
 // row, so a row that is as it was when last checked (in `before`) is not checked again.
 void CheckTextPlane(const TextCells& before) {
   const device::ScreenState& s = device::Screen();
-  Require(s.windowTop >= 1 && s.windowTop <= s.windowBottom && s.windowBottom <= screen::textRows, "the window left the grid");
+  Require(s.windowTop >= 1 && s.windowTop <= s.windowBottom && s.windowBottom <= screen::textRows,
+          "the window left the grid");
   // Column 81: the row has just been filled; the next character goes on at the next row.
-  Require(s.cursorRow >= s.windowTop && s.cursorRow <= s.windowBottom, "the cursor row left the window");
-  Require(s.cursorColumn >= 1 && s.cursorColumn <= screen::textColumns + 1, "the cursor column left the grid");
+  Require(s.cursorRow >= s.windowTop && s.cursorRow <= s.windowBottom,
+          "the cursor row left the window");
+  Require(s.cursorColumn >= 1 && s.cursorColumn <= screen::textColumns + 1,
+          "the cursor column left the grid");
   Require(s.textColour >= 0 && s.textColour <= 7, "the text colour is out of range");
   for (int row = 1; row <= screen::textRows; ++row) {
     if (SameRows(before, s.text, row, row)) continue;
     for (int column = 1; column <= screen::textColumns; ++column) {
       const device::TextCell& cell = Cell(s, row, column);
       Require(cell.colour <= 7, "a cell has a colour out of range");
-      const char bytes[2] = {static_cast<char>(cell.code >> 8), static_cast<char>(cell.code & 0xFF)};
+      const char bytes[2] = {static_cast<char>(cell.code >> 8),
+                             static_cast<char>(cell.code & 0xFF)};
       switch (cell.kind) {
         case Kind::blank: break;
         case Kind::single:
         case Kind::invalid: {
-          Require(cell.code <= 0xFF && cell.code != ' ', "a one-cell character holds a two-byte code or a blank");
+          Require(cell.code <= 0xFF && cell.code != ' ',
+                  "a one-cell character holds a two-byte code or a blank");
           const cp932::Unit unit = cp932::DecodeAt(std::string_view(bytes + 1, 1), 0);
-          Require(unit.valid == (cell.kind == Kind::single), "a one-cell character is marked (in)valid wrongly");
+          Require(unit.valid == (cell.kind == Kind::single),
+                  "a one-cell character is marked (in)valid wrongly");
           break;
         }
         case Kind::wideLeft: {
           Require(column < screen::textColumns, "the left half of a wide character in column 80");
           const device::TextCell& right = Cell(s, row, column + 1);
-          Require(right.kind == Kind::wideRight && right.code == cell.code && right.colour == cell.colour,
+          Require(right.kind == Kind::wideRight && right.code == cell.code &&
+                      right.colour == cell.colour,
                   "a wide character's left half without its right half");
           const cp932::Unit unit = cp932::DecodeAt(std::string_view(bytes, 2), 0);
           Require(unit.valid && unit.length == 2, "a wide character holds no two-byte code");
           break;
         }
         case Kind::wideRight:
-          Require(column > 1 && Cell(s, row, column - 1).kind == Kind::wideLeft && Cell(s, row, column - 1).code == cell.code,
+          Require(column > 1 && Cell(s, row, column - 1).kind == Kind::wideLeft &&
+                      Cell(s, row, column - 1).code == cell.code,
                   "a wide character's right half without its left half");
           break;
         default: Require(false, "a cell of no kind");
@@ -103,32 +113,38 @@ void CheckComposedFrame() {
   static TextCells checked{};
   static const std::vector<uint32_t> backgroundLine(screen::width, backgroundRgb);
   const uint64_t taken = device::ScreenVersion();
-  const device::ScreenRect touched =
-      device::ComposeChanges(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()), composed);
+  const device::ScreenRect touched = device::ComposeChanges(
+      std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()), composed);
   const bool first = composed == device::nothingComposed;
   composed = taken;
   const device::ScreenState& s = device::Screen();
   for (int row = 1; row <= screen::textRows; ++row) {
-    const bool composedHere = !touched.Empty() && 16 * row > touched.y && 16 * (row - 1) < touched.y + touched.height;
+    const bool composedHere =
+        !touched.Empty() && 16 * row > touched.y && 16 * (row - 1) < touched.y + touched.height;
     if (!first && !composedHere && SameRows(checked, s.text, row, row)) continue;
     for (int column = 1; column <= screen::textColumns;) {
       const device::TextCell& cell = Cell(s, row, column);
       if (cell.kind == Kind::blank) {
         int end = column;
         while (end <= screen::textColumns && Cell(s, row, end).kind == Kind::blank) ++end;
-        const std::size_t bytes = std::size_t{8} * static_cast<std::size_t>(end - column) * sizeof(uint32_t);
+        const std::size_t bytes =
+            std::size_t{8} * static_cast<std::size_t>(end - column) * sizeof(uint32_t);
         for (int y = 16 * (row - 1); y < 16 * row; ++y)
-          if (std::memcmp(&rgb[y * screen::width + 8 * (column - 1)], backgroundLine.data(), bytes) != 0)
+          if (std::memcmp(&rgb[y * screen::width + 8 * (column - 1)], backgroundLine.data(),
+                          bytes) != 0)
             Require(false, "a composed pixel of a blank cell is not the graphics");
         column = end;
         continue;
       }
       const int colour = cell.colour;
-      const uint32_t textRgb = ((colour & 4) != 0 ? 0xFF0000u : 0) | ((colour & 2) != 0 ? 0x00FF00u : 0) | ((colour & 1) != 0 ? 0x0000FFu : 0);
+      const uint32_t textRgb = ((colour & 4) != 0 ? 0xFF0000u : 0) |
+                               ((colour & 2) != 0 ? 0x00FF00u : 0) |
+                               ((colour & 1) != 0 ? 0x0000FFu : 0);
       for (int y = 16 * (row - 1); y < 16 * row; ++y) {
         for (int x = 8 * (column - 1); x < 8 * column; ++x) {
           const uint32_t pixel = rgb[y * screen::width + x];
-          if (pixel != backgroundRgb && pixel != textRgb) Require(false, "a composed pixel is neither the graphics nor its cell's text colour");
+          if (pixel != backgroundRgb && pixel != textRgb)
+            Require(false, "a composed pixel is neither the graphics nor its cell's text colour");
         }
       }
       ++column;
@@ -146,8 +162,10 @@ void CheckTextDump() {
     ++lines;
     // ASCII stays one byte in CP932: such a line (a blank one, say) is measured as it is.
     const std::string_view line = std::string_view(dump).substr(start, end - start);
-    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    Require((ascii ? line.size() : Sjis(line).size()) == screen::textColumns, "a dump line is not 80 columns wide");
+    const bool ascii = std::all_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    Require((ascii ? line.size() : Sjis(line).size()) == screen::textColumns,
+            "a dump line is not 80 columns wide");
   }
   Require(lines == screen::textRows && start == dump.size(), "the dump is not 25 lines");
 }
@@ -155,7 +173,8 @@ void CheckTextDump() {
 // The text side back to its power-on state: the palette and the graphics, set once, stay.
 void ResetText() {
   static const TextCells blank{};
-  for (int16_t row = 1; row <= screen::textRows; ++row) {  // the rows the last input wrote, each as a window
+  for (int16_t row = 1; row <= screen::textRows;
+       ++row) {  // the rows the last input wrote, each as a window
     if (SameRows(device::Screen().text, blank, row, row)) continue;
     SetTextWindow(row, row);
     ClearScreen(ClearKind::textWindow);
@@ -164,8 +183,8 @@ void ResetText() {
   SetTextColor(7);
   ResetScreen(1);
   const device::ScreenState& s = device::Screen();
-  Require(SameRows(s.text, blank, 1, screen::textRows) && s.cursorRow == 1 && s.cursorColumn == 1 && s.windowTop == 1 &&
-              s.windowBottom == screen::textRows && s.textColour == 7,
+  Require(SameRows(s.text, blank, 1, screen::textRows) && s.cursorRow == 1 && s.cursorColumn == 1 &&
+              s.windowTop == 1 && s.windowBottom == screen::textRows && s.textColour == 7,
           "clearing the text window did not give a blank text plane");
 }
 
@@ -195,12 +214,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           const std::string text = input.ConsumeRandomLengthString(400);
           PrintText(text, input.ConsumeBool());
           Require(SameRows(before.text, device::Screen().text, 1, before.windowTop - 1) &&
-                      SameRows(before.text, device::Screen().text, before.windowBottom + 1, screen::textRows),
+                      SameRows(before.text, device::Screen().text, before.windowBottom + 1,
+                               screen::textRows),
                   "printing changed a row outside the window");
           break;
         }
-        case 2: MoveTextCursor(input.ConsumeIntegralInRange<int16_t>(-1, 27), input.ConsumeIntegralInRange<int16_t>(-1, 82)); break;
-        case 3: SetTextWindow(input.ConsumeIntegralInRange<int16_t>(-1, 27), input.ConsumeIntegralInRange<int16_t>(-1, 27)); break;
+        case 2:
+          MoveTextCursor(input.ConsumeIntegralInRange<int16_t>(-1, 27),
+                         input.ConsumeIntegralInRange<int16_t>(-1, 82));
+          break;
+        case 3:
+          SetTextWindow(input.ConsumeIntegralInRange<int16_t>(-1, 27),
+                        input.ConsumeIntegralInRange<int16_t>(-1, 27));
+          break;
         case 4: SetTextColor(input.ConsumeIntegralInRange<int16_t>(-1, 9)); break;
         case 5: ClearScreen(ClearKind::textWindow); break;
         case 6: PrintFormatted("#####", input.ConsumeIntegral<int32_t>()); break;
@@ -209,10 +235,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const FailureStopped& stopped) {
       Require(stopped.code == failure::badArgument, "a refused argument did not fail with 5");
       const device::ScreenState& after = device::Screen();
-      Require(SameRows(before.text, after.text, 1, screen::textRows) && after.cursorRow == before.cursorRow &&
-                  after.cursorColumn == before.cursorColumn && after.windowTop == before.windowTop &&
-                  after.windowBottom == before.windowBottom && after.textColour == before.textColour,
-              "a refused operation changed the text plane");
+      Require(
+          SameRows(before.text, after.text, 1, screen::textRows) &&
+              after.cursorRow == before.cursorRow && after.cursorColumn == before.cursorColumn &&
+              after.windowTop == before.windowTop && after.windowBottom == before.windowBottom &&
+              after.textColour == before.textColour,
+          "a refused operation changed the text plane");
     }
     CheckTextPlane(before.text);
   }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  const int x = static_cast<int16_t>(fuzz::Word(data)), y = static_cast<int16_t>(fuzz::Word(data + 2));
+  const int x = static_cast<int16_t>(fuzz::Word(data)),
+            y = static_cast<int16_t>(fuzz::Word(data + 2));
   fuzz::PutAndCheck(x, y, std::span<const uint8_t>(data + 4, size - 4));
   fuzz::RequireBackground();
   return 0;

@@ -33,27 +33,35 @@ constexpr const char* typedName = "ann";
 constexpr const char* enteredName = "annb";
 
 // The walk through every screen: each one's text dump and shot, under the screen's name.
-std::string Dump(const std::string& name) { return "text " + name + ".txt\nshot " + name + ".png\n"; }
+std::string Dump(const std::string& name) {
+  return "text " + name + ".txt\nshot " + name + ".png\n";
+}
 
 std::string WalkScript() {
   std::string name;
-  for (const char* letter = typedName; *letter != '\0'; ++letter) name += Key(std::string(1, *letter));
+  for (const char* letter = typedName; *letter != '\0'; ++letter)
+    name += Key(std::string(1, *letter));
   return Wait(300) + Dump("credits") + Key("space") + Wait(500) + Dump("menu") +  //
          ClickMenu(MenuItem::rules) + Wait(300) + Dump("rules") + LeaveRules() + Wait(300) +
-         ClickMenu(MenuItem::howToPlay) + Wait(300) + Dump("help1") + Click(236, 364) + Wait(100) + Dump("help2") +
-         Click(236, 364) + Wait(100) + Dump("help3") + Click(84, 364) + Wait(300) +  //
-         ClickMenu(MenuItem::play) + Wait(300) + Dump("play") + Key("esc") + Wait(200) + Dump("game_over") +
-         ClickBox(BoxButton::second) + Wait(300) + Dump("keyboard") + name + Wait(100) + Click(176, 120) + Click(144, 248) + Wait(100) + Dump("name") +
-         Key("return") + Wait(300) + ClickMenu(MenuItem::play) + Wait(300) + Dump("ranking") + Key("stop") + Wait(300) +
-         Dump("stop") + "end\n";
+         ClickMenu(MenuItem::howToPlay) + Wait(300) + Dump("help1") + Click(236, 364) + Wait(100) +
+         Dump("help2") + Click(236, 364) + Wait(100) + Dump("help3") + Click(84, 364) +
+         Wait(300) +  //
+         ClickMenu(MenuItem::play) + Wait(300) + Dump("play") + Key("esc") + Wait(200) +
+         Dump("game_over") + ClickBox(BoxButton::second) + Wait(300) + Dump("keyboard") + name +
+         Wait(100) + Click(176, 120) + Click(144, 248) + Wait(100) + Dump("name") + Key("return") +
+         Wait(300) + ClickMenu(MenuItem::play) + Wait(300) + Dump("ranking") + Key("stop") +
+         Wait(300) + Dump("stop") + "end\n";
 }
-const char* const walkedScreens[] = {"credits", "menu",      "rules",    "help1", "help2",   "help3",
-                                     "play",    "game_over", "keyboard", "name",  "ranking", "stop"};
+const char* const walkedScreens[] = {"credits",  "menu",  "rules",   "help1",
+                                     "help2",    "help3", "play",    "game_over",
+                                     "keyboard", "name",  "ranking", "stop"};
 
 // Each heading of the error box, from a failed open of the first file the program reads.
 const int errorCodes[] = {52, 53, 58, 61, 64, 70, 71, 72, 75};
 
-std::string ErrorScript(int code) { return "fail open " + std::to_string(code) + "\n" + Wait(300) + "text error.txt\nend\n"; }
+std::string ErrorScript(int code) {
+  return "fail open " + std::to_string(code) + "\n" + Wait(300) + "text error.txt\nend\n";
+}
 
 // One row of a dump as 80 cells; a character two cells wide fills its second cell with 0.
 std::vector<char32_t> Cells(const std::string& row) {
@@ -109,11 +117,13 @@ std::vector<Field> KeyboardFields() {
 // Every whole word the English screens may show: the catalogue's, the texts the program writes in
 // Latin letters in every language, the keys' labels and the names of the ranking.
 std::set<std::u32string> Vocabulary() {
-  std::string texts = "Remade in C++20 on GNU/Linux in 2026 (C) 2026 Mira Team Ver.2.1 Mira Taro Ken Yuki Sora ";
+  std::string texts =
+      "Remade in C++20 on GNU/Linux in 2026 (C) 2026 Mira Team Ver.2.1 Mira Taro Ken Yuki Sora ";
   texts += enteredName;
   std::ifstream in(fs::path(MIRA_SOURCE_DIR) / "po" / "en.po", std::ios::binary);
   const std::string po(std::istreambuf_iterator<char>(in), {});
-  for (const po::Translation& t : po::ReadPo(po, "en.po").translations) texts += " " + cp932::ToUtf8(t.text);
+  for (const po::Translation& t : po::ReadPo(po, "en.po").translations)
+    texts += " " + cp932::ToUtf8(t.text);
   for (const auto& row : LatinKeys())
     for (const std::string& key : row) texts += " " + key;
   std::set<std::u32string> words;
@@ -133,7 +143,8 @@ std::set<std::u32string> Vocabulary() {
 // cell outside every field, a word cut. A word is a run of letters; it is cut when it is no whole
 // word of the English texts (cut short by its field), or when it reaches the row's end (it would
 // go on in the next row).
-std::vector<std::string> EnglishProblems(const std::vector<std::string>& english, const std::vector<std::string>& japanese,
+std::vector<std::string> EnglishProblems(const std::vector<std::string>& english,
+                                         const std::vector<std::string>& japanese,
                                          const std::vector<Field>& extraFields) {
   static const std::set<std::u32string> vocabulary = Vocabulary();
   std::vector<Field> fields = FieldsOf(japanese);
@@ -145,14 +156,19 @@ std::vector<std::string> EnglishProblems(const std::vector<std::string>& english
     std::u32string word;
     for (int c = 0; c <= 80; ++c) {
       const char32_t cell = c < 80 ? cells[c] : U' ';
-      if (c < 80 && po::IsJapaneseCharacter(cell)) problems.push_back(where + ": a Japanese character at column " + std::to_string(c + 1));
-      const bool inField = std::ranges::any_of(fields, [&](const Field& f) { return f.row == r && f.first <= c && c <= f.last; });
-      if (c < 80 && cell != U' ' && !inField) problems.push_back(where + ": column " + std::to_string(c + 1) + " lies outside the Japanese text's cells");
+      if (c < 80 && po::IsJapaneseCharacter(cell))
+        problems.push_back(where + ": a Japanese character at column " + std::to_string(c + 1));
+      const bool inField = std::ranges::any_of(
+          fields, [&](const Field& f) { return f.row == r && f.first <= c && c <= f.last; });
+      if (c < 80 && cell != U' ' && !inField)
+        problems.push_back(where + ": column " + std::to_string(c + 1) +
+                           " lies outside the Japanese text's cells");
       if (IsLetter(cell)) {
         word += cell;
         if (c == 79) problems.push_back(where + ": a word reaches the row's end");
       } else if (!word.empty()) {
-        if (!vocabulary.contains(word)) problems.push_back(where + ": a cut word ending at column " + std::to_string(c));
+        if (!vocabulary.contains(word))
+          problems.push_back(where + ": a cut word ending at column " + std::to_string(c));
         word.clear();
       }
     }
@@ -172,10 +188,12 @@ TEST(English, EveryScreenIsEnglishInsideTheJapaneseTextsCellsWithNoWordCut) {
 
   for (const char* screen : walkedScreens) {
     const std::string dump = std::string(screen) + ".txt";
-    const std::vector<std::string> englishRows = ReadTextRows(english / dump), japaneseRows = ReadTextRows(japanese / dump);
+    const std::vector<std::string> englishRows = ReadTextRows(english / dump),
+                                   japaneseRows = ReadTextRows(japanese / dump);
     ASSERT_EQ(englishRows.size(), 26u) << screen;
     const bool keyboard = std::string(screen) == "keyboard" || std::string(screen) == "name";
-    for (const std::string& problem : EnglishProblems(englishRows, japaneseRows, keyboard ? KeyboardFields() : std::vector<Field>{}))
+    for (const std::string& problem : EnglishProblems(
+             englishRows, japaneseRows, keyboard ? KeyboardFields() : std::vector<Field>{}))
       ADD_FAILURE() << screen << ": " << problem;
   }
   // The walk met the screens it names, in English.
@@ -194,7 +212,8 @@ TEST(English, EveryErrorHeadingIsEnglishInsideTheJapaneseHeadingsCells) {
     ASSERT_EQ(RunMira(ErrorScript(code), english.Path(), {"--lang", "en"}).status, 0) << code;
     ASSERT_EQ(RunMira(ErrorScript(code), japanese.Path(), {"--lang", "ja"}).status, 0) << code;
     const std::vector<std::string> englishRows = ReadTextRows(english / "error.txt");
-    for (const std::string& problem : EnglishProblems(englishRows, ReadTextRows(japanese / "error.txt"), {}))
+    for (const std::string& problem :
+         EnglishProblems(englishRows, ReadTextRows(japanese / "error.txt"), {}))
       ADD_FAILURE() << "code " << code << ": " << problem;
     headings.insert(DialogHeading(englishRows));
   }

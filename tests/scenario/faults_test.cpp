@@ -2,7 +2,6 @@
 // full disk, the STOP key in the middle of loads and saves, missing and cut picture files. Each
 // case checks what the player sees and what is left on disk.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -20,32 +19,40 @@ namespace {
 const std::string toMenu = PassCredits();
 const std::string toRules = ClickMenu(MenuItem::rules) + Wait(100);
 const std::string toGame = ClickMenu(MenuItem::play) + Wait(1500);
-constexpr const char* catDelayUp = "click 448 280\nwait 100\n";  // the rules screen's cat delay +100
-const std::string leaveRules = LeaveRules();                     // きめたよ, which saves
-const std::string clickFirst = ClickBox(BoxButton::first) + Wait(300);    // 再試行
-const std::string clickSecond = ClickBox(BoxButton::second) + Wait(300);  // プログラムの停止, もとにもどします
+constexpr const char* catDelayUp =
+    "click 448 280\nwait 100\n";              // the rules screen's cat delay +100
+const std::string leaveRules = LeaveRules();  // きめたよ, which saves
+const std::string clickFirst = ClickBox(BoxButton::first) + Wait(300);  // 再試行
+const std::string clickSecond =
+    ClickBox(BoxButton::second) + Wait(300);  // プログラムの停止, もとにもどします
 const std::string stopKey = Key("stop") + Wait(300);
 
 enum class Seen { dialog, credits, menu };
 
-std::string Delivered(const char* name) { return ReadFile(fs::path(MIRA_SOURCE_DIR) / "data" / name); }
+std::string Delivered(const char* name) {
+  return ReadFile(fs::path(MIRA_SOURCE_DIR) / "data" / name);
+}
 
 // The delivered mira.dat as the rules screen saves it after one step up of the cat delay.
 std::string DeliveredWithSlowerCat() { return Delivered("mira.dat").replace(0, 6, " 1100 "); }
 
-void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
 
 // Hidden files in the folder: a save's temporary file left behind would show here.
 int HiddenFiles(const fs::path& folder) {
   int hidden = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) hidden += entry.path().filename().string().starts_with(".");
+  for (const auto& entry : fs::directory_iterator(folder))
+    hidden += entry.path().filename().string().starts_with(".");
   return hidden;
 }
 
 // Every row of a dump is exactly 80 columns.
 void ExpectWholeRows(const std::vector<std::string>& rows) {
   ASSERT_EQ(rows.size(), 26u);
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(TextAt(rows, row, 1, 80), rows[row]) << "row " << row;
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(TextAt(rows, row, 1, 80), rows[row]) << "row " << row;
 }
 
 // A data folder below the test's folder, with copies of the test folder's data files, for faults
@@ -57,7 +64,8 @@ fs::path DataSubfolder(const DataFolder& folder) {
 }
 
 void CopyDataFiles(const DataFolder& folder, const fs::path& data) {
-  for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) fs::copy_file(folder / name, data / name);
+  for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"})
+    fs::copy_file(folder / name, data / name);
 }
 
 TEST(Faults, BadDataFilesAtStartShowTheirDialogOrGoOnAndAreLeftAlone) {
@@ -76,13 +84,15 @@ TEST(Faults, BadDataFilesAtStartShowTheirDialogOrGoOnAndAreLeftAlone) {
     std::string heading;  // empty: the start-up goes on to the menu
   };
   const Case cases[] = {
-      {"empty", "", genericHeading},                                               // 62 at the first field
-      {"short", delivered.substr(0, delivered.find(" 60\r\n")), genericHeading},     // 62 at the 12th field
-      {"LF line ends", lfOnly, genericHeading},                                    // one long field, then 62
-      {"a picture copied over it", Delivered("NYAN.PAT"), genericHeading},          // no comma or CR: one field
-      {"10 MB of digits", std::string(10u << 20, '7'), genericHeading},            // 6: the number overflows
-      {"every byte value", everyByte, ""},                                         // 14 fields of garbage load
-      {"10 MB of lines after its own", delivered + junkLines, ""},                 // lines after 14 are ignored
+      {"empty", "", genericHeading},  // 62 at the first field
+      {"short", delivered.substr(0, delivered.find(" 60\r\n")),
+       genericHeading},                          // 62 at the 12th field
+      {"LF line ends", lfOnly, genericHeading},  // one long field, then 62
+      {"a picture copied over it", Delivered("NYAN.PAT"),
+       genericHeading},  // no comma or CR: one field
+      {"10 MB of digits", std::string(10u << 20, '7'), genericHeading},  // 6: the number overflows
+      {"every byte value", everyByte, ""},                          // 14 fields of garbage load
+      {"10 MB of lines after its own", delivered + junkLines, ""},  // lines after 14 are ignored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,7 +102,8 @@ TEST(Faults, BadDataFilesAtStartShowTheirDialogOrGoOnAndAreLeftAlone) {
     // loaded names in its ranking panel, whatever bytes they are.
     const std::string script = c.heading.empty()
                                    ? toMenu + "text seen.txt\n" + toGame + "text again.txt\nend\n"
-                                   : toMenu + "text seen.txt\n" + clickFirst + "text again.txt\n" + clickSecond + "text never.txt\n";
+                                   : toMenu + "text seen.txt\n" + clickFirst + "text again.txt\n" +
+                                         clickSecond + "text never.txt\n";
     auto result = RunMira(script, folder.Path());
     EXPECT_EQ(result.status, 0) << result.err;
     auto seen = ReadTextRows(folder / "seen.txt");
@@ -141,12 +152,16 @@ TEST(Faults, DataFilesThatAreNoFilesOrTooLargeStopAtTheDialogAtOnce) {
     }
     // The cat's pictures are read for the credits screen, the digits and mira.dat after it.
     const std::string toDialog = std::string(c.file) == "NYAN.PAT" ? "wait 300\n" : toMenu;
-    auto result = RunMira(toDialog + "text seen.txt\n" + clickFirst + "text again.txt\n" + clickSecond + "end\n", folder.Path());
+    auto result = RunMira(
+        toDialog + "text seen.txt\n" + clickFirst + "text again.txt\n" + clickSecond + "end\n",
+        folder.Path());
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(DialogHeading(ReadTextRows(folder / "seen.txt")), c.heading);
     EXPECT_EQ(DialogHeading(ReadTextRows(folder / "again.txt")), c.heading);
     EXPECT_EQ(fs::symlink_status(folder / c.file).type(),
-              what.ends_with("FIFO") ? fs::file_type::fifo : what.ends_with("zero") ? fs::file_type::symlink : fs::file_type::regular);
+              what.ends_with("FIFO")   ? fs::file_type::fifo
+              : what.ends_with("zero") ? fs::file_type::symlink
+                                       : fs::file_type::regular);
     EXPECT_EQ(HiddenFiles(folder.Path()), 0);
   }
 }
@@ -165,7 +180,8 @@ TEST(Faults, SavingIntoAWriteProtectedFolderOrFileFailsWith70UntilItIsWritable) 
     realfaults::WriteProtection protection(protectFolder ? data : data / "mira.dat");
     if (!protection.Done()) GTEST_SKIP() << protection.Why();
     EXPECT_EQ(DialogHeading(mira.TextAfter(leaveRules)), "    書き込み禁止です　　");
-    EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)), "    書き込み禁止です　　");  // still protected
+    EXPECT_EQ(DialogHeading(mira.TextAfter(clickFirst)),
+              "    書き込み禁止です　　");  // still protected
     EXPECT_EQ(ReadFile(data / "mira.dat"), Delivered("mira.dat"));
     protection.Release();
     EXPECT_EQ(MenuHeading(mira.TextAfter(clickFirst)), menuHeading);
@@ -227,7 +243,8 @@ TEST(Faults, StopWhileALoadOrASaveIsHeldAtAStepGoesBackToTheCreditsWithTheFileWh
   for (int read = 1; read <= 14; ++read) {
     const std::string before = delivered.substr(0, lineStart);
     WriteFile(folder / "mira.dat", before);
-    EXPECT_EQ(DialogHeading(mira.TextAfter("key space\nwait 300\n")), genericHeading) << "read " << read;
+    EXPECT_EQ(DialogHeading(mira.TextAfter("key space\nwait 300\n")), genericHeading)
+        << "read " << read;
     EXPECT_EQ(ReadFile(folder / "mira.dat"), before);
     expectStopToCredits("read " + std::to_string(read));
     lineStart = delivered.find('\n', lineStart) + 1;
@@ -247,7 +264,8 @@ TEST(Faults, StopWhileALoadOrASaveIsHeldAtAStepGoesBackToTheCreditsWithTheFileWh
                {"fail close 72\n", diskMediaHeading}};
   ASSERT_EQ(MenuHeading(mira.TextAfter("key space\nwait 500\n")), menuHeading);
   for (const auto& save : saves) {
-    EXPECT_EQ(DialogHeading(mira.TextAfter(toRules + catDelayUp + save.fault + leaveRules)), save.heading);
+    EXPECT_EQ(DialogHeading(mira.TextAfter(toRules + catDelayUp + save.fault + leaveRules)),
+              save.heading);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), delivered);
     expectStopToCredits(save.fault);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), delivered);
@@ -273,7 +291,8 @@ TEST(Faults, ACatPictureFileGoneOrCutAtARestartShowsTheGenericDialogUntilTheNext
     }
     EXPECT_EQ(DialogHeading(mira.TextAfter(stopKey)), stopHeading);
     EXPECT_EQ(DialogHeading(mira.TextAfter(clickSecond)), genericHeading);
-    EXPECT_EQ(fs::exists(folder / "NYAN.PAT"), cut);  // a missing one reads as empty and is not made
+    EXPECT_EQ(fs::exists(folder / "NYAN.PAT"),
+              cut);  // a missing one reads as empty and is not made
     if (cut) {
       EXPECT_EQ(ReadFile(folder / "NYAN.PAT"), cat.substr(0, 2));
     }
@@ -301,15 +320,20 @@ TEST(Faults, CutMissingAndHugePictureFilesFailWhereTheirBlockIsPut) {
   };
   const std::string hugeCat = cat + std::string(10u << 20, '\xFF');
   const Case cases[] = {
-      {"cat cut to 2 bytes", "NYAN.PAT", cat.substr(0, 2), false, "wait 300\ntext seen.txt\n", Seen::dialog},
+      {"cat cut to 2 bytes", "NYAN.PAT", cat.substr(0, 2), false, "wait 300\ntext seen.txt\n",
+       Seen::dialog},
       // Pose 1 whole, pose 2 only its width: the cat rests, then its turn fails.
-      {"cat cut inside pose 2 (resting)", "NYAN.PAT", cat.substr(0, 1394), false, "wait 300\ntext seen.txt\n", Seen::credits},
-      {"cat cut inside pose 2 (turning)", "NYAN.PAT", cat.substr(0, 1394), false, "wait 3000\ntext seen.txt\n", Seen::dialog},
+      {"cat cut inside pose 2 (resting)", "NYAN.PAT", cat.substr(0, 1394), false,
+       "wait 300\ntext seen.txt\n", Seen::credits},
+      {"cat cut inside pose 2 (turning)", "NYAN.PAT", cat.substr(0, 1394), false,
+       "wait 3000\ntext seen.txt\n", Seen::dialog},
       {"cat 10 MB long", "NYAN.PAT", hugeCat, false, "wait 3000\ntext seen.txt\n", Seen::credits},
       // The digits fail only when a game draws its first block.
       {"digits missing (menu)", "NUM1TO9.PAT", "", true, toMenu + "text seen.txt\n", Seen::menu},
-      {"digits missing (game)", "NUM1TO9.PAT", "", true, toMenu + toGame + "text seen.txt\n", Seen::dialog},
-      {"digits cut to 3 bytes", "NUM1TO9.PAT", digits.substr(0, 3), false, toMenu + toGame + "text seen.txt\n", Seen::dialog},
+      {"digits missing (game)", "NUM1TO9.PAT", "", true, toMenu + toGame + "text seen.txt\n",
+       Seen::dialog},
+      {"digits cut to 3 bytes", "NUM1TO9.PAT", digits.substr(0, 3), false,
+       toMenu + toGame + "text seen.txt\n", Seen::dialog},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

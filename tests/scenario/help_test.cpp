@@ -22,8 +22,12 @@ constexpr const char* nextPage = "click 236 360\n";
 
 // The pages as stored: golden/how_to_play_page<n>.txt, the text dump of page n, and
 // golden/how_to_play_page<n>_colours.txt, the glyph colours of its rows 3 to 20.
-std::string PageDumpName(int number) { return "how_to_play_page" + std::to_string(number) + ".txt"; }
-std::string PageColoursName(int number) { return "how_to_play_page" + std::to_string(number) + "_colours.txt"; }
+std::string PageDumpName(int number) {
+  return "how_to_play_page" + std::to_string(number) + ".txt";
+}
+std::string PageColoursName(int number) {
+  return "how_to_play_page" + std::to_string(number) + "_colours.txt";
+}
 
 // The glyph colours of rows 3 to 20 of a shot: every colour on the white box but its white.
 using RowColours = std::vector<std::set<uint32_t>>;  // by row, 0 to 20
@@ -44,7 +48,8 @@ RowColours GoldenColours(int number) {
     std::istringstream fields(line);
     int row = 0;
     fields >> row;
-    for (std::string hex; fields >> hex;) colours.at(row).insert(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+    for (std::string hex; fields >> hex;)
+      colours.at(row).insert(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
   }
   return colours;
 }
@@ -53,11 +58,13 @@ RowColours GoldenColours(int number) {
 void StorePage(int number, const fs::path& dump, const Shot& shot) {
   fs::copy_file(dump, GoldenFile(PageDumpName(number)), fs::copy_options::overwrite_existing);
   std::ofstream out(GoldenFile(PageColoursName(number)));
-  out << "# The glyph colours of rows 3 to 20 of how-to-play page " << number << ": the row, then each colour as RGB.\n";
+  out << "# The glyph colours of rows 3 to 20 of how-to-play page " << number
+      << ": the row, then each colour as RGB.\n";
   const RowColours colours = ColoursOfRows(shot);
   for (int row = 3; row <= 20; ++row) {
     out << row;
-    for (uint32_t rgb : colours[row]) out << ' ' << std::hex << std::setw(6) << std::setfill('0') << rgb << std::dec;
+    for (uint32_t rgb : colours[row])
+      out << ' ' << std::hex << std::setw(6) << std::setfill('0') << rgb << std::dec;
     out << '\n';
   }
 }
@@ -67,14 +74,16 @@ void ExpectPage(const std::vector<std::string>& rows, int number) {
   const std::vector<std::string> golden = ReadTextRows(GoldenFile(PageDumpName(number)));
   ASSERT_EQ(golden.size(), 26u) << PageDumpName(number);
   ASSERT_GE(rows.size(), 21u) << "page " << number;
-  for (int row = 3; row <= 20; ++row) EXPECT_EQ(rows[row], golden[row]) << "page " << number << ", row " << row;
+  for (int row = 3; row <= 20; ++row)
+    EXPECT_EQ(rows[row], golden[row]) << "page " << number << ", row " << row;
 }
 
 // The glyph colours of each row (black, blue or red on the white box), as stored.
 void ExpectPageColours(const Shot& shot, int number) {
   ASSERT_TRUE(fs::exists(GoldenFile(PageColoursName(number)))) << PageColoursName(number);
   const RowColours seen = ColoursOfRows(shot), golden = GoldenColours(number);
-  for (int row = 3; row <= 20; ++row) EXPECT_EQ(seen[row], golden[row]) << "page " << number << ", row " << row;
+  for (int row = 3; row <= 20; ++row)
+    EXPECT_EQ(seen[row], golden[row]) << "page " << number << ", row " << row;
 }
 
 // A face pixel of a button, next to its bevel: colour 13 pressed, 12 raised.
@@ -82,7 +91,8 @@ uint32_t FaceOf(const Shot& shot, int frameX0) { return shot.At(frameX0 + 5, 344
 
 TEST(HowToPlay, TheBoxAndTheButtons) {
   DataFolder folder;
-  auto result = RunMira(std::string(toHelp) + "shot page1.png\ntext page1.txt\nend\n", folder.Path());
+  auto result =
+      RunMira(std::string(toHelp) + "shot page1.png\ntext page1.txt\nend\n", folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   Shot shot = ReadShot(folder / "page1.png");
   ASSERT_EQ(shot.width, 640);
@@ -109,7 +119,8 @@ TEST(HowToPlay, PagesTurnOneTwoThreeOneAndCoverThePageBefore) {
   DataFolder folder;
   std::string script = std::string(toHelp);
   for (int press = 1; press <= 3; ++press)
-    script += std::string(nextPage) + "shot turn" + std::to_string(press) + ".png\ntext turn" + std::to_string(press) + ".txt\n";
+    script += std::string(nextPage) + "shot turn" + std::to_string(press) + ".png\ntext turn" +
+              std::to_string(press) + ".txt\n";
   auto result = RunMira(script + "end\n", folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   const int shown[3] = {2, 3, 1};
@@ -129,17 +140,30 @@ TEST(HowToPlay, OnlyTheButtonsHitAreasAct) {
     int x, y;
     bool turns;
   } presses[] = {
-      {300, 200, false}, {16, 40, false},  {620, 330, false}, {500, 360, false},  // text box, background
-      {167, 360, false}, {305, 360, false}, {236, 351, false}, {236, 377, false}, {160, 344, false},
-      {168, 352, true},  {304, 376, true},  {15, 360, false},  {153, 360, false}, {84, 351, false},
+      {300, 200, false},
+      {16, 40, false},
+      {620, 330, false},
+      {500, 360, false},  // text box,
+                          // background
+      {167, 360, false},
+      {305, 360, false},
+      {236, 351, false},
+      {236, 377, false},
+      {160, 344, false},
+      {168, 352, true},
+      {304, 376, true},
+      {15, 360, false},
+      {153, 360, false},
+      {84, 351, false},
   };
   DataFolder folder;
   std::string script = std::string(toHelp) + "shot before.png\n";
   for (std::size_t i = 0; i < std::size(presses); ++i)
-    script += "click " + std::to_string(presses[i].x) + " " + std::to_string(presses[i].y) + "\ntext " +
-              std::to_string(i) + ".txt\n";
+    script += "click " + std::to_string(presses[i].x) + " " + std::to_string(presses[i].y) +
+              "\ntext " + std::to_string(i) + ".txt\n";
   // Held down on the next-page button: drawn pressed, and the page turns only at the release.
-  script += "move 236 360\npress\nwait 50\nshot held.png\ntext held.txt\nrelease\nwait 30\ntext released.txt\nend\n";
+  script +=
+      "move 236 360\npress\nwait 50\nshot held.png\ntext held.txt\nrelease\nwait 30\ntext released.txt\nend\n";
   auto result = RunMira(script, folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   int page = 1;
@@ -165,8 +189,8 @@ TEST(HowToPlay, TheCloseButtonWorksOnEveryPage) {
     script += page == 1 ? toHelp : openHelp;
     script += "text open" + n + ".txt\n";
     for (int turn = 1; turn < page; ++turn) script += nextPage;
-    script += std::string("move ") + closePoints[page - 1] + "\npress\nwait 50\nshot pressed" + n + ".png\ntext pressed" + n +
-              ".txt\nrelease\nwait 100\ntext menu" + n + ".txt\n";
+    script += std::string("move ") + closePoints[page - 1] + "\npress\nwait 50\nshot pressed" + n +
+              ".png\ntext pressed" + n + ".txt\nrelease\nwait 100\ntext menu" + n + ".txt\n";
   }
   auto result = RunMira(script + "end\n", folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;

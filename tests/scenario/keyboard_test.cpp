@@ -38,13 +38,17 @@ int DifferencesOutside(const Shot& a, const Shot& b, const Rect& inside) {
 // The highlight: the frame's four outer rings in colour 5, its face as it was.
 void ExpectHighlight(const Shot& shot, const Rect& frame, uint32_t face) {
   for (int ring = 0; ring < 4; ++ring) {
-    EXPECT_EQ(shot.At(frame.x0 + ring, (frame.y0 + frame.y1) / 2), PaletteRgb(5)) << "ring " << ring;
-    EXPECT_EQ(shot.At((frame.x0 + frame.x1) / 2, frame.y1 - ring), PaletteRgb(5)) << "ring " << ring;
+    EXPECT_EQ(shot.At(frame.x0 + ring, (frame.y0 + frame.y1) / 2), PaletteRgb(5))
+        << "ring " << ring;
+    EXPECT_EQ(shot.At((frame.x0 + frame.x1) / 2, frame.y1 - ring), PaletteRgb(5))
+        << "ring " << ring;
   }
   EXPECT_EQ(shot.At(frame.x0 + 5, frame.y0 + 5), face);
 }
 
-void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
 
 // The delivered file with other settings: lines 5 to 14 are its ranking.
 std::string DataFileWith(int catDelay, int highestDigit, int stopRule) {
@@ -52,15 +56,18 @@ std::string DataFileWith(int catDelay, int highestDigit, int stopRule) {
   std::size_t pos = 0;
   for (int line = 0; line < 4; ++line) pos = delivered.find('\n', pos) + 1;
   std::string file;
-  for (int setting : {catDelay, highestDigit, stopRule, 0}) file += " " + std::to_string(setting) + " \r\n";
+  for (int setting : {catDelay, highestDigit, stopRule, 0})
+    file += " " + std::to_string(setting) + " \r\n";
   return file + delivered.substr(pos);
 }
 
 void ExpectHelpPage(const std::vector<std::string>& rows, int number) {
-  const auto golden = ReadTextRows(GoldenFile("how_to_play_page" + std::to_string(number) + ".txt"));
+  const auto golden =
+      ReadTextRows(GoldenFile("how_to_play_page" + std::to_string(number) + ".txt"));
   ASSERT_EQ(golden.size(), 26u);
   ASSERT_EQ(rows.size(), 26u);
-  for (int row = 3; row <= 20; ++row) EXPECT_EQ(rows[row], golden[row]) << "page " << number << ", row " << row;
+  for (int row = 3; row <= 20; ++row)
+    EXPECT_EQ(rows[row], golden[row]) << "page " << number << ", row " << row;
 }
 
 TEST(Keyboard, TheMenuOpensEachOfItsChoicesByArrowsAndReturn) {
@@ -78,7 +85,8 @@ TEST(Keyboard, TheMenuOpensEachOfItsChoicesByArrowsAndReturn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.item));
     DataFolder folder;
-    auto result = RunMira(toMenu + KeyMenu(c.item) + Wait(300) + "text chosen.txt\nend\n", folder.Path());
+    auto result =
+        RunMira(toMenu + KeyMenu(c.item) + Wait(300) + "text chosen.txt\nend\n", folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     if (c.text.empty()) {
       EXPECT_FALSE(fs::exists(folder / "chosen.txt"));
@@ -90,17 +98,18 @@ TEST(Keyboard, TheMenuOpensEachOfItsChoicesByArrowsAndReturn) {
 
 TEST(Keyboard, TheHighlightShowsAfterTheFirstKeyMovesWithoutATraceAndTheMouseStillWorks) {
   DataFolder folder;
-  auto result = RunMira(toMenu + "shot plain.png\n" + Keys("a") + Keys("esc") + "shot dropped.png\n" + Keys("down") +
-                            "shot shown.png\n" + Keys("down") + "shot moved.png\n" + Keys("tab", 4) +
-                            "shot wrapped.png\n" + Keys("backtab") + Keys("up") + "shot back.png\n" +
-                            ClickMenu(MenuItem::rules) + Wait(300) + "text rules.txt\n" + Keys("tab") +
-                            LeaveRules() + Wait(200) + "text menu.txt\n" + ClickMenu(MenuItem::end) + Wait(300) +
-                            "text never.txt\n",
-                        folder.Path());
+  auto result = RunMira(
+      toMenu + "shot plain.png\n" + Keys("a") + Keys("esc") + "shot dropped.png\n" + Keys("down") +
+          "shot shown.png\n" + Keys("down") + "shot moved.png\n" + Keys("tab", 4) +
+          "shot wrapped.png\n" + Keys("backtab") + Keys("up") + "shot back.png\n" +
+          ClickMenu(MenuItem::rules) + Wait(300) + "text rules.txt\n" + Keys("tab") + LeaveRules() +
+          Wait(200) + "text menu.txt\n" + ClickMenu(MenuItem::end) + Wait(300) + "text never.txt\n",
+      folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   const Shot plain = ReadShot(folder / "plain.png"), dropped = ReadShot(folder / "dropped.png");
   ASSERT_EQ(plain.width, 640);
-  EXPECT_EQ(DifferencesOutside(plain, dropped, {0, 0, -1, -1}), 0);  // keys that mean nothing show nothing
+  EXPECT_EQ(DifferencesOutside(plain, dropped, {0, 0, -1, -1}),
+            0);  // keys that mean nothing show nothing
 
   const uint32_t raisedFace = PaletteRgb(12);
   const Shot shown = ReadShot(folder / "shown.png"), moved = ReadShot(folder / "moved.png");
@@ -125,8 +134,9 @@ TEST(Keyboard, TheStopDialogGoesBackOrEndsByKeys) {
   for (const Case& c : {Case{BoxButton::second, false}, Case{BoxButton::first, true}}) {
     SCOPED_TRACE(c.ends ? "ゲームをやめます" : "もとにもどします");
     DataFolder folder;
-    auto result = RunMira(toMenu + "key stop\n" + Wait(300) + "text stop.txt\n" + Keys("down") + "shot stop.png\n" +
-                              KeyBox(c.button, BoxButton::second) + Wait(300) + "text after.txt\nend\n",
+    auto result = RunMira(toMenu + "key stop\n" + Wait(300) + "text stop.txt\n" + Keys("down") +
+                              "shot stop.png\n" + KeyBox(c.button, BoxButton::second) + Wait(300) +
+                              "text after.txt\nend\n",
                           folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(DialogHeading(ReadTextRows(folder / "stop.txt")), stopHeading);
@@ -150,9 +160,10 @@ TEST(Keyboard, TheErrorDialogRetriesOrStopsByKeys) {
     DataFolder folder;
     const std::string delivered = ReadFile(folder / "mira.dat");
     // ▲ once, then Shift+Tab from the first button wraps to きめたよ; its save fails once.
-    auto result = RunMira(toMenu + KeyMenu(MenuItem::rules) + Wait(300) + Keys("tab") + Keys("tab", 5) +
-                              Keys("return") + Keys("backtab", 6) + "fail write 61\n" + Keys("return") + Wait(300) +
-                              "text dialog.txt\n" + KeyBox(c.button) + Wait(300) + "text after.txt\nend\n",
+    auto result = RunMira(toMenu + KeyMenu(MenuItem::rules) + Wait(300) + Keys("tab") +
+                              Keys("tab", 5) + Keys("return") + Keys("backtab", 6) +
+                              "fail write 61\n" + Keys("return") + Wait(300) + "text dialog.txt\n" +
+                              KeyBox(c.button) + Wait(300) + "text after.txt\nend\n",
                           folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(DialogHeading(ReadTextRows(folder / "dialog.txt")), diskFullHeading);
@@ -168,9 +179,10 @@ TEST(Keyboard, TheErrorDialogRetriesOrStopsByKeys) {
 
 TEST(Keyboard, TheGameOverBoxPlaysAgainOrGoesToTheMenuByKeys) {
   DataFolder folder;
-  auto result = RunMira(toMenu + KeyMenu(MenuItem::play) + Wait(500) + Keys("esc") + Wait(200) + "text over1.txt\n" +
-                            KeyBox(BoxButton::first) + Wait(500) + "text again.txt\n" + Keys("esc") + Wait(200) +
-                            "text over2.txt\n" + KeyBox(BoxButton::second) + Wait(300) + "text menu.txt\nend\n",
+  auto result = RunMira(toMenu + KeyMenu(MenuItem::play) + Wait(500) + Keys("esc") + Wait(200) +
+                            "text over1.txt\n" + KeyBox(BoxButton::first) + Wait(500) +
+                            "text again.txt\n" + Keys("esc") + Wait(200) + "text over2.txt\n" +
+                            KeyBox(BoxButton::second) + Wait(300) + "text menu.txt\nend\n",
                         folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(DialogHeading(ReadTextRows(folder / "over1.txt")), gameOverHeading);
@@ -198,9 +210,9 @@ TEST(Keyboard, TheRulesScreenChangesEverySettingByKeysAndSavesIt) {
            Keys("tab") + Keys("return"),                // きめたよ
        1100, 5, 2},
       {"by the arrows", 1000, 5, 2,
-       Keys("right", 2) + Keys("return") +           // shown on １から５まで, right to １から９まで
-           Keys("down") + Keys("return") +           // いつもとめる
-           Keys("down", 4) + Keys("return", 3) +     // ▼ three times
+       Keys("right", 2) + Keys("return") +  // shown on １から５まで, right to １から９まで
+           Keys("down") + Keys("return") +                 // いつもとめる
+           Keys("down", 4) + Keys("return", 3) +           // ▼ three times
            Keys("right") + Keys("down") + Keys("return"),  // テスト, then down to きめたよ
        700, 9, 1},
   };
@@ -208,8 +220,9 @@ TEST(Keyboard, TheRulesScreenChangesEverySettingByKeysAndSavesIt) {
     SCOPED_TRACE(c.what);
     DataFolder folder;
     WriteFile(folder / "mira.dat", DataFileWith(c.catDelay, c.highestDigit, c.stopRule));
-    auto result = RunMira(toMenu + KeyMenu(MenuItem::rules) + Wait(300) + c.keys + Wait(300) + "text menu.txt\nend\n",
-                          folder.Path());
+    auto result = RunMira(
+        toMenu + KeyMenu(MenuItem::rules) + Wait(300) + c.keys + Wait(300) + "text menu.txt\nend\n",
+        folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(MenuHeading(ReadTextRows(folder / "menu.txt")), menuHeading);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(c.savedDelay, c.savedDigit, c.savedStop));
@@ -220,12 +233,14 @@ TEST(Keyboard, TheHighlightOnTheRulesScreenKeepsTheChosenLookUnderItAndAfterIt) 
   DataFolder folder;
   WriteFile(folder / "mira.dat", DataFileWith(1000, 5, 2));
   // Shown on １から５まで (chosen), moved down to いつもとめる, chosen there, moved on.
-  auto result = RunMira(toMenu + KeyMenu(MenuItem::rules) + Wait(300) + "shot plain.png\n" + Keys("down") +
-                            "shot onChosen.png\n" + Keys("down") + Keys("return") + "shot chosen.png\n" +
-                            Keys("down") + "shot after.png\n" + Keys("up", 2) + "shot up.png\nend\n",
-                        folder.Path());
+  auto result =
+      RunMira(toMenu + KeyMenu(MenuItem::rules) + Wait(300) + "shot plain.png\n" + Keys("down") +
+                  "shot onChosen.png\n" + Keys("down") + Keys("return") + "shot chosen.png\n" +
+                  Keys("down") + "shot after.png\n" + Keys("up", 2) + "shot up.png\nend\n",
+              folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
-  const Rect digits15 = {304, 104, 416, 136}, always = {368, 152, 480, 184}, upToThree = {368, 184, 480, 216};
+  const Rect digits15 = {304, 104, 416, 136}, always = {368, 152, 480, 184},
+             upToThree = {368, 184, 480, 216};
   const uint32_t pressedFace = PaletteRgb(13), raisedFace = PaletteRgb(12);
   const Shot plain = ReadShot(folder / "plain.png");
   ASSERT_EQ(plain.width, 640);
@@ -233,7 +248,8 @@ TEST(Keyboard, TheHighlightOnTheRulesScreenKeepsTheChosenLookUnderItAndAfterIt) 
   EXPECT_EQ(DifferencesOutside(plain, ReadShot(folder / "onChosen.png"), digits15), 0);
   const Shot chosen = ReadShot(folder / "chosen.png"), after = ReadShot(folder / "after.png");
   ExpectHighlight(chosen, always, pressedFace);
-  EXPECT_EQ(chosen.At(upToThree.x0 + 5, upToThree.y0 + 5), raisedFace);  // the rule chosen before is raised
+  EXPECT_EQ(chosen.At(upToThree.x0 + 5, upToThree.y0 + 5),
+            raisedFace);  // the rule chosen before is raised
   ExpectHighlight(after, upToThree, raisedFace);
   // Off again, いつもとめる is drawn pressed as the mouse would have left it, shared row included.
   EXPECT_EQ(after.At(always.x0 + 5, always.y0 + 5), pressedFace);
@@ -249,11 +265,12 @@ TEST(Keyboard, TheHighlightOnTheRulesScreenKeepsTheChosenLookUnderItAndAfterIt) 
 
 TEST(Keyboard, TheHelpPagesTurnThroughAllThreeAndCloseByKeys) {
   DataFolder folder;
-  auto result = RunMira(toMenu + KeyMenu(MenuItem::howToPlay) + Wait(300) + "shot plain.png\ntext page1.txt\n" +
-                            Keys("return") + "shot shown.png\n" + Keys("return") + "text page2.txt\n" +
-                            Keys("space") + "text page3.txt\n" + Keys("return") + "text page1again.txt\n" +
-                            Keys("left") + "shot close.png\n" + Keys("return") + Wait(300) + "text menu.txt\nend\n",
-                        folder.Path());
+  auto result = RunMira(
+      toMenu + KeyMenu(MenuItem::howToPlay) + Wait(300) + "shot plain.png\ntext page1.txt\n" +
+          Keys("return") + "shot shown.png\n" + Keys("return") + "text page2.txt\n" +
+          Keys("space") + "text page3.txt\n" + Keys("return") + "text page1again.txt\n" +
+          Keys("left") + "shot close.png\n" + Keys("return") + Wait(300) + "text menu.txt\nend\n",
+      folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   const Rect next = {160, 344, 304, 376}, close = {8, 344, 152, 376};
   const Shot plain = ReadShot(folder / "plain.png"), shown = ReadShot(folder / "shown.png");
@@ -274,12 +291,14 @@ TEST(Keyboard, KeysTypedOnEarlierScreensNeverActInTheGame) {
   // The keys come while the button is held, once the screen has seen the press.
   const std::string closeHelp = "move 80 360\npress\nwait 5\n";
   const std::string startGame = "clock 12:00:00\nmove 300 130\npress\nwait 5\n";
-  const std::string staleKeys = toMenu + Keys("esc") + ClickMenu(MenuItem::howToPlay) + Wait(300) + closeHelp +
-                                Keys("return", 5) + "release\n" + Wait(300) + startGame + Key("esc") +
-                                "wait 5\nrelease\n";
-  const std::string noKeys = toMenu + Wait(20) + ClickMenu(MenuItem::howToPlay) + Wait(300) + closeHelp + Wait(100) +
-                             "release\n" + Wait(300) + startGame + "wait 5\nrelease\n";
-  const std::string inGame = "beeps start.txt\nwait 2400\nbeeps fell.txt\nshot game.png\ntext game.txt\nend\n";
+  const std::string staleKeys = toMenu + Keys("esc") + ClickMenu(MenuItem::howToPlay) + Wait(300) +
+                                closeHelp + Keys("return", 5) + "release\n" + Wait(300) +
+                                startGame + Key("esc") + "wait 5\nrelease\n";
+  const std::string noKeys = toMenu + Wait(20) + ClickMenu(MenuItem::howToPlay) + Wait(300) +
+                             closeHelp + Wait(100) + "release\n" + Wait(300) + startGame +
+                             "wait 5\nrelease\n";
+  const std::string inGame =
+      "beeps start.txt\nwait 2400\nbeeps fell.txt\nshot game.png\ntext game.txt\nend\n";
   DataFolder stale, plain;
   auto staleRun = RunMira(staleKeys + inGame, stale.Path());
   auto plainRun = RunMira(noKeys + inGame, plain.Path());
@@ -288,7 +307,8 @@ TEST(Keyboard, KeysTypedOnEarlierScreensNeverActInTheGame) {
   const auto rows = ReadTextRows(stale / "game.txt");
   EXPECT_EQ(TextAt(rows, 20, 20, 8), "とくてん");
   EXPECT_NE(DialogHeading(rows), gameOverHeading);
-  EXPECT_EQ(std::stoi(ReadFile(stale / "fell.txt")) - std::stoi(ReadFile(stale / "start.txt")), 2);  // two falls
+  EXPECT_EQ(std::stoi(ReadFile(stale / "fell.txt")) - std::stoi(ReadFile(stale / "start.txt")),
+            2);  // two falls
   const Shot game = ReadShot(stale / "game.png");
   ASSERT_EQ(game.width, 640);
   EXPECT_EQ(DifferencesOutside(game, ReadShot(plain / "game.png"), {0, 0, -1, -1}), 0);

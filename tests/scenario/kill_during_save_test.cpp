@@ -1,6 +1,5 @@
 // A save killed with SIGKILL at random moments leaves mira.dat whole: the old or the new content.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,10 +61,13 @@ std::string KillSavesAndCheckEachTime(const fs::path& folder, const fs::path& sa
   EXPECT_NE(first, second);
   EXPECT_EQ(read(saved), second);
   // Kills from the start of the program to a few saves into it, however slow this machine is.
-  const auto startAndSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 2;
+  const auto startAndSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started) /
+                            2;
 
   std::mt19937 random(20260101);
-  std::uniform_int_distribution<long> delayMicros(0, std::max<long>(20000, 4 * static_cast<long>(startAndSave.count())));
+  std::uniform_int_distribution<long> delayMicros(
+      0, std::max<long>(20000, 4 * static_cast<long>(startAndSave.count())));
   std::set<std::string> seen;
   constexpr int kills = 250;
   for (int kill = 0; kill < kills; ++kill) {
@@ -75,11 +77,14 @@ std::string KillSavesAndCheckEachTime(const fs::path& folder, const fs::path& sa
     const int status = Wait(child);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the saving program ended by itself, status " << status;
     const std::string content = read(saved);
-    EXPECT_TRUE(content == first || content == second) << "after kill " << kill << " the file holds:\n" << content;
+    EXPECT_TRUE(content == first || content == second)
+        << "after kill " << kill << " the file holds:\n"
+        << content;
     if (content != first && content != second) break;
     seen.insert(content);
   }
-  EXPECT_EQ(seen.size(), 2u);  // the kills fell between saves of both rankings, not all at one place
+  EXPECT_EQ(seen.size(),
+            2u);  // the kills fell between saves of both rankings, not all at one place
 
   // The next save that runs to its end leaves the file alone in its folder: no temporary file
   // of a killed save piles up.
@@ -105,7 +110,8 @@ TEST(KillDuringSave, ThroughASymbolicLinkTheTargetIsAlwaysWholeAndTheLinkStays) 
   const std::string first = KillSavesAndCheckEachTime(folder.Path(), synced / "ranking.dat");
   EXPECT_EQ(fs::read_symlink(folder / "mira.dat"), "synced/ranking.dat");
   EXPECT_EQ(ReadFile(synced / "ranking.dat"), first);
-  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat", "synced"}));
+  EXPECT_EQ(NamesIn(folder.Path()),
+            (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat", "synced"}));
   EXPECT_EQ(NamesIn(synced), (std::set<std::string>{"ranking.dat"}));
 }
 
@@ -118,11 +124,13 @@ TEST(KillDuringSave, WithAHardLinkTheProgramAlwaysReadsWholeAndTheNamesStayOneFi
   const fs::path kept = folder / "kept";
   fs::create_directory(kept);
   fs::create_hard_link(folder / "mira.dat", kept / "ranking.dat");
-  const std::string first = KillSavesAndCheckEachTime(folder.Path(), folder / "mira.dat", ReadAsTheProgramDoes);
+  const std::string first =
+      KillSavesAndCheckEachTime(folder.Path(), folder / "mira.dat", ReadAsTheProgramDoes);
   EXPECT_EQ(ReadFile(kept / "ranking.dat"), first);
   EXPECT_TRUE(fs::equivalent(folder / "mira.dat", kept / "ranking.dat"));
   EXPECT_EQ(fs::hard_link_count(folder / "mira.dat"), 2u);
-  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat", "kept"}));
+  EXPECT_EQ(NamesIn(folder.Path()),
+            (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat", "kept"}));
 }
 
 }  // namespace

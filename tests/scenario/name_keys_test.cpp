@@ -16,14 +16,15 @@ namespace {
 // of no points beats: it enters third.
 void WriteDataFile(const DataFolder& folder) {
   std::ofstream(folder / "mira.dat", std::ios::binary)
-      << " 100 \r\n 5 \r\n 3 \r\n 0 \r\n" + Sjis("たろう") + "\r\n 30\r\n" + Sjis("はなこ") + "\r\n 20\r\n" +
-             Sjis("けん") + "\r\n-1\r\n" + Sjis("ゆき") + "\r\n-2\r\n" + Sjis("そら") + "\r\n-3\r\n";
+      << " 100 \r\n 5 \r\n 3 \r\n 0 \r\n" + Sjis("たろう") + "\r\n 30\r\n" + Sjis("はなこ") +
+             "\r\n 20\r\n" + Sjis("けん") + "\r\n-1\r\n" + Sjis("ゆき") + "\r\n-2\r\n" +
+             Sjis("そら") + "\r\n-3\r\n";
 }
 
 // From the start to the name keyboard: a game ended at once with Esc, then the game-over box's
 // メニューにもどる.
-const std::string toNameKeyboard = PassCredits("up") + ClickMenu(MenuItem::play) + Wait(300) + Key("esc") + Wait(200) +
-                                   ClickBox(BoxButton::second) + Wait(300);
+const std::string toNameKeyboard = PassCredits("up") + ClickMenu(MenuItem::play) + Wait(300) +
+                                   Key("esc") + Wait(200) + ClickBox(BoxButton::second) + Wait(300);
 
 std::string Keys(std::string_view letters) {
   std::string lines;
@@ -32,27 +33,30 @@ std::string Keys(std::string_view letters) {
 }
 
 // After the name, a new game shows the ranking panel: slot i's name at row 3i + 4, column 59.
-const std::string thenRankingPanel = Wait(300) + "text menu.txt\n" + ClickMenu(MenuItem::play) + Wait(300) +
-                                     "text ranking.txt\nend\n";
+const std::string thenRankingPanel = Wait(300) + "text menu.txt\n" + ClickMenu(MenuItem::play) +
+                                     Wait(300) + "text ranking.txt\nend\n";
 
 // The saved file: the names the game's panel showed are filled to 16 bytes, the new one is not.
 std::string SavedFile(const std::string& newName) {
-  return " 100 \r\n 5 \r\n 3 \r\n 0 \r\n" + Sjis("たろう") + std::string(10, ' ') + "\r\n 30\r\n" + Sjis("はなこ") +
-         std::string(10, ' ') + "\r\n 20\r\n" + Sjis(newName) + "\r\n 0\r\n" + Sjis("けん") + std::string(12, ' ') +
-         "\r\n-1\r\n" + Sjis("ゆき") + std::string(12, ' ') + "\r\n-2\r\n";
+  return " 100 \r\n 5 \r\n 3 \r\n 0 \r\n" + Sjis("たろう") + std::string(10, ' ') + "\r\n 30\r\n" +
+         Sjis("はなこ") + std::string(10, ' ') + "\r\n 20\r\n" + Sjis(newName) + "\r\n 0\r\n" +
+         Sjis("けん") + std::string(12, ' ') + "\r\n-1\r\n" + Sjis("ゆき") + std::string(12, ' ') +
+         "\r\n-2\r\n";
 }
 
 TEST(NameKeys, RomajiTypedBecomesTheRankingName) {
   DataFolder folder;
   WriteDataFile(folder);
-  const std::string script = toNameKeyboard + "text keyboard.txt\n" + Keys("mira") + Wait(100) + "text mira.txt\n" +
-                             Keys("Kyatto") + Wait(100) + "text kyatto.txt\n" + Keys("nnx") + Wait(100) +
-                             "text pending.txt\n" + Key("backspace") + Key("backspace") + Wait(100) +
-                             "text deleted.txt\n" + Keys("nn") + Key("return") + thenRankingPanel;
+  const std::string script = toNameKeyboard + "text keyboard.txt\n" + Keys("mira") + Wait(100) +
+                             "text mira.txt\n" + Keys("Kyatto") + Wait(100) + "text kyatto.txt\n" +
+                             Keys("nnx") + Wait(100) + "text pending.txt\n" + Key("backspace") +
+                             Key("backspace") + Wait(100) + "text deleted.txt\n" + Keys("nn") +
+                             Key("return") + thenRankingPanel;
   auto result = RunMira(script, folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
 
-  EXPECT_EQ(TextAt(ReadTextRows(folder / "keyboard.txt"), 3, 20, 32), "８もじまでで、なまえをきめます。");
+  EXPECT_EQ(TextAt(ReadTextRows(folder / "keyboard.txt"), 3, 20, 32),
+            "８もじまでで、なまえをきめます。");
   auto nameField = [&](const char* dump) { return TextAt(ReadTextRows(folder / dump), 5, 30, 16); };
   EXPECT_EQ(nameField("mira.txt"), "みら            ");
   EXPECT_EQ(nameField("kyatto.txt"), "みらきゃっと    ");
@@ -69,8 +73,8 @@ TEST(NameKeys, TheGridWorkedByArrowsAndReturnAlone) {
   DataFolder folder;
   std::string script = toNameKeyboard + Key("left");  // the first arrow shows the highlight on あ
   for (int i = 0; i < 6; ++i) script += Key("left");  // ま
-  script += Key("down") + Key("return") + Key("up") + Key("left") + Key("left") + Wait(100) + "shot grid.png\n" +
-            Key("return");
+  script += Key("down") + Key("return") + Key("up") + Key("left") + Key("left") + Wait(100) +
+            "shot grid.png\n" + Key("return");
   for (int i = 0; i < 9; ++i) script += Key("right");  // past あ onto できたよ
   script += Key("return");
   WriteDataFile(folder);

@@ -21,7 +21,8 @@ namespace {
 std::string SolidBlock(int side, int colour, std::size_t slotBytes) {
   std::string block = {char(side), 0, char(side), 0};
   for (int row = 0; row < side; ++row)
-    for (int plane = 0; plane < 4; ++plane) block += std::string(side / 8, (colour >> plane & 1) != 0 ? '\xFF' : '\0');
+    for (int plane = 0; plane < 4; ++plane)
+      block += std::string(side / 8, (colour >> plane & 1) != 0 ? '\xFF' : '\0');
   block.resize(slotBytes, '\0');
   return block;
 }
@@ -36,7 +37,8 @@ void WritePictures(const DataFolder& folder) {
 
 using Ranking = std::vector<std::pair<std::string, int>>;  // UTF-8 names
 
-void WriteDataFile(const DataFolder& folder, int catDelay, int highestDigit, int stopRule, const Ranking& ranking) {
+void WriteDataFile(const DataFolder& folder, int catDelay, int highestDigit, int stopRule,
+                   const Ranking& ranking) {
   std::ofstream file(folder / "mira.dat", std::ios::binary);
   for (int setting : {catDelay, highestDigit, stopRule, 0}) file << ' ' << setting << " \r\n";
   for (const auto& [name, score] : ranking) file << Sjis(name) << "\r\n " << score << "\r\n";
@@ -49,7 +51,9 @@ uint32_t CellColour(const Shot& shot, int column, int row) {
 // What a cell of the board looks like with these pictures: its digit's colour, or the well's.
 uint32_t ColourOfCell(int16_t cell) { return PaletteRgb(cell == emptyCell ? 14 : cell); }
 
-int Beeps(const DataFolder& folder, const std::string& name) { return std::atoi(ReadFile(folder / name).c_str()); }
+int Beeps(const DataFolder& folder, const std::string& name) {
+  return std::atoi(ReadFile(folder / name).c_str());
+}
 
 const std::string toMenu = PassCredits("up");
 
@@ -100,20 +104,24 @@ Plan FindPlan(int16_t highestDigit) {
 TEST(PlayScreen, FallMoveClearGameOverAndRankingEntry) {
   DataFolder folder;
   WritePictures(folder);
-  WriteDataFile(folder, 100, 9, 3, {{"たろう", 30}, {"はなこ", 20}, {"けん", 10}, {"ゆき", 0}, {"そら", 0}});
+  WriteDataFile(folder, 100, 9, 3,
+                {{"たろう", 30}, {"はなこ", 20}, {"けん", 10}, {"ゆき", 0}, {"そら", 0}});
   const Plan plan = FindPlan(9);
   ASSERT_NE(plan.target, 0);
   const FallingBlock first = plan.start.block;
   std::string moves;
-  for (int column = first.column; column != plan.target; column += plan.target > first.column ? 1 : -1)
+  for (int column = first.column; column != plan.target;
+       column += plan.target > first.column ? 1 : -1)
     moves += plan.target > first.column ? "key right\n" : "key left\n";
   const std::string script = toMenu + "beeps menu.txt\n" + StartGameAt(plan.clock) +
                              "wait 100\ntext start.txt\n"
                              "key space\n"  // holds nothing under stopRule 3
                              "wait 2400\nbeeps fell.txt\nshot fell.png\n" +
-                             moves + "key return\nwait 300\nshot cleared.png\ntext cleared.txt\n"
+                             moves +
+                             "key return\nwait 300\nshot cleared.png\ntext cleared.txt\n"
                              "key esc\nwait 200\nshot over.png\ntext over.txt\n" +
-                             ClickBox(BoxButton::second) + "wait 200\n"     // back to the menu, after the name
+                             ClickBox(BoxButton::second) +
+                             "wait 200\n"  // back to the menu, after the name
                              "click 272 152\nclick 208 120\nclick 576 88\n"  // み, ら, " できたよ "
                              "wait 300\ntext menu.txt\nend\n";
   auto result = RunMira(script, folder.Path());
@@ -138,14 +146,17 @@ TEST(PlayScreen, FallMoveClearGameOverAndRankingEntry) {
   EXPECT_EQ(CellColour(fell, first.column, 0), PaletteRgb(14));
   EXPECT_EQ(CellColour(fell, first.column, 1), PaletteRgb(14));
   for (int column = firstWellColumn; column <= lastWellColumn; ++column)
-    EXPECT_EQ(CellColour(fell, column, bottomRow), ColourOfCell(plan.start.board.cells[column][bottomRow])) << column;
+    EXPECT_EQ(CellColour(fell, column, bottomRow),
+              ColourOfCell(plan.start.board.cells[column][bottomRow]))
+        << column;
 
   // The cleared column is gone with the next block's redraw; the score shows 2 blocks' points.
   Shot cleared = ReadShot(folder / "cleared.png");
   const FallingBlock next = plan.cleared.block;
   for (int column = firstWellColumn; column <= lastWellColumn; ++column)
     for (int row = 0; row <= bottomRow; ++row) {
-      const int16_t cell = column == next.column && row == 0 ? next.digit : plan.cleared.board.cells[column][row];
+      const int16_t cell =
+          column == next.column && row == 0 ? next.digit : plan.cleared.board.cells[column][row];
       EXPECT_EQ(CellColour(cleared, column, row), ColourOfCell(cell)) << column << "," << row;
     }
   EXPECT_EQ(cleared.At(372, 301), PaletteRgb(5));  // the cat back at rest
@@ -161,9 +172,9 @@ TEST(PlayScreen, FallMoveClearGameOverAndRankingEntry) {
   auto slot = [](const char* name, std::size_t blanks, const char* score) {
     return Sjis(name) + std::string(blanks, ' ') + "\r\n " + score + "\r\n";
   };
-  EXPECT_EQ(ReadFile(folder / "mira.dat"), " 100 \r\n 9 \r\n 3 \r\n 0 \r\n" + slot("たろう", 10, "30") +
-                                              slot("はなこ", 10, "20") + slot("みら", 0, "20") + slot("けん", 12, "10") +
-                                              slot("ゆき", 12, "0"));
+  EXPECT_EQ(ReadFile(folder / "mira.dat"),
+            " 100 \r\n 9 \r\n 3 \r\n 0 \r\n" + slot("たろう", 10, "30") + slot("はなこ", 10, "20") +
+                slot("みら", 0, "20") + slot("けん", 12, "10") + slot("ゆき", 12, "0"));
 }
 
 // stopRule 2: three pauses a game hold the falls, the fourth space does nothing, and the next
@@ -171,14 +182,16 @@ TEST(PlayScreen, FallMoveClearGameOverAndRankingEntry) {
 TEST(PlayScreen, ThreePausesAGameUnderStopRule2) {
   DataFolder folder;
   WritePictures(folder);
-  WriteDataFile(folder, 100, 5, 2, {{"あ", 5000}, {"い", 4000}, {"う", 3000}, {"え", 2000}, {"お", 1000}});
+  WriteDataFile(folder, 100, 5, 2,
+                {{"あ", 5000}, {"い", 4000}, {"う", 3000}, {"え", 2000}, {"お", 1000}});
   std::string script = toMenu + StartGameAt("12:00:00") + "wait 100\ntext guide.txt\n";
   for (int pause = 1; pause <= 4; ++pause) {
     const std::string n = std::to_string(pause);
     script += "beeps before" + n + ".txt\nkey space\nwait 1500\nbeeps after" + n + ".txt\n";
     if (pause < 4) script += "key space\nwait 1500\n";
   }
-  script += "key esc\nwait 200\n" + ClickBox(BoxButton::first) + "wait 200\n"  // once more
+  script += "key esc\nwait 200\n" + ClickBox(BoxButton::first) +
+            "wait 200\n"  // once more
             "beeps again.txt\nkey space\nwait 1500\nbeeps againAfter.txt\n"
             "key space\nwait 1500\nbeeps againResumed.txt\nend\n";
   auto result = RunMira(script, folder.Path());
@@ -189,9 +202,11 @@ TEST(PlayScreen, ThreePausesAGameUnderStopRule2) {
   EXPECT_EQ(TextAt(guide, 12, 3, 12), "　と め る  ");
   for (int pause = 1; pause <= 3; ++pause) {
     const std::string n = std::to_string(pause);
-    EXPECT_EQ(Beeps(folder, "after" + n + ".txt"), Beeps(folder, "before" + n + ".txt")) << "pause " << pause;
+    EXPECT_EQ(Beeps(folder, "after" + n + ".txt"), Beeps(folder, "before" + n + ".txt"))
+        << "pause " << pause;
   }
-  EXPECT_GE(Beeps(folder, "after4.txt") - Beeps(folder, "before4.txt"), 1);  // the fourth did not hold
+  EXPECT_GE(Beeps(folder, "after4.txt") - Beeps(folder, "before4.txt"),
+            1);  // the fourth did not hold
   EXPECT_EQ(Beeps(folder, "againAfter.txt"), Beeps(folder, "again.txt"));  // a new game holds again
   EXPECT_GE(Beeps(folder, "againResumed.txt") - Beeps(folder, "againAfter.txt"), 1);
   EXPECT_EQ(ReadFile(folder / "mira.dat").substr(0, 16), " 100 \r\n 5 \r\n 2 \r");

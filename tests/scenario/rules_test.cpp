@@ -2,7 +2,6 @@
 // the cat, the beeping squares, and saving on the way out, with its file faults.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -22,13 +21,15 @@ const std::string leave = LeaveRules();
 struct FramePixels {
   int x0, y0, x1, y1;
 };
-constexpr FramePixels buttons[9] = {{432, 344, 512, 376}, {304, 104, 416, 136}, {424, 104, 536, 136},
-                                    {432, 264, 464, 296}, {432, 296, 464, 328}, {368, 152, 480, 184},
-                                    {368, 184, 480, 216}, {368, 216, 480, 248}, {480, 296, 544, 328}};
+constexpr FramePixels buttons[9] = {
+    {432, 344, 512, 376}, {304, 104, 416, 136}, {424, 104, 536, 136},
+    {432, 264, 464, 296}, {432, 296, 464, 328}, {368, 152, 480, 184},
+    {368, 184, 480, 216}, {368, 216, 480, 248}, {480, 296, 544, 328}};
 
 std::string ClickOn(int button) {
   const FramePixels& b = buttons[button];
-  return "click " + std::to_string((b.x0 + b.x1) / 2) + " " + std::to_string((b.y0 + b.y1) / 2) + "\n";
+  return "click " + std::to_string((b.x0 + b.x1) / 2) + " " + std::to_string((b.y0 + b.y1) / 2) +
+         "\n";
 }
 
 // A face pixel next to the bevel, never under text: colour 13 pressed, 12 raised.
@@ -39,7 +40,9 @@ bool LooksPressed(const Shot& shot, int button) {
   return face == PaletteRgb(13);
 }
 
-std::string SettingLine(int value) { return (value < 0 ? "-" : " ") + std::to_string(std::abs(value)) + " \r\n"; }
+std::string SettingLine(int value) {
+  return (value < 0 ? "-" : " ") + std::to_string(std::abs(value)) + " \r\n";
+}
 
 // The delivered ranking: lines 5 to 14 of the delivered file.
 std::string DeliveredRanking() {
@@ -50,11 +53,13 @@ std::string DeliveredRanking() {
 }
 
 std::string DataFileWith(int catDelay, int highestDigit, int stopRule, int spareSetting = 0) {
-  return SettingLine(catDelay) + SettingLine(highestDigit) + SettingLine(stopRule) + SettingLine(spareSetting) +
-         DeliveredRanking();
+  return SettingLine(catDelay) + SettingLine(highestDigit) + SettingLine(stopRule) +
+         SettingLine(spareSetting) + DeliveredRanking();
 }
 
-void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
 
 int BeepsIn(const fs::path& file) { return std::stoi(ReadFile(file)); }
 
@@ -68,18 +73,23 @@ struct EntryCase {
 
 TEST(RulesScreen, EntryShowsTheCurrentChoicesAndReplacesValuesNotOffered) {
   const EntryCase cases[] = {
-      {5, 0, 1, 7, 5, 3}, {9, 1, 2, 5, 9, 1}, {5, 2, 1, 6, 5, 2}, {9, 3, 2, 7, 9, 3}, {7, 4, 2, 7, 9, 3},
+      {5, 0, 1, 7, 5, 3}, {9, 1, 2, 5, 9, 1}, {5, 2, 1, 6, 5, 2},
+      {9, 3, 2, 7, 9, 3}, {7, 4, 2, 7, 9, 3},
   };
   for (const EntryCase& c : cases) {
-    SCOPED_TRACE("highestDigit " + std::to_string(c.highestDigit) + ", stopRule " + std::to_string(c.stopRule));
+    SCOPED_TRACE("highestDigit " + std::to_string(c.highestDigit) + ", stopRule " +
+                 std::to_string(c.stopRule));
     DataFolder folder;
     WriteFile(folder / "mira.dat", DataFileWith(1000, c.highestDigit, c.stopRule, 7));
-    auto result = RunMira(toRules + "shot entry.png\ntext entry.txt\n" + leave + "text menu.txt\n", folder.Path());
+    auto result = RunMira(toRules + "shot entry.png\ntext entry.txt\n" + leave + "text menu.txt\n",
+                          folder.Path());
     ASSERT_EQ(result.status, 0) << result.err;
     Shot shot = ReadShot(folder / "entry.png");
     ASSERT_EQ(shot.width, 640);
-    for (int button : {1, 2}) EXPECT_EQ(LooksPressed(shot, button), button == c.pressedDigitButton) << button;
-    for (int button : {5, 6, 7}) EXPECT_EQ(LooksPressed(shot, button), button == c.pressedStopButton) << button;
+    for (int button : {1, 2})
+      EXPECT_EQ(LooksPressed(shot, button), button == c.pressedDigitButton) << button;
+    for (int button : {5, 6, 7})
+      EXPECT_EQ(LooksPressed(shot, button), button == c.pressedStopButton) << button;
     for (int button : {0, 3, 4, 8}) EXPECT_FALSE(LooksPressed(shot, button)) << button;
     EXPECT_EQ(TextAt(ReadTextRows(folder / "entry.txt"), 20, 39, 10), "　　　１０");
     // Leaving stores the replaced values; the spare setting passes through untouched.
@@ -94,13 +104,14 @@ TEST(RulesScreen, LooksAsDrawn) {
   ASSERT_EQ(result.status, 0) << result.err;
   Shot shot = ReadShot(folder / "rules.png");
   ASSERT_EQ(shot.width, 640);
-  EXPECT_EQ(shot.At(81, 49), PaletteRgb(12));    // the main panel
+  EXPECT_EQ(shot.At(81, 49), PaletteRgb(12));  // the main panel
   EXPECT_EQ(shot.At(560, 336), PaletteRgb(12));
   EXPECT_EQ(shot.At(561, 336), PaletteRgb(11));  // the work area around it
   EXPECT_EQ(shot.At(188, 60), PaletteRgb(0));    // the heading's plate: black edge, colour 9 inside
   EXPECT_EQ(shot.At(189, 61), PaletteRgb(9));
   EXPECT_EQ(shot.At(436, 84), PaletteRgb(0));
-  for (FramePixels plate : {FramePixels{124, 108, 300, 132}, {252, 268, 428, 292}, {188, 156, 364, 180}}) {
+  for (FramePixels plate :
+       {FramePixels{124, 108, 300, 132}, {252, 268, 428, 292}, {188, 156, 364, 180}}) {
     EXPECT_EQ(shot.At(plate.x0, plate.y0), PaletteRgb(0));
     EXPECT_EQ(shot.At(plate.x1, plate.y1), PaletteRgb(0));
     EXPECT_EQ(shot.At(plate.x0 + 1, plate.y0 + 1), PaletteRgb(4));
@@ -110,7 +121,9 @@ TEST(RulesScreen, LooksAsDrawn) {
   EXPECT_EQ(shot.At(516, 380), PaletteRgb(1));
   // The delivered file chooses digits 1 to 5 and holding at any time: buttons 1 and 5 pressed.
   for (int button = 0; button < 9; ++button)
-    EXPECT_EQ(shot.At(buttons[button].x0, buttons[button].y0), PaletteRgb(button == 1 || button == 5 ? 3 : 0)) << button;
+    EXPECT_EQ(shot.At(buttons[button].x0, buttons[button].y0),
+              PaletteRgb(button == 1 || button == 5 ? 3 : 0))
+        << button;
   // The value box in colour 3 with the figures in yellow on it.
   int yellow = 0;
   for (int y = 302; y <= 322; ++y)
@@ -125,16 +138,25 @@ TEST(RulesScreen, LooksAsDrawn) {
     int row, column;
     const char* text;
   } texts[] = {
-      {5, 25, "ゲームのいろんなルールをきめる"}, {8, 17, "おちてくるブロックは，"}, {8, 40, "１から５まで"},
-      {8, 55, "１から９まで"},                   {11, 25, "とめかたのしゅるいは，"}, {11, 48, "いつもとめる"},
-      {13, 48, "　３回まで　"},                  {15, 48, "　とめない　"},           {18, 33, "ネコのうごくはやさは，"},
-      {18, 56, "▲"},                             {20, 56, "▼"},                      {20, 62, "テスト"},
+      {5, 25, "ゲームのいろんなルールをきめる"},
+      {8, 17, "おちてくるブロックは，"},
+      {8, 40, "１から５まで"},
+      {8, 55, "１から９まで"},
+      {11, 25, "とめかたのしゅるいは，"},
+      {11, 48, "いつもとめる"},
+      {13, 48, "　３回まで　"},
+      {15, 48, "　とめない　"},
+      {18, 33, "ネコのうごくはやさは，"},
+      {18, 56, "▲"},
+      {20, 56, "▼"},
+      {20, 62, "テスト"},
       {23, 56, "きめたよ"},
   };
   for (const auto& t : texts) {
     std::string expected = t.text;
     int columns = 0;
-    for (std::size_t i = 0; i < expected.size(); i += 3) columns += 2;  // all full-width, 3 UTF-8 bytes each
+    for (std::size_t i = 0; i < expected.size(); i += 3)
+      columns += 2;  // all full-width, 3 UTF-8 bytes each
     EXPECT_EQ(TextAt(rows, t.row, t.column, columns), expected);
   }
 }
@@ -178,17 +200,18 @@ TEST(RulesScreen, CatDelayStepsLimitsAndEditedValues) {
 
 TEST(RulesScreen, PushButtonsActAfterTheReleaseAndChoicesOnTheLevel) {
   DataFolder folder;
-  auto result = RunMira(toRules +
-                            // ▲ held, then the cursor leaves it before the release.
-                            "move 448 280\npress\nwait 50\ntext held.txt\nshot held.png\n"
-                            "move 150 250\nwait 50\ntext moved.txt\n"
-                            "release\nwait 50\ntext released.txt\nshot released.png\n"
-                            // Pressed on the bare panel and dragged onto a choice.
-                            "move 200 250\npress\nwait 30\nmove 480 120\nwait 30\nshot dragged.png\nrelease\nwait 30\n"
-                            "move 200 250\npress\nwait 30\nmove 424 200\nwait 30\nrelease\nwait 30\n"
-                            "shot chosen.png\nbeeps beeps.txt\n" +
-                            leave,
-                        folder.Path());
+  auto result = RunMira(
+      toRules +
+          // ▲ held, then the cursor leaves it before the release.
+          "move 448 280\npress\nwait 50\ntext held.txt\nshot held.png\n"
+          "move 150 250\nwait 50\ntext moved.txt\n"
+          "release\nwait 50\ntext released.txt\nshot released.png\n"
+          // Pressed on the bare panel and dragged onto a choice.
+          "move 200 250\npress\nwait 30\nmove 480 120\nwait 30\nshot dragged.png\nrelease\nwait 30\n"
+          "move 200 250\npress\nwait 30\nmove 424 200\nwait 30\nrelease\nwait 30\n"
+          "shot chosen.png\nbeeps beeps.txt\n" +
+          leave,
+      folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(TextAt(ReadTextRows(folder / "held.txt"), 20, 39, 10), "　　　１０");
   EXPECT_TRUE(LooksPressed(ReadShot(folder / "held.png"), 3));
@@ -212,23 +235,26 @@ TEST(RulesScreen, TheSquaresBelowThePanelOnlyBeep) {
     int x, y;
     bool beeps;
   } presses[] = {
-      {61, 337, true},  {91, 367, true},   {92, 350, false},  {60, 350, false}, {300, 352, true},
-      {571, 350, true}, {572, 350, false}, {76, 336, false},  {76, 368, false},
+      {61, 337, true},  {91, 367, true},   {92, 350, false}, {60, 350, false}, {300, 352, true},
+      {571, 350, true}, {572, 350, false}, {76, 336, false}, {76, 368, false},
   };
   DataFolder folder;
   std::string script = toRules + "shot before.png\ntext before.txt\n";
   for (std::size_t i = 0; i < std::size(presses); ++i)
-    script += "click " + std::to_string(presses[i].x) + " " + std::to_string(presses[i].y) + "\nbeeps " +
-              std::to_string(i) + ".beeps\n";
-  script += "move 76 350\npress\nwait 300\nrelease\nwait 30\nbeeps held.beeps\nshot after.png\ntext after.txt\nend\n";
+    script += "click " + std::to_string(presses[i].x) + " " + std::to_string(presses[i].y) +
+              "\nbeeps " + std::to_string(i) + ".beeps\n";
+  script +=
+      "move 76 350\npress\nwait 300\nrelease\nwait 30\nbeeps held.beeps\nshot after.png\ntext after.txt\nend\n";
   auto result = RunMira(script, folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   int beeps = 0;
   for (std::size_t i = 0; i < std::size(presses); ++i) {
     beeps += presses[i].beeps;
-    EXPECT_EQ(BeepsIn(folder / (std::to_string(i) + ".beeps")), beeps) << presses[i].x << "," << presses[i].y;
+    EXPECT_EQ(BeepsIn(folder / (std::to_string(i) + ".beeps")), beeps)
+        << presses[i].x << "," << presses[i].y;
   }
-  EXPECT_EQ(BeepsIn(folder / "held.beeps"), beeps + 1);  // held down: one beep, then the wait for the release
+  EXPECT_EQ(BeepsIn(folder / "held.beeps"),
+            beeps + 1);  // held down: one beep, then the wait for the release
   EXPECT_EQ(ReadShot(folder / "after.png").rgb, ReadShot(folder / "before.png").rgb);
   EXPECT_EQ(ReadFile(folder / "after.txt"), ReadFile(folder / "before.txt"));
 }
@@ -242,7 +268,8 @@ void WriteTestCat(const fs::path& file) {
     slot[0] = 48, slot[2] = 48;
     for (int row = 0; row < 48; ++row)
       for (int plane = 0; plane < 4; ++plane)
-        for (int byte = 0; byte < 6; ++byte) slot[4 + row * 24 + plane * 6 + byte] = (colour >> plane & 1) ? '\xFF' : '\0';
+        for (int byte = 0; byte < 6; ++byte)
+          slot[4 + row * 24 + plane * 6 + byte] = (colour >> plane & 1) ? '\xFF' : '\0';
     bytes += slot;
   }
   WriteFile(file, bytes);
@@ -253,10 +280,12 @@ TEST(RulesScreen, TestShowsTheCatTurnAtTheGamesPaceAndEndsAtRest) {
   WriteTestCat(folder / "NYAN.PAT");
   // At catDelay 1000 each picture stays 1000 idle steps of 0.1 ms: 100 ms.
   std::string script = toRules + "shot rest.png\nmove 512 312\npress\nwait 30\nrelease\nwait 50\n";
-  for (int picture = 1; picture <= 7; ++picture) script += "shot turn" + std::to_string(picture) + ".png\nwait 100\n";
+  for (int picture = 1; picture <= 7; ++picture)
+    script += "shot turn" + std::to_string(picture) + ".png\nwait 100\n";
   for (int step = 0; step < 10; ++step) script += ClickOn(4);
-  script += "beeps zero.beeps\ntext zero.txt\nmove 512 312\npress\nwait 30\nrelease\nwait 1\nshot instant.png\n" +
-            ClickOn(3) + "text after.txt\nend\n";
+  script +=
+      "beeps zero.beeps\ntext zero.txt\nmove 512 312\npress\nwait 30\nrelease\nwait 1\nshot instant.png\n" +
+      ClickOn(3) + "text after.txt\nend\n";
   auto result = RunMira(script, folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   auto poseColour = [](int pose) { return PaletteRgb(pose == 1 ? 2 : pose == 2 ? 5 : 6); };
@@ -264,7 +293,8 @@ TEST(RulesScreen, TestShowsTheCatTurnAtTheGamesPaceAndEndsAtRest) {
   EXPECT_EQ(ReadShot(folder / "rest.png").At(576, 288), poseColour(1));  // its top-left corner
   const int poses[7] = {2, 3, 2, 3, 2, 3, 1};
   for (int picture = 1; picture <= 7; ++picture)
-    EXPECT_EQ(ReadShot(folder / ("turn" + std::to_string(picture) + ".png")).At(600, 310), poseColour(poses[picture - 1]))
+    EXPECT_EQ(ReadShot(folder / ("turn" + std::to_string(picture) + ".png")).At(600, 310),
+              poseColour(poses[picture - 1]))
         << "picture " << picture;
   EXPECT_EQ(BeepsIn(folder / "zero.beeps"), 0);
   EXPECT_EQ(TextAt(ReadTextRows(folder / "zero.txt"), 20, 39, 10), "　　　　０");
@@ -278,9 +308,9 @@ TEST(RulesScreen, TheSavedRulesOutliveARestartAndTheGameFollowsThem) {
   DataFolder folder;
   auto result = RunMira(toRules + ClickOn(2) + ClickOn(7) + leave +
                             // The STOP key, then back to the start, which reads mira.dat again.
-                            Key("stop") + Wait(100) + ClickBox(BoxButton::second) + Wait(300) + Key("space") + Wait(500) +
-                            openRules + "shot reentered.png\n" + leave + ClickMenu(MenuItem::play) + Wait(100) +
-                            "text game.txt\nend\n",
+                            Key("stop") + Wait(100) + ClickBox(BoxButton::second) + Wait(300) +
+                            Key("space") + Wait(500) + openRules + "shot reentered.png\n" + leave +
+                            ClickMenu(MenuItem::play) + Wait(100) + "text game.txt\nend\n",
                         folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1000, 9, 3));
@@ -322,7 +352,7 @@ TEST(RulesScreen, AFailedSaveShowsTheErrorDialogAndTheRetryCompletesIt) {
     LiveSession session(folder.Path());
     auto dialog = session.TextAfter(toRules + ClickOn(3) + c.fault + leave);
     EXPECT_EQ(DialogHeading(dialog), c.heading);
-    EXPECT_EQ(ReadFile(folder / "mira.dat"), oldContent);  // the old file, whole
+    EXPECT_EQ(ReadFile(folder / "mira.dat"), oldContent);                   // the old file, whole
     auto menu = session.TextAfter(ClickBox(BoxButton::first) + Wait(100));  // 再試行
     EXPECT_EQ(MenuHeading(menu), menuHeading);
     EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1100, 5, 1));  // the new file, whole

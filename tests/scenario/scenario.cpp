@@ -7,12 +7,12 @@
 #include <array>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <thread>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "device/screen.h"
 #include "host/png_file.h"
@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 
 DataFolder::DataFolder() {
   std::random_device random;
-  path = fs::temp_directory_path() / ("mira-scenario-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+  path = fs::temp_directory_path() /
+         ("mira-scenario-" + std::to_string(getpid()) + "-" + std::to_string(random()));
   fs::create_directories(path);
   for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) {
     fs::path delivered = fs::path(MIRA_SOURCE_DIR) / "data" / name;
@@ -54,7 +55,8 @@ std::string Quote(const std::string& text) {
 
 }  // namespace
 
-Result RunMira(const std::string& script, const fs::path& folder, const std::vector<std::string>& extra) {
+Result RunMira(const std::string& script, const fs::path& folder,
+               const std::vector<std::string>& extra) {
   fs::path scriptFile = folder / "session.script";
   std::ofstream(scriptFile) << script;
   std::string command = "cd " + Quote(folder.string()) + " && " + Quote(MIRA_EXE) + " --script " +
@@ -64,27 +66,31 @@ Result RunMira(const std::string& script, const fs::path& folder, const std::vec
   Result result{};
   FILE* pipe = popen(command.c_str(), "r");
   std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    result.out.append(buffer.data(), n);
   int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.err = ReadFile(folder / "stderr.txt");
   return result;
 }
 
-LiveSession::LiveSession(const fs::path& folder, const std::vector<std::string>& extra) : folder(folder) {
+LiveSession::LiveSession(const fs::path& folder, const std::vector<std::string>& extra)
+    : folder(folder) {
   std::string command = Quote(MIRA_EXE) + " --script - --data-dir " + Quote(folder.string());
   for (const auto& argument : extra) command += " " + Quote(argument);
   Start(command);
 }
 
 LiveSession::LiveSession(const fs::path& folder, const WithHome& withHome) : folder(folder) {
-  Start("env -u XDG_DATA_HOME HOME=" + Quote(withHome.home.string()) + " " + Quote(MIRA_EXE) + " --script -");
+  Start("env -u XDG_DATA_HOME HOME=" + Quote(withHome.home.string()) + " " + Quote(MIRA_EXE) +
+        " --script -");
 }
 
 void LiveSession::Start(const std::string& program) {
   std::signal(SIGPIPE, SIG_IGN);
   const std::string command = "cd " + Quote(folder.string()) + " && " + program + " >" +
-                              Quote((folder / "stdout.txt").string()) + " 2>" + Quote((folder / "stderr.txt").string());
+                              Quote((folder / "stdout.txt").string()) + " 2>" +
+                              Quote((folder / "stderr.txt").string());
   pipe = popen(command.c_str(), "w");
 }
 
@@ -138,7 +144,8 @@ std::size_t OffsetOfColumn(const std::string& row, int column) {
     auto byte = static_cast<unsigned char>(row[pos]);
     std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
     bool halfWidth = length == 3 && byte == 0xEF &&
-                     ((static_cast<unsigned char>(row[pos + 1]) == 0xBD && static_cast<unsigned char>(row[pos + 2]) >= 0xA1) ||
+                     ((static_cast<unsigned char>(row[pos + 1]) == 0xBD &&
+                       static_cast<unsigned char>(row[pos + 2]) >= 0xA1) ||
                       static_cast<unsigned char>(row[pos + 1]) == 0xBE);
     col += (length == 1 || halfWidth) ? 1 : 2;
     pos += length;
@@ -161,7 +168,9 @@ std::string ReadFile(const fs::path& file) {
   return content.str();
 }
 
-fs::path GoldenFile(const std::string& name) { return fs::path(MIRA_SOURCE_DIR) / "tests" / "scenario" / "golden" / name; }
+fs::path GoldenFile(const std::string& name) {
+  return fs::path(MIRA_SOURCE_DIR) / "tests" / "scenario" / "golden" / name;
+}
 
 bool UpdatingGoldens() { return std::getenv("MIRA_UPDATE_GOLDENS") != nullptr; }
 
@@ -171,13 +180,17 @@ std::string Wait(int millis) { return "wait " + std::to_string(millis) + "\n"; }
 
 std::string Key(std::string_view name) { return "key " + std::string(name) + "\n"; }
 
-std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+std::string Click(int x, int y) {
+  return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
 
 std::string PassCredits(std::string_view key) { return Wait(300) + Key(key) + Wait(500); }
 
 std::string ClickMenu(MenuItem item) { return Click(300, 130 + 32 * (static_cast<int>(item) - 1)); }
 
-std::string ClickBox(BoxButton button) { return Click(300, 184 + 32 * (static_cast<int>(button) - 1)); }
+std::string ClickBox(BoxButton button) {
+  return Click(300, 184 + 32 * (static_cast<int>(button) - 1));
+}
 
 std::string Keys(std::string_view name, int times) {
   std::string keys;

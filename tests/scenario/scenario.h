@@ -72,14 +72,16 @@ struct Result {
 };
 
 // Runs `mira --script <script> --data-dir <folder>` plus any extra arguments, in the folder.
-Result RunMira(const std::string& script, const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
+Result RunMira(const std::string& script, const std::filesystem::path& folder,
+               const std::vector<std::string>& extra = {});
 
 // The program on a script fed through a pipe (`--script -`), so that the test can act between
 // its lines: look at the files, put a file back, then go on.
 class LiveSession {
  public:
   // Extra arguments go after `--script - --data-dir <folder>` (a later --data-dir wins).
-  explicit LiveSession(const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
+  explicit LiveSession(const std::filesystem::path& folder,
+                       const std::vector<std::string>& extra = {});
   // The program without --data-dir, in `folder` as its working folder, with HOME at `home` and
   // no XDG_DATA_HOME: it finds its data folder as for a player.
   struct WithHome {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 
-
 #include "tests/scenario/scenario.h"
 
 using namespace scenario;
@@ -23,7 +22,8 @@ void EnsureCatPictures(const DataFolder& folder) {
     std::string block = {48, 0, 48, 0};
     for (int y = 0; y < 48; ++y)
       for (int plane = 0; plane < 4; ++plane)
-        for (int byte = 0; byte < 6; ++byte) block += static_cast<char>(0x11 * (pose + plane) + 3 * y + byte);
+        for (int byte = 0; byte < 6; ++byte)
+          block += static_cast<char>(0x11 * (pose + plane) + 3 * y + byte);
     file.replace(std::size_t(pose - 1) * 1392, block.size(), block);
   }
   std::ofstream(folder / "NYAN.PAT", std::ios::binary) << file;
@@ -33,14 +33,16 @@ void EnsureCatPictures(const DataFolder& folder) {
 void ExpectCatPose(const Shot& shot, const DataFolder& folder, int pose) {
   const std::string file = ReadFile(folder / "NYAN.PAT");
   const auto* block = reinterpret_cast<const uint8_t*>(file.data()) + (pose - 1) * 1392;
-  const int width = block[0] | block[1] << 8, height = block[2] | block[3] << 8, bytes = (width + 7) / 8;
+  const int width = block[0] | block[1] << 8, height = block[2] | block[3] << 8,
+            bytes = (width + 7) / 8;
   ASSERT_GT(width * height, 0);
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = block + 4 + 4 * bytes * y;
     for (int x = 0; x < width; ++x) {
       int colour = 0;
-      for (int plane = 0; plane < 4; ++plane) colour |= (row[plane * bytes + x / 8] >> (7 - x % 8) & 1) << plane;
+      for (int plane = 0; plane < 4; ++plane)
+        colour |= (row[plane * bytes + x / 8] >> (7 - x % 8) & 1) << plane;
       wrong += shot.At(catX + x, catY + y) != PaletteRgb(colour);
     }
   }
@@ -62,12 +64,13 @@ TEST(Shell, CreditsTurnTheCatUntilAKeyThenTheMenuEndsTheProgram) {
   // The key typed before the first cycle is taken by its first poll and lost. The cat rests
   // until the seconds have changed twice (at 2.0 s, not yet at 1.0 s), turns three times
   // showing pose 2 and pose 3 for 500 polls (0.1 s) each, and is back at rest at 2.6 s.
-  auto result = RunMira(std::string("key a\nwait 300\nshot credits.png\ntext credits.txt\n") +
-                            "wait 750\nshot at1050.png\nwait 1045\nshot at2095.png\nwait 10\nshot at2105.png\n"
-                            "wait 445\nshot at2550.png\nwait 100\nshot at2650.png\n"
-                            "key space\nwait 500\nshot menu.png\ntext menu.txt\n" +
-                            ClickMenu(MenuItem::end) + "wait 500\ntext never.txt\n",
-                        folder.Path());
+  auto result = RunMira(
+      std::string("key a\nwait 300\nshot credits.png\ntext credits.txt\n") +
+          "wait 750\nshot at1050.png\nwait 1045\nshot at2095.png\nwait 10\nshot at2105.png\n"
+          "wait 445\nshot at2550.png\nwait 100\nshot at2650.png\n"
+          "key space\nwait 500\nshot menu.png\ntext menu.txt\n" +
+          ClickMenu(MenuItem::end) + "wait 500\ntext never.txt\n",
+      folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_FALSE(fs::exists(folder / "never.txt"));  // the program ended itself at "the end"
 
@@ -85,22 +88,41 @@ TEST(Shell, CreditsTurnTheCatUntilAKeyThenTheMenuEndsTheProgram) {
     const char* what;
   };
   const Probe probes[] = {
-      {5, 100, 11, "work area"},           {80, 104, 3, "panel outline"},      {576, 328, 3, "panel outline"},
-      {82, 200, 14, "panel light edge"},   {574, 200, 7, "panel dark edge"},   {88, 200, 13, "panel face"},
-      {96, 110, 13, "panel face"},         {96, 120, 11, "inner fill"},        {97, 200, 11, "inner fill"},
-      {98, 200, 13, "inner box"},          {550, 300, 13, "inner box"},        {288, 184, 0, "plate outline"},
-      {292, 188, 12, "plate face"},        {290, 200, 7, "plate light edge"},  {502, 200, 14, "plate dark edge"},
-      {130, 204, 11, "outside the rings"}, {139, 204, 10, "outer ring"},       {204, 152, 10, "outer ring"},
-      {146, 204, 4, "thin ring"},          {204, 158, 4, "thin ring"},         {160, 204, 1, "disc"},
-      {204, 170, 1, "disc"},               {250, 204, 1, "disc"},
+      {5, 100, 11, "work area"},
+      {80, 104, 3, "panel outline"},
+      {576, 328, 3, "panel outline"},
+      {82, 200, 14, "panel light edge"},
+      {574, 200, 7, "panel dark edge"},
+      {88, 200, 13, "panel face"},
+      {96, 110, 13, "panel face"},
+      {96, 120, 11, "inner fill"},
+      {97, 200, 11, "inner fill"},
+      {98, 200, 13, "inner box"},
+      {550, 300, 13, "inner box"},
+      {288, 184, 0, "plate outline"},
+      {292, 188, 12, "plate face"},
+      {290, 200, 7, "plate light edge"},
+      {502, 200, 14, "plate dark edge"},
+      {130, 204, 11, "outside the rings"},
+      {139, 204, 10, "outer ring"},
+      {204, 152, 10, "outer ring"},
+      {146, 204, 4, "thin ring"},
+      {204, 158, 4, "thin ring"},
+      {160, 204, 1, "disc"},
+      {204, 170, 1, "disc"},
+      {250, 204, 1, "disc"},
   };
   for (const Probe& probe : probes)
-    EXPECT_EQ(shot.At(probe.x, probe.y), PaletteRgb(probe.colour)) << probe.what << " at " << probe.x << "," << probe.y;
+    EXPECT_EQ(shot.At(probe.x, probe.y), PaletteRgb(probe.colour))
+        << probe.what << " at " << probe.x << "," << probe.y;
   EXPECT_TRUE(AnyPixelIn(shot, 296, 192, 487, 207, 0x000000));  // the name line in black
   EXPECT_TRUE(AnyPixelIn(shot, 232, 288, 439, 303, 0xFF0000));  // the prompt in red
   ExpectCatPose(shot, folder, 1);
-  const std::pair<const char*, int> poses[] = {
-      {"at1050.png", 1}, {"at2095.png", 2}, {"at2105.png", 3}, {"at2550.png", 3}, {"at2650.png", 1}};
+  const std::pair<const char*, int> poses[] = {{"at1050.png", 1},
+                                               {"at2095.png", 2},
+                                               {"at2105.png", 3},
+                                               {"at2550.png", 3},
+                                               {"at2650.png", 1}};
   for (const auto& [file, pose] : poses) {
     SCOPED_TRACE(file);
     ExpectCatPose(ReadShot(folder / file), folder, pose);
@@ -124,12 +146,13 @@ TEST(Shell, StopDuringCreditsAndMenuGoesBackToTheCreditsAndAPressInTheDialogIsKe
   DataFolder folder;
   EnsureCatPictures(folder);
   const std::string stopDialogLeft = ClickBox(BoxButton::second);  // もとにもどします
-  auto result = RunMira(std::string("wait 300\nkey stop\nwait 300\ntext stop1.txt\n") + stopDialogLeft +
-                            "wait 300\ntext credits1.txt\nkey space\nwait 500\ntext menu1.txt\n"
-                            "key stop\nwait 300\ntext stop2.txt\nkey stop\n" +
-                            stopDialogLeft + "wait 300\ntext stop3.txt\nshot stop3.png\n" + stopDialogLeft +
-                            "wait 300\ntext credits2.txt\nkey space\nwait 500\ntext menu2.txt\nend\n",
-                        folder.Path());
+  auto result =
+      RunMira(std::string("wait 300\nkey stop\nwait 300\ntext stop1.txt\n") + stopDialogLeft +
+                  "wait 300\ntext credits1.txt\nkey space\nwait 500\ntext menu1.txt\n"
+                  "key stop\nwait 300\ntext stop2.txt\nkey stop\n" +
+                  stopDialogLeft + "wait 300\ntext stop3.txt\nshot stop3.png\n" + stopDialogLeft +
+                  "wait 300\ntext credits2.txt\nkey space\nwait 500\ntext menu2.txt\nend\n",
+              folder.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   struct Expected {
     const char* dump;
@@ -137,10 +160,14 @@ TEST(Shell, StopDuringCreditsAndMenuGoesBackToTheCreditsAndAPressInTheDialogIsKe
     std::string text;
   };
   const Expected screens[] = {
-      {"stop1.txt", 10, 30, 24, stopHeading},   {"stop1.txt", 14, 30, 24, "　　もとにもどします    "},
-      {"credits1.txt", 19, 30, 26, creditsPrompt}, {"menu1.txt", 7, 29, 24, menuHeading},
-      {"stop2.txt", 10, 30, 24, stopHeading},   {"stop3.txt", 10, 30, 24, stopHeading},
-      {"credits2.txt", 19, 30, 26, creditsPrompt}, {"menu2.txt", 7, 29, 24, menuHeading},
+      {"stop1.txt", 10, 30, 24, stopHeading},
+      {"stop1.txt", 14, 30, 24, "　　もとにもどします    "},
+      {"credits1.txt", 19, 30, 26, creditsPrompt},
+      {"menu1.txt", 7, 29, 24, menuHeading},
+      {"stop2.txt", 10, 30, 24, stopHeading},
+      {"stop3.txt", 10, 30, 24, stopHeading},
+      {"credits2.txt", 19, 30, 26, creditsPrompt},
+      {"menu2.txt", 7, 29, 24, menuHeading},
       {"menu2.txt", 1, 28, 24, titleText},
   };
   for (const Expected& e : screens)
@@ -163,7 +190,7 @@ TEST(Shell, MissingDataFileShowsNotFoundAndARetryAfterPuttingItBackGoesOn) {
   EXPECT_EQ(TextAt(error, 12, 30, 24), "　　　 再　試　行       ");
   EXPECT_EQ(TextAt(error, 14, 30, 24), "　　プログラムの停止    ");
   Shot shot = ReadShot(folder / "error1.png");
-  EXPECT_EQ(shot.At(5, 100), PaletteRgb(1));  // the error dialog clears the work area to colour 1
+  EXPECT_EQ(shot.At(5, 100), PaletteRgb(1));    // the error dialog clears the work area to colour 1
   EXPECT_EQ(shot.At(216, 136), PaletteRgb(3));  // its box at row 10, column 30
 
   // Without the file a retry fails again; with it back the start-up goes on to the menu.
@@ -195,7 +222,8 @@ TEST(Shell, OtherFailuresShowTheGenericHeadingAndStoppingEndsTheProgram) {
     } else {
       EnsureCatPictures(folder);
     }
-    auto result = RunMira(std::string("wait 300\n") + c.beforeTheKey + "key space\nwait 300\ntext error.txt\n" +
+    auto result = RunMira(std::string("wait 300\n") + c.beforeTheKey +
+                              "key space\nwait 300\ntext error.txt\n" +
                               ClickBox(BoxButton::second) + "wait 300\ntext never.txt\n",
                           folder.Path());
     EXPECT_EQ(result.status, 0) << result.err;

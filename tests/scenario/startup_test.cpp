@@ -19,15 +19,16 @@ TEST(Startup, TitleBarAndWorkArea) {
   ASSERT_EQ(result.status, 0) << result.err;
   Shot shot = ReadShot(folder / "menu.png");
   ASSERT_EQ(shot.width, 640);
-  EXPECT_EQ(shot.At(5, 3), PaletteRgb(1));      // the bar in palette colour 1 (&H910)
+  EXPECT_EQ(shot.At(5, 3), PaletteRgb(1));  // the bar in palette colour 1 (&H910)
   EXPECT_EQ(shot.At(639, 15), PaletteRgb(1));
-  EXPECT_EQ(shot.At(5, 16), PaletteRgb(11));    // the work area below it in colour 11
+  EXPECT_EQ(shot.At(5, 16), PaletteRgb(11));  // the work area below it in colour 11
   EXPECT_EQ(shot.At(630, 390), PaletteRgb(11));
   auto rows = ReadTextRows(folder / "menu.txt");
   ASSERT_EQ(rows.size(), 26u);
   EXPECT_EQ(TitleText(rows), titleText);
   EXPECT_EQ(TextAt(rows, 1, 60, 18), "(C) 2026 Mira Team");
-  for (std::size_t row = 1; row < rows.size(); ++row) EXPECT_EQ(TextAt(rows, int(row), 1, 80), rows[row]) << row;
+  for (std::size_t row = 1; row < rows.size(); ++row)
+    EXPECT_EQ(TextAt(rows, int(row), 1, 80), rows[row]) << row;
 }
 
 TEST(Startup, WithoutAMouseOnlyTheMessageAndAFailingStatus) {
@@ -50,7 +51,9 @@ TEST(Startup, ABadScriptLineEndsWithStatus2NamingTheLine) {
 
 TEST(Startup, AScriptFromAPipeIsReadAsTheProgramRuns) {
   DataFolder folder;
-  const std::string command = "bash -c \"cd '" + folder.Path().string() + "' && '" MIRA_EXE "' --data-dir . --script "
+  const std::string command = "bash -c \"cd '" + folder.Path().string() +
+                              "' && '" MIRA_EXE
+                              "' --data-dir . --script "
                               "<(printf 'wait 300\\nshot piped.png\\nend\\n')\"";
   EXPECT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(ReadShot(folder / "piped.png").width, 640);
@@ -74,27 +77,30 @@ TEST(Startup, ShortHelpNamesThisRunsDataFolder) {
   DataFolder folder;
   auto help = RunMira("end\n", folder.Path(), {"-h"});
   EXPECT_EQ(help.status, 0) << help.err;
-  EXPECT_NE(help.out.find("this run's data folder: " + folder.Path().string() + "\n"), std::string::npos) << help.out;
-  EXPECT_NE(help.out.find("the delivered data:     " MIRA_SOURCE_DIR "/data\n"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("this run's data folder: " + folder.Path().string() + "\n"),
+            std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("the delivered data:     " MIRA_SOURCE_DIR "/data\n"), std::string::npos)
+      << help.out;
 }
 
 // A value joined with '=' is the option's value as much as a separate one; every refused command
 // line names what it refused and ends with status 2 before the program starts.
 TEST(Startup, OptionValuesAndRefusedCommandLines) {
   DataFolder folder;
-  auto joined = RunMira("wait 300\ntext never.txt\nend\n", folder.Path(), {"--data-dir=" + (folder / "missing").string()});
+  auto joined = RunMira("wait 300\ntext never.txt\nend\n", folder.Path(),
+                        {"--data-dir=" + (folder / "missing").string()});
   EXPECT_EQ(joined.status, 2);
-  EXPECT_NE(joined.err.find("--data-dir '" + (folder / "missing").string() + "' does not exist"), std::string::npos)
+  EXPECT_NE(joined.err.find("--data-dir '" + (folder / "missing").string() + "' does not exist"),
+            std::string::npos)
       << joined.err;
   struct Case {
     std::vector<std::string> arguments;
     std::string said;
   };
   const Case cases[] = {
-      {{"--colour"}, "unknown option --colour"},
-      {{"-x"}, "unknown option -x"},
-      {{"--mute=yes"}, "--mute takes no value"},
-      {{"--script"}, "--script needs FILE"},
+      {{"--colour"}, "unknown option --colour"}, {{"-x"}, "unknown option -x"},
+      {{"--mute=yes"}, "--mute takes no value"}, {{"--script"}, "--script needs FILE"},
       {{"stray"}, "unexpected argument stray"},
   };
   for (const Case& c : cases) {
@@ -121,7 +127,8 @@ TEST(Startup, AnUnusableDataDirIsSaidOnTheTerminal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
-    auto result = RunMira("wait 300\ntext never.txt\nend\n", folder.Path(), {"--data-dir", c.given});
+    auto result =
+        RunMira("wait 300\ntext never.txt\nend\n", folder.Path(), {"--data-dir", c.given});
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find(c.problem), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "never.txt"));
@@ -151,12 +158,14 @@ TEST(Startup, ThePlayersFolderIsMadeOnceAndAMissingMiraDatThereStopsAtTheDialog)
   fs::remove(user / "mira.dat");
   LiveSession mira(folder.Path(), LiveSession::WithHome{home});
   EXPECT_EQ(DialogHeading(mira.TextAfter("wait 300\nkey space\nwait 300\n")), notFoundHeading);
-  EXPECT_EQ(DialogHeading(mira.TextAfter(ClickBox(BoxButton::first) + "wait 300\n")), notFoundHeading);
+  EXPECT_EQ(DialogHeading(mira.TextAfter(ClickBox(BoxButton::first) + "wait 300\n")),
+            notFoundHeading);
   std::ofstream(user / "mira.dat", std::ios::binary) << delivered;
   EXPECT_EQ(MenuHeading(mira.TextAfter(ClickBox(BoxButton::first) + "wait 500\n")), menuHeading);
   EXPECT_EQ(mira.End(), 0);
   EXPECT_EQ(std::distance(fs::directory_iterator(user), {}), 1);  // no picture file appeared
-  for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"})
+    EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
 }  // namespace

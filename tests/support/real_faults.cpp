@@ -1,6 +1,8 @@
-// Real file-system faults for tests: mount probes, the run again inside a user namespace, the guards.
+// Real file-system faults for tests: mount probes, the run again inside a user namespace, the
+// guards.
 #include "tests/support/real_faults.h"
 
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -13,8 +15,6 @@
 #include <cstring>
 #include <iostream>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace realfaults {
 namespace {
@@ -32,7 +32,8 @@ const Probe& MountProbe() {
   static const Probe probe = [] {
     Probe result;
     char scratch[] = "/tmp/mira-mount-probe-XXXXXX";
-    if (::mkdtemp(scratch) == nullptr) return Probe{false, std::string("mkdtemp: ") + std::strerror(errno)};
+    if (::mkdtemp(scratch) == nullptr)
+      return Probe{false, std::string("mkdtemp: ") + std::strerror(errno)};
     result.works = ::mount("tmpfs", scratch, "tmpfs", 0, "size=4k") == 0;
     if (result.works) {
       ::umount(scratch);
@@ -62,10 +63,13 @@ Finished RunCapturing(const std::vector<std::string>& arguments) {
     ::close(ends[0]);
     ::close(ends[1]);
     ::setenv(insideMarker, "1", 1);
-    for (const char* name : {"GTEST_OUTPUT", "GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"}) ::unsetenv(name);
+    for (const char* name :
+         {"GTEST_OUTPUT", "GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+      ::unsetenv(name);
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
     const std::string failed = "cannot run " + arguments[0] + ": " + std::strerror(errno) + "\n";
@@ -86,7 +90,8 @@ Finished RunCapturing(const std::vector<std::string>& arguments) {
   }
   ::close(ends[0]);
   int status = 0;
-  if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) finished.status = WEXITSTATUS(status);
+  if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
+    finished.status = WEXITSTATUS(status);
   return finished;
 }
 
@@ -109,10 +114,12 @@ bool Inside() { return std::getenv(insideMarker) != nullptr; }
 
 std::string WhyNoMounts() {
   if (Inside()) return "cannot mount inside the user namespace: " + MountProbe().why;
-  return "needs root or user namespaces (unshare --user): " + MountProbe().why + "; " + UserNamespaceProbe().why;
+  return "needs root or user namespaces (unshare --user): " + MountProbe().why + "; " +
+         UserNamespaceProbe().why;
 }
 
-// The current test once more, alone, in a child inside the namespace; its result becomes this test's.
+// The current test once more, alone, in a child inside the namespace; its result becomes this
+// test's.
 void RunAgainInside() {
   const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test.test_suite_name()) + "." + test.name();
@@ -120,11 +127,13 @@ void RunAgainInside() {
   arguments.push_back(std::filesystem::read_symlink("/proc/self/exe").string());
   arguments.push_back("--gtest_filter=" + name);
   const Finished finished = RunCapturing(arguments);
-  std::cout << "---- run again inside `unshare --user --map-root-user --mount`:\n" << finished.output << "----" << std::endl;
+  std::cout << "---- run again inside `unshare --user --map-root-user --mount`:\n"
+            << finished.output << "----" << std::endl;
   const bool skipped = finished.output.find("[  SKIPPED ] " + name) != std::string::npos;
   const bool passed = finished.output.find("[       OK ] " + name) != std::string::npos;
   if (finished.status != 0 || !(skipped || passed)) {
-    ADD_FAILURE() << "failed inside the user namespace (exit status " << finished.status << "): see its output above";
+    ADD_FAILURE() << "failed inside the user namespace (exit status " << finished.status
+                  << "): see its output above";
   } else if (skipped) {
     GTEST_SKIP() << "skipped inside the user namespace: see its output above";
   }
@@ -136,9 +145,9 @@ unsigned long KeptFlags(const std::filesystem::path& path) {
   struct statvfs fs {};
   if (::statvfs(path.c_str(), &fs) != 0) return 0;
   unsigned long flags = 0;
-  const std::pair<unsigned long, unsigned long> pairs[] = {{ST_NOSUID, MS_NOSUID},     {ST_NODEV, MS_NODEV},
-                                                           {ST_NOEXEC, MS_NOEXEC},     {ST_NOATIME, MS_NOATIME},
-                                                           {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME}};
+  const std::pair<unsigned long, unsigned long> pairs[] = {
+      {ST_NOSUID, MS_NOSUID},   {ST_NODEV, MS_NODEV},           {ST_NOEXEC, MS_NOEXEC},
+      {ST_NOATIME, MS_NOATIME}, {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME}};
   for (const auto& [kept, flag] : pairs)
     if ((fs.f_flag & kept) != 0) flags |= flag;
   return flags;
@@ -152,7 +161,8 @@ bool RanInsideUserNamespace() {
   return true;
 }
 
-SmallDisk::SmallDisk(const std::filesystem::path& folder, const std::string& size) : folder(folder) {
+SmallDisk::SmallDisk(const std::filesystem::path& folder, const std::string& size)
+    : folder(folder) {
   if (!MountProbe().works) {
     why = WhyNoMounts();
     return;
@@ -172,7 +182,8 @@ WriteProtection::WriteProtection(const std::filesystem::path& path) : path(path)
       return;
     }
     way = Way::readOnlyMount;
-    if (::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | KeptFlags(path), nullptr) != 0) {
+    if (::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | KeptFlags(path),
+                nullptr) != 0) {
       why = "read-only remount of " + path.string() + ": " + std::strerror(errno);
       Release();
       return;

@@ -6,7 +6,9 @@
 
 #include "device/input.h"
 
-void ScriptedBackend::At(int64_t atMicros, std::function<void()> action) { pending.emplace(atMicros, std::move(action)); }
+void ScriptedBackend::At(int64_t atMicros, std::function<void()> action) {
+  pending.emplace(atMicros, std::move(action));
+}
 
 void ScriptedBackend::StopBeforeOperation(int operations) { operationsToStop = operations; }
 
@@ -28,7 +30,8 @@ void ScriptedBackend::TakeEvents() {
   // Given up once only: the operations of the unwinding (guards, hiding the cursor) still run.
   if (pending.empty() && !gaveUp && nowMicros - lastInputMicros > waitLimitMicros) {
     gaveUp = true;
-    throw StillWaiting("the program still waits for input " + std::to_string(waitLimitMicros / 1000) +
+    throw StillWaiting("the program still waits for input " +
+                       std::to_string(waitLimitMicros / 1000) +
                        " ms of program time after the last scripted input (at " +
                        std::to_string(lastInputMicros / 1000) + " ms): a screen never returned");
   }

@@ -24,14 +24,16 @@ uint64_t HashOfScreen() {
 
 }  // namespace
 
-void WallClockRecorder::At(int64_t atMicros, std::function<void()> action) { pending.emplace(atMicros, std::move(action)); }
+void WallClockRecorder::At(int64_t atMicros, std::function<void()> action) {
+  pending.emplace(atMicros, std::move(action));
+}
 
 std::string WallClockRecorder::Recording() const {
   std::string text;
   for (const Shown& s : shown) {
     if (s.kind == Shown::Kind::frame) {
-      text += "frame " + std::to_string(s.realMicros) + " " + std::to_string(s.programMicros) + " " +
-              std::to_string(s.frameHash) + "\n";
+      text += "frame " + std::to_string(s.realMicros) + " " + std::to_string(s.programMicros) +
+              " " + std::to_string(s.frameHash) + "\n";
     } else {
       text += "beep " + std::to_string(s.realMicros) + " " + std::to_string(s.programMicros) + "\n";
     }
@@ -99,4 +101,6 @@ double WallClockRecorder::SecondsSinceMidnight() {
   return startOfDay + double(realMicros) / 1e6;
 }
 
-void WallClockRecorder::Beep() { shown.push_back({Shown::Kind::beep, realMicros, device::ProgramMicros(), 0}); }
+void WallClockRecorder::Beep() {
+  shown.push_back({Shown::Kind::beep, realMicros, device::ProgramMicros(), 0});
+}

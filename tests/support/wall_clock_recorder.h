@@ -34,7 +34,8 @@ class WallClockRecorder final : public device::Backend {
   // due ends the wait it falls in, as input does.
   void At(int64_t atMicros, std::function<void()> action);
 
-  // The record as text: one line per frame or beep, "frame REAL PROGRAM HASH" / "beep REAL PROGRAM".
+  // The record as text: one line per frame or beep, "frame REAL PROGRAM HASH" / "beep REAL
+  // PROGRAM".
   std::string Recording() const;
 
   bool HasMouse() override { return true; }
@@ -48,10 +49,11 @@ class WallClockRecorder final : public device::Backend {
   void WarpPointer(int, int) override {}
 
   std::vector<Shown> shown;
-  int waits = 0;        // PassTime calls: the process's wakes on a real clock
-  int clockReads = 0;   // SecondsSinceMidnight calls
+  int waits = 0;       // PassTime calls: the process's wakes on a real clock
+  int clockReads = 0;  // SecondsSinceMidnight calls
   int64_t realMicros = 0;
-  double startOfDay = 12 * 3600.0;  // the wall clock's time of day at real time 0 (a test may step it)
+  double startOfDay =
+      12 * 3600.0;  // the wall clock's time of day at real time 0 (a test may step it)
 
  private:
   bool FramePending() const;

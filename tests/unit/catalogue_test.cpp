@@ -1,7 +1,6 @@
 // The message catalogue: a .po file with missing or broken entries falls back to Japanese for
 // them and fails the catalogue check with the file and line named; the lookup in a language.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,33 +22,33 @@ namespace fs = std::filesystem;
 
 // Line numbers matter: the problems name them.
 constexpr const char* plantedPo =
-    "msgid \"\"\n"                           // 1  the header
-    "msgstr \"Language: en\\n\"\n"           // 2
-    "\n"                                     // 3
-    "msgid \"てん\"\n"                       // 4  good, filled to its four cells
-    "msgstr \"pts\"\n"                       // 5
-    "\n"                                     // 6
-    "msgid \"とくてん\"\n"                   // 7  missing: no translation yet
-    "msgstr \"\"\n"                          // 8
-    "\n"                                     // 9
-    "msgid \"きめたよ\"\n"                   // 10 broken: the quote is not closed
-    "msgstr \"Done!\n"                       // 11
-    "\n"                                     // 12
-    "msgid \"テスト\"\n"                     // 13 wider than the six cells of テスト
-    "msgstr \"Try it out\"\n"                // 14
-    "\n"                                     // 15
-    "#, fuzzy\n"                             // 16
-    "msgid \"やりなおし\"\n"                 // 17 a guess, not a translation
-    "msgstr \"Again\"\n"                     // 18
-    "\n"                                     // 19
-    "msgid \"あそびかた\"\n"                 // 20 a character the game cannot show
-    "msgstr \"Play 😀\"\n"                    // 21
-    "\n"                                     // 22
-    "msgid \"おちます。\"\n"                 // 23 continued strings are one text
-    "msgstr \"at \"\n"                       // 24
-    "\"once.\"\n"                            // 25
-    "msgid \"てん\"\n"                       // 26 given twice
-    "msgstr \"pt\"\n";                       // 27
+    "msgid \"\"\n"                  // 1  the header
+    "msgstr \"Language: en\\n\"\n"  // 2
+    "\n"                            // 3
+    "msgid \"てん\"\n"              // 4  good, filled to its four cells
+    "msgstr \"pts\"\n"              // 5
+    "\n"                            // 6
+    "msgid \"とくてん\"\n"          // 7  missing: no translation yet
+    "msgstr \"\"\n"                 // 8
+    "\n"                            // 9
+    "msgid \"きめたよ\"\n"          // 10 broken: the quote is not closed
+    "msgstr \"Done!\n"              // 11
+    "\n"                            // 12
+    "msgid \"テスト\"\n"            // 13 wider than the six cells of テスト
+    "msgstr \"Try it out\"\n"       // 14
+    "\n"                            // 15
+    "#, fuzzy\n"                    // 16
+    "msgid \"やりなおし\"\n"        // 17 a guess, not a translation
+    "msgstr \"Again\"\n"            // 18
+    "\n"                            // 19
+    "msgid \"あそびかた\"\n"        // 20 a character the game cannot show
+    "msgstr \"Play 😀\"\n"           // 21
+    "\n"                            // 22
+    "msgid \"おちます。\"\n"        // 23 continued strings are one text
+    "msgstr \"at \"\n"              // 24
+    "\"once.\"\n"                   // 25
+    "msgid \"てん\"\n"              // 26 given twice
+    "msgstr \"pt\"\n";              // 27
 
 std::vector<CatalogueEntry> EntriesOf(const po::Catalogue& catalogue) {
   std::vector<CatalogueEntry> entries;
@@ -114,42 +113,52 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& arguments, const fs::path& folder) {
-  const std::string command = std::string(MAKE_CATALOGUE) + " " + arguments + " 2>" + (folder / "err.txt").string();
+  const std::string command =
+      std::string(MAKE_CATALOGUE) + " " + arguments + " 2>" + (folder / "err.txt").string();
   const int status = std::system(command.c_str());
   std::ifstream in(folder / "err.txt");
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          std::string(std::istreambuf_iterator<char>(in), {})};
 }
 
 // The build step makes the table whatever the file holds (the game builds, showing Japanese for
 // the bad entries); the check fails on them, and on the program's texts the file lacks.
 TEST(Catalogue, TheBuildGoesOnAndTheCheckFailsNamingEveryFileAndLine) {
   ScratchFolder folder;
-  const fs::path po = folder.Path() / "xx.po", source = folder.Path() / "screen.cpp", table = folder.Path() / "table.cpp";
+  const fs::path po = folder.Path() / "xx.po", source = folder.Path() / "screen.cpp",
+                 table = folder.Path() / "table.cpp";
   std::ofstream(po) << plantedPo;
-  std::ofstream(source) << "void Draw() {\n  PrintAt(1, 1, Text(\"てん\"));\n  PrintAt(2, 1, Text(\"おちます。\"));\n"
-                           "  PrintAt(3, 1, Text(\"ゲームオーバー\"));\n}\n";
+  std::ofstream(source)
+      << "void Draw() {\n  PrintAt(1, 1, Text(\"てん\"));\n  PrintAt(2, 1, Text(\"おちます。\"));\n"
+         "  PrintAt(3, 1, Text(\"ゲームオーバー\"));\n}\n";
 
-  const ToolRun generated = RunTool("generate " + po.string() + " " + table.string() + " english", folder.Path());
+  const ToolRun generated =
+      RunTool("generate " + po.string() + " " + table.string() + " english", folder.Path());
   EXPECT_EQ(generated.status, 0) << generated.err;
-  EXPECT_NE(generated.err.find(po.string() + ":7: not translated"), std::string::npos) << generated.err;
+  EXPECT_NE(generated.err.find(po.string() + ":7: not translated"), std::string::npos)
+      << generated.err;
   std::ifstream in(table);
   const std::string written(std::istreambuf_iterator<char>(in), {});
   EXPECT_NE(written.find("englishCount = 2;"), std::string::npos) << written;
 
   const ToolRun checked = RunTool("check " + po.string() + " " + source.string(), folder.Path());
   EXPECT_EQ(checked.status, 1);
-  for (const std::string& named : {po.string() + ":7:", po.string() + ":10:", po.string() + ":13:", po.string() + ":17:",
-                                   po.string() + ":20:", po.string() + ":26:", source.string() + ":4: no entry"})
+  for (const std::string& named :
+       {po.string() + ":7:", po.string() + ":10:", po.string() + ":13:", po.string() + ":17:",
+        po.string() + ":20:", po.string() + ":26:", source.string() + ":4: no entry"})
     EXPECT_NE(checked.err.find(named), std::string::npos) << named << " in:\n" << checked.err;
 
-  std::ofstream(po) << "msgid \"てん\"\nmsgstr \"pts\"\n\nmsgid \"おちます。\"\nmsgstr \"at once.\"\n\n"
-                       "msgid \"ゲームオーバー\"\nmsgstr \"Game over\"\n";
+  std::ofstream(po)
+      << "msgid \"てん\"\nmsgstr \"pts\"\n\nmsgid \"おちます。\"\nmsgstr \"at once.\"\n\n"
+         "msgid \"ゲームオーバー\"\nmsgstr \"Game over\"\n";
   const ToolRun good = RunTool("check " + po.string() + " " + source.string(), folder.Path());
   EXPECT_EQ(good.status, 0) << good.err;
   std::ofstream(source) << "void Draw() { PrintAt(1, 1, Text(\"てん\")); }\n";
   const ToolRun stale = RunTool("check " + po.string() + " " + source.string(), folder.Path());
   EXPECT_EQ(stale.status, 1);
-  EXPECT_NE(stale.err.find(po.string() + ":4: no program text is \"おちます。\""), std::string::npos) << stale.err;
+  EXPECT_NE(stale.err.find(po.string() + ":4: no program text is \"おちます。\""),
+            std::string::npos)
+      << stale.err;
 }
 
 // The fixture's ResetProgram gives the test Japanese and puts it back afterwards.

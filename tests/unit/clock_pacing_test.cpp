@@ -66,8 +66,10 @@ TEST_F(ClockPacingTest, InputEndsASleepOnlyWhereTheProgramWouldHaveSeenIt) {
       {"mouse polls, a key", [] { MousePolls(500); }, key, 100 * ms},
       {"idle steps, a key", [] { IdleSteps(1000); }, key, 100 * ms},
       {"idle steps, STOP", [] { IdleSteps(1000); }, [] { device::input::StopKeyHit(); }, 30 * ms},
-      {"idle steps, a wish to quit", [] { IdleSteps(1000); }, [] { device::input::QuitWished(); }, 30 * ms},
-      {"idle then key polls, a key while idle", [] { IdleSteps(500), KeyPolls(250); }, key, 50 * ms},
+      {"idle steps, a wish to quit", [] { IdleSteps(1000); }, [] { device::input::QuitWished(); },
+       30 * ms},
+      {"idle then key polls, a key while idle", [] { IdleSteps(500), KeyPolls(250); }, key,
+       50 * ms},
       {"key polls then idle steps, a key", [] { KeyPolls(250), IdleSteps(500); }, key, 100 * ms},
       {"key polls, nothing", [] { KeyPolls(500); }, [] {}, 100 * ms},
   };
@@ -126,11 +128,12 @@ TEST_F(ClockPacingTest, AChangeIsShownWhenItIsMadeAndAStillScreenSleepsLong) {
   device::InstallBackend(&recorder);
   KeyPolls(500);
   FillBox(0, 0, 9, 9, 1);
-  KeyPolls(5'000 * 5);  // 5 s
+  KeyPolls(5'000 * 5);                   // 5 s
   ASSERT_EQ(recorder.shown.size(), 2u);  // the screen as it started, then the change
   EXPECT_NEAR(double(recorder.shown[1].realMicros), 100 * ms, 1000);
   EXPECT_LE(recorder.waits, 7);
-  EXPECT_NEAR(double(recorder.realMicros), 5'100 * ms - device::aheadLimitMicros, device::aheadLimitMicros);
+  EXPECT_NEAR(double(recorder.realMicros), 5'100 * ms - device::aheadLimitMicros,
+              device::aheadLimitMicros);
 }
 
 struct LateCase {

@@ -2,9 +2,9 @@
 // folder that is played from without ever being written.
 #include "host/data_folder.h"
 
-#include <map>
-
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "temporary_data_folder.h"
 
@@ -23,7 +23,8 @@ class DataFolderTest : public TemporaryDataFolder {
     environment["HOME"] = PathOf("home");
   }
 
-  host::DataFolderChoice Choose(std::optional<fs::path> given = std::nullopt, bool makeUserFolder = true) {
+  host::DataFolderChoice Choose(std::optional<fs::path> given = std::nullopt,
+                                bool makeUserFolder = true) {
     return host::ChooseDataFolder({
         .givenFolder = std::move(given),
         .workingDirectory = PathOf("work"),
@@ -49,7 +50,7 @@ TEST_F(DataFolderTest, GivenFolderWinsOverEverything) {
   const host::DataFolderChoice choice = Choose(PathOf("elsewhere"));
   EXPECT_EQ(choice.folder, PathOf("elsewhere"));
   EXPECT_TRUE(choice.writable);
-  EXPECT_TRUE(choice.pictureFolder.empty());  // a given folder is a whole data folder
+  EXPECT_TRUE(choice.pictureFolder.empty());        // a given folder is a whole data folder
   EXPECT_FALSE(fs::exists(PathOf("home/.local")));  // nothing was created or copied
 }
 
@@ -80,7 +81,8 @@ TEST_F(DataFolderTest, AWorkingFolderThatLostItsMiraDatIsNamedOnTheTerminal) {
   const host::DataFolderChoice choice = Choose();
   EXPECT_EQ(choice.folder, PathOf("home/.local/share/mira"));
   EXPECT_NE(choice.note.find("holds no mira.dat"), std::string::npos) << choice.note;
-  EXPECT_NE(choice.note.find(PathOf("home/.local/share/mira").string()), std::string::npos) << choice.note;
+  EXPECT_NE(choice.note.find(PathOf("home/.local/share/mira").string()), std::string::npos)
+      << choice.note;
   EXPECT_NE(choice.note.find("--data-dir ."), std::string::npos) << choice.note;
 }
 
@@ -107,7 +109,8 @@ TEST_F(DataFolderTest, UserFolderIsMadeOnceWithTheDeliveredRankingThenLeftAlone)
     EXPECT_EQ(Entries(c.expected), 1u);
     EXPECT_EQ(Entries(fs::path(c.expected).parent_path()), 1u);  // no half-made folder beside it
 
-    fs::remove(PathOf(c.expected + "/mira.dat"));  // the player's folder: a missing file stays missing
+    fs::remove(
+        PathOf(c.expected + "/mira.dat"));  // the player's folder: a missing file stays missing
     EXPECT_EQ(Choose().folder, PathOf(c.expected));
     EXPECT_FALSE(fs::exists(PathOf(c.expected + "/mira.dat")));
     WriteBytes(c.expected + "/mira.dat", "the player's own");
@@ -133,8 +136,10 @@ TEST_F(DataFolderTest, WithoutAUserFolderTheDeliveredFolderIsPlayedButNeverWritt
   const Case cases[] = {
       {"HOME unset", std::nullopt, std::nullopt, "HOME is not set"},
       {"HOME empty", "", std::nullopt, "HOME is not set"},
-      {"HOME a file", PathOf("not-a-folder"), std::nullopt, PathOf("not-a-folder/.local/share/mira")},
-      {"XDG_DATA_HOME unusable", PathOf("home"), PathOf("not-a-folder/xdg"), PathOf("not-a-folder/xdg/mira")},
+      {"HOME a file", PathOf("not-a-folder"), std::nullopt,
+       PathOf("not-a-folder/.local/share/mira")},
+      {"XDG_DATA_HOME unusable", PathOf("home"), PathOf("not-a-folder/xdg"),
+       PathOf("not-a-folder/xdg/mira")},
       {"per-user folder a file", PathOf("home"), PathOf("."), PathOf("./mira")},
   };
   WriteBytes("mira", "a file where the folder would be");
@@ -156,7 +161,7 @@ TEST_F(DataFolderTest, WithoutAUserFolderTheDeliveredFolderIsPlayedButNeverWritt
     EXPECT_EQ(reported, (std::vector<int16_t>{failure::writeProtected}));
     reported.clear();
     EXPECT_EQ(ReadBytes("delivered/mira.dat"), "delivered mira");
-    EXPECT_EQ(Entries("delivered"), 3u);  // no temporary file either
+    EXPECT_EQ(Entries("delivered"), 3u);       // no temporary file either
     OpenFile("mira.dat", FileMode::readText);  // reading it is fine
     EXPECT_EQ(ReadField(), "delivered mira");
     CloseFile();

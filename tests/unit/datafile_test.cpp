@@ -1,13 +1,13 @@
 // Tests of "mira.dat": the saved bytes, loading with the field reader, failures and retries.
 #include "game/datafile.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "device/cp932.h"
 #include "device/input.h"
@@ -22,11 +22,12 @@ class DataFileTest : public TemporaryDataFolder {
  protected:
   // A well-formed file: settings 1000 5 1 0, then five names with 100, 80, ... 20.
   static std::vector<std::string> SampleLines() {
-    return {" 1000 ", " 5 ", " 1 ", " 0 ", Sjis("みら"), " 100", Sjis("たろう"), " 80",
+    return {" 1000 ",       " 5 ", " 1 ",        " 0 ", Sjis("みら"), " 100", Sjis("たろう"), " 80",
             Sjis("はなこ"), " 60", Sjis("けん"), " 40", Sjis("ゆき"), " 20"};
   }
 
-  static std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  static std::string Joined(const std::vector<std::string>& lines,
+                            const std::string& end = "\r\n") {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + end;
     return bytes;
@@ -35,18 +36,22 @@ class DataFileTest : public TemporaryDataFolder {
   // Values no file holds, to see which fields a load replaced.
   static void FillWithMarkers() {
     gameState.GameSettings = {-1, -2, -3, -4};
-    for (int slot = 1; slot <= workingSlot; ++slot) gameState.RankingTable[slot] = {"marker", int16_t(-slot)};
+    for (int slot = 1; slot <= workingSlot; ++slot)
+      gameState.RankingTable[slot] = {"marker", int16_t(-slot)};
   }
 
   static std::string ReadDelivered() {
-    std::ifstream in(std::filesystem::path(MIRA_SOURCE_DIR) / "data" / "mira.dat", std::ios::binary);
+    std::ifstream in(std::filesystem::path(MIRA_SOURCE_DIR) / "data" / "mira.dat",
+                     std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   // The 14 fields as the file orders them, as texts.
   static std::vector<std::string> FieldValues() {
-    std::vector<std::string> values = {std::to_string(gameState.GameSettings.catDelay), std::to_string(gameState.GameSettings.highestDigit),
-                                       std::to_string(gameState.GameSettings.stopRule), std::to_string(gameState.GameSettings.spareSetting)};
+    std::vector<std::string> values = {std::to_string(gameState.GameSettings.catDelay),
+                                       std::to_string(gameState.GameSettings.highestDigit),
+                                       std::to_string(gameState.GameSettings.stopRule),
+                                       std::to_string(gameState.GameSettings.spareSetting)};
     for (int slot = 1; slot <= rankedSlots; ++slot) {
       values.push_back(gameState.RankingTable[slot].name);
       values.push_back(std::to_string(gameState.RankingTable[slot].score));
@@ -87,7 +92,8 @@ TEST_F(DataFileTest, SaveWritesFourteenLinesInIntegerAndScoreForms) {
   gameState.RankingTable[5] = {"e", -32768};
   gameState.RankingTable[6] = {"never saved", 999};
   SaveDataFile();
-  EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n 5 \r\n 0 \r\n 0 \r\n" + padded + "\r\n 120\r\n" + Sjis("たろう") +
+  EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n 5 \r\n 0 \r\n 0 \r\n" + padded + "\r\n 120\r\n" +
+                                       Sjis("たろう") +
                                        "\r\n 0\r\n\r\n-5\r\nd\r\n 32767\r\ne\r\n-32768\r\n");
   EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
 }
@@ -103,7 +109,8 @@ TEST_F(DataFileTest, LoadReadsSettingsAndSlotsOneToFive) {
   EXPECT_EQ(gameState.RankingTable[1].name, Sjis("みら"));
   EXPECT_EQ(gameState.RankingTable[3].name, Sjis("はなこ"));
   EXPECT_EQ(gameState.RankingTable[5].name, Sjis("ゆき"));
-  for (int slot = 1; slot <= rankedSlots; ++slot) EXPECT_EQ(gameState.RankingTable[slot].score, 120 - 20 * slot);
+  for (int slot = 1; slot <= rankedSlots; ++slot)
+    EXPECT_EQ(gameState.RankingTable[slot].score, 120 - 20 * slot);
   EXPECT_EQ(gameState.RankingTable[workingSlot].name, "marker");  // the working slot is not loaded
   EXPECT_TRUE(reported.empty());
   WriteBytes("mira.dat", "");  // the file was closed: the channel is free for another load
@@ -151,8 +158,10 @@ TEST_F(DataFileTest, LineContentsLoadAsDefined) {
 
 TEST_F(DataFileTest, SavedPaddedNamesComeBackWithoutTheirBlanks) {
   gameState.GameSettings = {300, 9, 2, 7};
-  const std::string names[] = {Sjis("あいうえおかきく"), Sjis("みら") + std::string(12, ' '), Sjis("ゆ") + "  ", "", "x"};
-  for (int slot = 1; slot <= rankedSlots; ++slot) gameState.RankingTable[slot] = {names[slot - 1], int16_t(100 - slot)};
+  const std::string names[] = {Sjis("あいうえおかきく"), Sjis("みら") + std::string(12, ' '),
+                               Sjis("ゆ") + "  ", "", "x"};
+  for (int slot = 1; slot <= rankedSlots; ++slot)
+    gameState.RankingTable[slot] = {names[slot - 1], int16_t(100 - slot)};
   SaveDataFile();
   FillWithMarkers();
   LoadDataFile();
@@ -252,7 +261,8 @@ TEST_F(DataFileTest, ShortFileFailsWith62AndKeepsTheFieldsReadSoFar) {
 
 TEST_F(DataFileTest, MissingFileFailsWith53AndRetryLoadsItOncePutBack) {
   onFailure = [&](int16_t code) {
-    if (code == failure::fileNotFound && reported.size() == 2) WriteBytes("mira.dat", Joined(SampleLines()));
+    if (code == failure::fileNotFound && reported.size() == 2)
+      WriteBytes("mira.dat", Joined(SampleLines()));
   };
   LoadDataFile();
   EXPECT_EQ(reported, (std::vector<int16_t>{53, 53}));
@@ -264,7 +274,8 @@ TEST_F(DataFileTest, FailedSaveStepsKeepTheOldFileAndRetriesCompleteTheSave) {
   const std::string old = Joined(SampleLines());
   WriteBytes("mira.dat", old);
   gameState.GameSettings = Settings{};
-  for (int slot = 1; slot <= rankedSlots; ++slot) gameState.RankingTable[slot] = {"n" + std::to_string(slot), int16_t(slot)};
+  for (int slot = 1; slot <= rankedSlots; ++slot)
+    gameState.RankingTable[slot] = {"n" + std::to_string(slot), int16_t(slot)};
   struct Case {
     device::FileOperation operation;
     int16_t code;
@@ -276,13 +287,16 @@ TEST_F(DataFileTest, FailedSaveStepsKeepTheOldFileAndRetriesCompleteTheSave) {
   for (const Case& c : cases) device::InjectFileFaults(c.operation, c.code, 1);
   SaveDataFile();
   EXPECT_EQ(reported, (std::vector<int16_t>{70, 61, 72}));
-  EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n 5 \r\n 0 \r\n 0 \r\nn1\r\n 1\r\nn2\r\n 2\r\nn3\r\n 3\r\nn4\r\n 4\r\nn5\r\n 5\r\n");
+  EXPECT_EQ(
+      ReadBytes("mira.dat"),
+      " 1000 \r\n 5 \r\n 0 \r\n 0 \r\nn1\r\n 1\r\nn2\r\n 2\r\nn3\r\n 3\r\nn4\r\n 4\r\nn5\r\n 5\r\n");
   EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat"}));
 }
 
 TEST_F(DataFileTest, StoppingDuringASaveLeavesTheOldFileWhole) {
   const std::string old = Joined(SampleLines());
-  for (device::FileOperation operation : {device::FileOperation::write, device::FileOperation::close}) {
+  for (device::FileOperation operation :
+       {device::FileOperation::write, device::FileOperation::close}) {
     WriteBytes("mira.dat", old);
     device::InjectFileFaults(operation, failure::diskFull, 1);
     EXPECT_THROW(SaveDataFile(), FailureStopped);
@@ -300,17 +314,18 @@ TEST_F(DataFileTest, NamesThatWouldEndTheirFieldAreSavedInQuotesAndLoadWhole) {
   };
   const std::string padded = Sjis("みら") + std::string(12, ' ');
   const Case cases[] = {
-      {padded, padded, Sjis("みら")},             // the program's own names stay as they are
-      {"a\"b", "a\"b", "a\"b"},                  // a quote inside a bare field is an ordinary byte
+      {padded, padded, Sjis("みら")},  // the program's own names stay as they are
+      {"a\"b", "a\"b", "a\"b"},        // a quote inside a bare field is an ordinary byte
       {"a,b", "\"a,b\"", "a,b"},
       {"x\r\ny", "\"x\r\ny\"", "x\r\ny"},
-      {"\"q", "\"q\"", "q"},                      // quotes that cannot stand inside quotes go
+      {"\"q", "\"q\"", "q"},  // quotes that cannot stand inside quotes go
       {" \"q, r\" ", "\" q, r \"", " q, r "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.name));
     gameState.GameSettings = Settings{};
-    for (int slot = 1; slot <= rankedSlots; ++slot) gameState.RankingTable[slot] = {"n", int16_t(slot)};
+    for (int slot = 1; slot <= rankedSlots; ++slot)
+      gameState.RankingTable[slot] = {"n", int16_t(slot)};
     gameState.RankingTable[2].name = c.name;
     SaveDataFile();
     const std::string bytes = ReadBytes("mira.dat");
@@ -355,7 +370,8 @@ TEST_F(DataFileTest, EveryTruncationOfTheDeliveredFileLoadsOrFailsWith62) {
       loaded = false;
     }
     EXPECT_EQ(loaded, length > fields.back().firstByte);
-    EXPECT_EQ(reported, loaded ? std::vector<int16_t>{} : std::vector<int16_t>{failure::inputPastEnd});
+    EXPECT_EQ(reported,
+              loaded ? std::vector<int16_t>{} : std::vector<int16_t>{failure::inputPastEnd});
     const std::vector<std::string> values = FieldValues();
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (fields[i].end <= length) {
@@ -376,7 +392,8 @@ TEST_F(DataFileTest, EveryTruncationOfTheDeliveredFileLoadsOrFailsWith62) {
 TEST_F(DataFileTest, StopAtEveryStepOfASaveKeepsTheOldFileWhole) {
   const std::string old = ReadDelivered();
   gameState.GameSettings = {300, 9, 2, 0};
-  for (int slot = 1; slot <= rankedSlots; ++slot) gameState.RankingTable[slot] = {"new" + std::to_string(slot), int16_t(slot)};
+  for (int slot = 1; slot <= rankedSlots; ++slot)
+    gameState.RankingTable[slot] = {"new" + std::to_string(slot), int16_t(slot)};
   int step = 1;
   for (;; ++step) {
     SCOPED_TRACE(step);
@@ -407,7 +424,8 @@ TEST_F(DataFileTest, StopAtEveryStepOfALoadKeepsTheFieldsReadSoFar) {
     if (!StoppedAt(step, LoadDataFile)) break;
     const std::vector<std::string> values = FieldValues();
     for (int field = 1; field <= 14; ++field)
-      EXPECT_EQ(values[field - 1], field <= step - 2 ? fullValues[field - 1] : markers[field - 1]) << "field " << field;
+      EXPECT_EQ(values[field - 1], field <= step - 2 ? fullValues[field - 1] : markers[field - 1])
+          << "field " << field;
     EXPECT_EQ(ReadBytes("mira.dat"), delivered);
     OpenFile("mira.dat", FileMode::readText);
     CloseFile();
@@ -417,7 +435,8 @@ TEST_F(DataFileTest, StopAtEveryStepOfALoadKeepsTheFieldsReadSoFar) {
 }
 
 TEST_F(DataFileTest, DeliveredFileLoadsAndIsInTheSaveFormat) {
-  const std::filesystem::path delivered = std::filesystem::path(MIRA_SOURCE_DIR) / "data" / "mira.dat";
+  const std::filesystem::path delivered =
+      std::filesystem::path(MIRA_SOURCE_DIR) / "data" / "mira.dat";
   std::filesystem::copy_file(delivered, PathOf("mira.dat"));
   const std::string bytes = ReadBytes("mira.dat");
   LoadDataFile();

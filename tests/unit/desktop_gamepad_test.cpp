@@ -1,4 +1,5 @@
-// A game controller as keys: which button gives which key, the stick's dead zone, held directions repeating.
+// A game controller as keys: which button gives which key, the stick's dead zone, held directions
+// repeating.
 #include "device/backends/desktop_gamepad.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,24 @@ std::string Shown(const std::vector<DesktopKey>& keys) {
   std::string shown;
   for (const DesktopKey& key : keys) {
     if (!shown.empty()) shown += ' ';
-    if (key.kind == Kind::stop) shown += "stop";
-    else if (key.code == key::left) shown += "left";
-    else if (key.code == key::right) shown += "right";
-    else if (key.code == key::up) shown += "up";
-    else if (key.code == key::down) shown += "down";
-    else if (key.code == key::returnKey) shown += "return";
-    else if (key.code == key::escape) shown += "esc";
-    else if (key.code == key::space) shown += "space";
-    else shown += "?";
+    if (key.kind == Kind::stop)
+      shown += "stop";
+    else if (key.code == key::left)
+      shown += "left";
+    else if (key.code == key::right)
+      shown += "right";
+    else if (key.code == key::up)
+      shown += "up";
+    else if (key.code == key::down)
+      shown += "down";
+    else if (key.code == key::returnKey)
+      shown += "return";
+    else if (key.code == key::escape)
+      shown += "esc";
+    else if (key.code == key::space)
+      shown += "space";
+    else
+      shown += "?";
   }
   return shown;
 }
@@ -37,12 +47,12 @@ TEST(GamepadKeys, ButtonsGiveTheirKeysOnPressOnly) {
     SDL_GameControllerButton button;
     const char* key;
   } cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, "return"},        {SDL_CONTROLLER_BUTTON_B, "esc"},
-      {SDL_CONTROLLER_BUTTON_X, "space"},         {SDL_CONTROLLER_BUTTON_Y, "space"},
-      {SDL_CONTROLLER_BUTTON_START, "stop"},      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
+      {SDL_CONTROLLER_BUTTON_A, "return"},         {SDL_CONTROLLER_BUTTON_B, "esc"},
+      {SDL_CONTROLLER_BUTTON_X, "space"},          {SDL_CONTROLLER_BUTTON_Y, "space"},
+      {SDL_CONTROLLER_BUTTON_START, "stop"},       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"},  {SDL_CONTROLLER_BUTTON_BACK, ""},
-      {SDL_CONTROLLER_BUTTON_GUIDE, ""},          {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"},   {SDL_CONTROLLER_BUTTON_BACK, ""},
+      {SDL_CONTROLLER_BUTTON_GUIDE, ""},           {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},
   };
   for (const auto& c : cases) {
     GamepadKeys pad;
@@ -59,16 +69,17 @@ TEST(GamepadKeys, TheStickPushesPastHalfAndLetsGoBelowAThird) {
     int value;
     const char* keys;
   } steps[] = {
-      {SDL_CONTROLLER_AXIS_LEFTX, 16'000, ""},       {SDL_CONTROLLER_AXIS_LEFTX, 16'384, "right"},
-      {SDL_CONTROLLER_AXIS_LEFTX, 12'000, ""},       {SDL_CONTROLLER_AXIS_LEFTX, 20'000, ""},
-      {SDL_CONTROLLER_AXIS_LEFTX, 10'000, ""},       {SDL_CONTROLLER_AXIS_LEFTX, 16'500, "right"},
-      {SDL_CONTROLLER_AXIS_LEFTX, -32'768, "left"},  {SDL_CONTROLLER_AXIS_LEFTX, 0, ""},
-      {SDL_CONTROLLER_AXIS_LEFTY, -20'000, "up"},    {SDL_CONTROLLER_AXIS_LEFTY, 32'767, "down"},
-      {SDL_CONTROLLER_AXIS_RIGHTX, 32'767, ""},      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32'767, ""},
+      {SDL_CONTROLLER_AXIS_LEFTX, 16'000, ""},      {SDL_CONTROLLER_AXIS_LEFTX, 16'384, "right"},
+      {SDL_CONTROLLER_AXIS_LEFTX, 12'000, ""},      {SDL_CONTROLLER_AXIS_LEFTX, 20'000, ""},
+      {SDL_CONTROLLER_AXIS_LEFTX, 10'000, ""},      {SDL_CONTROLLER_AXIS_LEFTX, 16'500, "right"},
+      {SDL_CONTROLLER_AXIS_LEFTX, -32'768, "left"}, {SDL_CONTROLLER_AXIS_LEFTX, 0, ""},
+      {SDL_CONTROLLER_AXIS_LEFTY, -20'000, "up"},   {SDL_CONTROLLER_AXIS_LEFTY, 32'767, "down"},
+      {SDL_CONTROLLER_AXIS_RIGHTX, 32'767, ""},     {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32'767, ""},
   };
   int64_t now = 0;
   for (const auto& step : steps) {
-    EXPECT_EQ(Shown(pad.Axis(step.axis, step.value, now)), step.keys) << "axis " << step.axis << " at " << step.value;
+    EXPECT_EQ(Shown(pad.Axis(step.axis, step.value, now)), step.keys)
+        << "axis " << step.axis << " at " << step.value;
     now += 10'000;
   }
 }

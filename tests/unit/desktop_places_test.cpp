@@ -1,4 +1,5 @@
-// Where the desktop keeps the game's things: the pictures folder that user-dirs.dirs names, and the window title.
+// Where the desktop keeps the game's things: the pictures folder that user-dirs.dirs names, and the
+// window title.
 #include "device/backends/desktop_places.h"
 
 #include <gtest/gtest.h>

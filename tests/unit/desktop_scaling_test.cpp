@@ -9,8 +9,8 @@
 namespace device {
 
 std::ostream& operator<<(std::ostream& out, const PictureFit& fit) {
-  return out << (fit.kind == PictureFit::Kind::whole ? "whole " : "sharp ") << fit.factor << " at " << fit.place.x << ","
-             << fit.place.y << " " << fit.place.w << "x" << fit.place.h;
+  return out << (fit.kind == PictureFit::Kind::whole ? "whole " : "sharp ") << fit.factor << " at "
+             << fit.place.x << "," << fit.place.y << " " << fit.place.w << "x" << fit.place.h;
 }
 
 }  // namespace device
@@ -77,9 +77,11 @@ TEST(FitPicture, ASharpFitOnlyEverScalesDown) {
 TEST(SharpTaps, ReadOnlyTheScreenPixelsEachOutputPixelCovers) {
   const struct {
     int outputSize, factor, screenSize;
-  } axes[] = {{1228, 2, 640}, {768, 2, 400}, {1728, 3, 640}, {1080, 3, 400}, {1707, 3, 640}, {625, 2, 400}, {560, 1, 640}, {350, 1, 400}};
+  } axes[] = {{1228, 2, 640}, {768, 2, 400}, {1728, 3, 640}, {1080, 3, 400},
+              {1707, 3, 640}, {625, 2, 400}, {560, 1, 640},  {350, 1, 400}};
   for (const auto& axis : axes) {
-    const std::vector<device::SharpTap> taps = device::SharpTaps(axis.outputSize, axis.factor, axis.screenSize);
+    const std::vector<device::SharpTap> taps =
+        device::SharpTaps(axis.outputSize, axis.factor, axis.screenSize);
     ASSERT_EQ(int(taps.size()), axis.outputSize);
     int blends = 0, previous = 0;
     for (int i = 0; i < axis.outputSize; ++i) {
@@ -107,14 +109,19 @@ TEST(FirstWindowFactor, TheLargestThatFitsTheUsableAreaWithItsFrame) {
   const struct {
     int width, height, factor;
   } cases[] = {
-      {1920, 1080, 2}, {1920, 1052, 2}, {1366, 740, 1}, {1280, 770, 1}, {1920, 1170, 2},
+      {1920, 1080, 2}, {1920, 1052, 2}, {1366, 740, 1},  {1280, 770, 1}, {1920, 1170, 2},
       {2560, 1400, 3}, {3840, 2120, 5}, {3840, 2160, 5}, {640, 400, 1},  {300, 200, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(device::FirstWindowFactor(c.width, c.height), c.factor) << c.width << "x" << c.height;
+  for (const auto& c : cases)
+    EXPECT_EQ(device::FirstWindowFactor(c.width, c.height), c.factor) << c.width << "x" << c.height;
 }
 
 TEST(ScreenPixelAt, MapsTheWholePictureAndClampsTheBands) {
-  const SDL_Rect places[] = {{0, 0, 640, 400}, {320, 140, 1280, 800}, {69, 0, 1228, 768}, {96, 0, 1728, 1080}, {20, 0, 560, 350}};
+  const SDL_Rect places[] = {{0, 0, 640, 400},
+                             {320, 140, 1280, 800},
+                             {69, 0, 1228, 768},
+                             {96, 0, 1728, 1080},
+                             {20, 0, 560, 350}};
   for (const SDL_Rect& place : places) {
     for (int y = 0; y < 400; y += 7) {
       for (int x = 0; x < 640; x += 5) {
@@ -130,7 +137,8 @@ TEST(ScreenPixelAt, MapsTheWholePictureAndClampsTheBands) {
     double x, y;
     int screenX, screenY;
   } points[] = {
-      {321.9, 141.9, 0, 0}, {322, 142, 1, 1}, {1599.9, 939.9, 639, 399}, {0, 0, 0, 0}, {1919, 1079, 639, 399}, {319, 500, 0, 180},
+      {321.9, 141.9, 0, 0}, {322, 142, 1, 1},       {1599.9, 939.9, 639, 399},
+      {0, 0, 0, 0},         {1919, 1079, 639, 399}, {319, 500, 0, 180},
   };
   for (const auto& p : points) {
     const SDL_Point at = device::ScreenPixelAt(twice, p.x, p.y);

@@ -1,5 +1,6 @@
 // The desktop beeper: the sound device open only while sounding, no beep lost to an opening or a
-// closing, and one line on stderr when there is no device. SDL's disk driver records what is played.
+// closing, and one line on stderr when there is no device. SDL's disk driver records what is
+// played.
 #include "device/backends/desktop_sound.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,21 @@ namespace {
 
 using device::DesktopBeeper;
 
-constexpr int beepSamples = 1920;      // 40 ms at 48 kHz, every sample of the square wave non-zero
+constexpr int beepSamples = 1920;  // 40 ms at 48 kHz, every sample of the square wave non-zero
 constexpr int64_t beepMicros = 40'000;
 
 int ThreadCount() {
   int count = 0;
-  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
   return count;
 }
 
 // The thread count once it is back to `expected`, or after a second. A joined thread can stay
 // listed in /proc a moment longer: the kernel wakes the joiner before it removes the thread.
 int ThreadCountBackTo(int expected) {
-  for (int i = 0; i < 100 && ThreadCount() != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 100 && ThreadCount() != expected; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return ThreadCount();
 }
 
@@ -53,7 +56,8 @@ class DesktopBeeperTest : public testing::Test {
  protected:
   void SetUp() override {
     recording = std::filesystem::temp_directory_path() /
-                ("mira-beeps-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("mira-beeps-" + std::to_string(getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
   }
@@ -63,7 +67,8 @@ class DesktopBeeperTest : public testing::Test {
     std::filesystem::remove(recording);
   }
 
-  // The non-zero samples the device played since it was last opened (the driver starts its file over).
+  // The non-zero samples the device played since it was last opened (the driver starts its file
+  // over).
   int SoundedSamples() const {
     std::ifstream in(recording, std::ios::binary);
     int count = 0;
@@ -120,7 +125,8 @@ TEST_F(DesktopBeeperTest, BeepsAskedWhileTheDeviceOpensOrClosesAllSoundButAThird
   beeper.Beep(later + 3'000'000);                   // comes while it closes: opens it again
   beeper.Settle();
   EXPECT_TRUE(AudioUp());
-  EXPECT_EQ(beeper.IdleDeadlineMicros(), later + 3'000'000 + beepMicros + DesktopBeeper::closeAfterMicros);
+  EXPECT_EQ(beeper.IdleDeadlineMicros(),
+            later + 3'000'000 + beepMicros + DesktopBeeper::closeAfterMicros);
   ASSERT_TRUE(CloseWhenPlayed(beeper));
   EXPECT_EQ(SoundedSamples(), beepSamples);
 }

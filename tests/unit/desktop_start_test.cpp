@@ -1,4 +1,5 @@
-// The desktop back end's start: what waits until the first frame is shown (a window of SDL's dummy driver).
+// The desktop back end's start: what waits until the first frame is shown (a window of SDL's dummy
+// driver).
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +16,8 @@ namespace {
 // The game controllers' subsystem scans for devices for milliseconds: it starts with the first
 // frame shown, not before it.
 TEST(DesktopStart, GameControllersStartOnceTheFirstFrameIsShown) {
-  const std::filesystem::path config = std::filesystem::temp_directory_path() / ("mira-start-" + std::to_string(getpid()));
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / ("mira-start-" + std::to_string(getpid()));
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);  // the window's place is kept there
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   {

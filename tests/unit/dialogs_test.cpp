@@ -35,15 +35,17 @@ TEST_F(ExitProgramTest, ClearsTheScreenInWhiteAndLeavesNoFileHandlerTrapOrCursor
   }
   EXPECT_EQ(status, 0);
   const auto& state = device::Screen();
-  EXPECT_TRUE(std::all_of(state.pixels.begin(), state.pixels.end(), [](uint8_t p) { return p == 0; }));
-  EXPECT_TRUE(std::all_of(state.text.begin(), state.text.end(),
-                          [](const device::TextCell& cell) { return cell.kind == device::TextCell::Kind::blank; }));
+  EXPECT_TRUE(
+      std::all_of(state.pixels.begin(), state.pixels.end(), [](uint8_t p) { return p == 0; }));
+  EXPECT_TRUE(std::all_of(state.text.begin(), state.text.end(), [](const device::TextCell& cell) {
+    return cell.kind == device::TextCell::Kind::blank;
+  }));
   EXPECT_EQ(state.textColour, 7);
   EXPECT_EQ(state.windowTop, 1);
   EXPECT_FALSE(device::PointerVisible());
 
   device::input::StopKeyHit();
-  EXPECT_NO_THROW(ReadKey());  // the trap is disarmed
+  EXPECT_NO_THROW(ReadKey());                  // the trap is disarmed
   OpenFile("open.pat", FileMode::records, 8);  // the channel is free: no 55
   CloseFile();
   EXPECT_TRUE(reported.empty());

@@ -3,12 +3,11 @@
 // an error, and a copy is the whole content with the usual mode.
 #include "device/file_system.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include <gtest/gtest.h>
 
 #include "temporary_data_folder.h"
 
@@ -42,8 +41,9 @@ TEST_F(FileSystemTest, WhatIsThereThroughLinksOrNot) {
     FileType type;
   };
   const Case cases[] = {
-      {"file", true, FileType::regular},  {"link", true, FileType::regular},       {"link", false, FileType::link},
-      {"dangling", true, FileType::missing}, {"dangling", false, FileType::link}, {"file/below", true, FileType::missing},
+      {"file", true, FileType::regular},   {"link", true, FileType::regular},
+      {"link", false, FileType::link},     {"dangling", true, FileType::missing},
+      {"dangling", false, FileType::link}, {"file/below", true, FileType::missing},
       {"", true, FileType::folder},
   };
   for (const Case& c : cases) {
@@ -72,7 +72,8 @@ TEST_F(FileSystemTest, FoldersAreMadeDownToTheLastUnlessAFileIsInTheWay) {
 
 TEST_F(FileSystemTest, ACopyIsTheWholeContentWithTheUsualModeOverAnyOldFile) {
   std::string content;
-  for (int i = 0; i < 20000; ++i) content += static_cast<char>(i * 7);  // more than one read's buffer
+  for (int i = 0; i < 20000; ++i)
+    content += static_cast<char>(i * 7);  // more than one read's buffer
   WriteBytes("from", content);
   ::chmod(PathOf("from").c_str(), 0444);
   WriteBytes("to", std::string(30000, 'o'));

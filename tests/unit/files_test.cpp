@@ -2,6 +2,7 @@
 #include "device/files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,8 +13,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "temporary_data_folder.h"
 #include "tests/support/real_faults.h"
@@ -52,15 +51,15 @@ TEST_F(FilesTest, FieldReaderSplitsAsDefined) {
   const Case cases[] = {
       {"  abc  \r\n", {"abc"}},
       {" 1000 \r\n 5 \r\n", {"1000", "5"}},
-      {"\r\n\r\n", {"", ""}},                       // empty lines are empty fields
-      {"a,b\r\n", {"a", "b"}},                      // a comma ends a field
-      {"a  ,  b", {"a", "b"}},                      // blanks around the comma go
-      {"ab\ncd\r\n", {"abcd"}},                     // LF inside a field is dropped
-      {" 1 \n 2 \n", {"1  2"}},                     // LF-only lines run into one field
-      {"a\rb", {"a", "b"}},                         // CR without LF
-      {"last", {"last"}},                           // no line end at the end of the file
-      {"\"x, y \" , z\r\n", {"x, y ", "z"}},        // quoted: commas and blanks kept
-      {"\"q\"rest\r\n", {"q", "rest"}},             // a byte after the quote starts the next field
+      {"\r\n\r\n", {"", ""}},                      // empty lines are empty fields
+      {"a,b\r\n", {"a", "b"}},                     // a comma ends a field
+      {"a  ,  b", {"a", "b"}},                     // blanks around the comma go
+      {"ab\ncd\r\n", {"abcd"}},                    // LF inside a field is dropped
+      {" 1 \n 2 \n", {"1  2"}},                    // LF-only lines run into one field
+      {"a\rb", {"a", "b"}},                        // CR without LF
+      {"last", {"last"}},                          // no line end at the end of the file
+      {"\"x, y \" , z\r\n", {"x, y ", "z"}},       // quoted: commas and blanks kept
+      {"\"q\"rest\r\n", {"q", "rest"}},            // a byte after the quote starts the next field
       {"\"open to the end", {"open to the end"}},  // no closing quote
       {"\x82\xdd\x82\xe7  \r\n"s, {"\x82\xdd\x82\xe7"s}},
       {"   ", {}},
@@ -120,7 +119,8 @@ TEST_F(FilesTest, BadNamesFailWith64) {
 TEST_F(FilesTest, SystemErrorsMapToCodes) {
   std::filesystem::create_directory(PathOf("sub"));
   EXPECT_THROW(OpenFile("sub", FileMode::readText), FailureStopped);  // EISDIR
-  EXPECT_THROW(OpenFile(std::string(300, 'n'), FileMode::readText), FailureStopped);  // ENAMETOOLONG
+  EXPECT_THROW(OpenFile(std::string(300, 'n'), FileMode::readText),
+               FailureStopped);  // ENAMETOOLONG
   EXPECT_EQ(reported, (std::vector<int16_t>{64, 64}));
 }
 
@@ -131,7 +131,11 @@ TEST_F(FilesTest, RecordsReadByNumberWithZerosPastTheEnd) {
     int number;
     std::array<uint8_t, 3> bytes;
   };
-  const Case cases[] = {{2, {'d', 'e', 'f'}}, {1, {'a', 'b', 'c'}}, {3, {'g', 'h', 0}}, {4, {0, 0, 0}}, {100, {0, 0, 0}}};
+  const Case cases[] = {{2, {'d', 'e', 'f'}},
+                        {1, {'a', 'b', 'c'}},
+                        {3, {'g', 'h', 0}},
+                        {4, {0, 0, 0}},
+                        {100, {0, 0, 0}}};
   for (const Case& c : cases) {
     std::array<uint8_t, 3> record;
     record.fill(0xEE);
@@ -203,7 +207,8 @@ TEST_F(FilesTest, WritingReplacesTheOldFileOnlyAtClose) {
 // another namespace, or this very one).
 TEST_F(FilesTest, WritingRemovesTheTemporaryFilesOfKilledSavesOnly) {
   WriteBytes("mira.dat", "old\r\n");
-  const std::string dead[] = {".mira.dat.new-2147483000-3", ".mira.dat.new-1-0", ".mira.dat.new-" + std::to_string(::getpid()) + "-9"};
+  const std::string dead[] = {".mira.dat.new-2147483000-3", ".mira.dat.new-1-0",
+                              ".mira.dat.new-" + std::to_string(::getpid()) + "-9"};
   const std::string live = ".mira.dat.new-2147483000-4";
   const std::string others[] = {".other.new-2147483000-0", "mira.dat.new-2147483000-0"};
   for (const std::string& name : dead) WriteBytes(name, "part");
@@ -240,7 +245,8 @@ TEST_F(FilesTest, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
     std::filesystem::remove(PathOf("mira.dat"));
     std::filesystem::remove(PathOf("second-link"));
     std::filesystem::remove(elsewhere / "not-yet.dat");
-    if (c.link == "second-link") std::filesystem::create_symlink("synced/ranking.dat", PathOf("second-link"));
+    if (c.link == "second-link")
+      std::filesystem::create_symlink("synced/ranking.dat", PathOf("second-link"));
     std::filesystem::create_symlink(c.link, PathOf("mira.dat"));
     if (c.targetExists) {
       std::ofstream(elsewhere / "ranking.dat", std::ios::binary) << "old\r\n";
@@ -253,10 +259,12 @@ TEST_F(FilesTest, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
     const std::filesystem::path target = std::filesystem::canonical(PathOf("mira.dat"));
     EXPECT_EQ(target.parent_path(), std::filesystem::canonical(elsewhere));
     if (c.targetExists) {
-      EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all, std::filesystem::perms(0604));
+      EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms(0604));
     }
     std::set<std::string> inElsewhere;
-    for (const auto& entry : std::filesystem::directory_iterator(elsewhere)) inElsewhere.insert(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere))
+      inElsewhere.insert(entry.path().filename());
     std::set<std::string> expected = {"ranking.dat"};  // made by the first case
     if (!c.targetExists) expected.insert("not-yet.dat");
     EXPECT_EQ(inElsewhere, expected);
@@ -318,11 +326,13 @@ TEST_F(FilesTest, OnlyRegularFilesOfSaneSizeAreOpened) {
     }
   }
   WriteBytes("huge.dat", "1\r\n");
-  std::filesystem::resize_file(PathOf("huge.dat"), (std::size_t{16} << 20) + 1);  // sparse: no disk used
+  std::filesystem::resize_file(PathOf("huge.dat"),
+                               (std::size_t{16} << 20) + 1);  // sparse: no disk used
   reported.clear();
   EXPECT_THROW(OpenFile("huge.dat", FileMode::readText), FailureStopped);
   EXPECT_EQ(reported, (std::vector<int16_t>{57}));
-  std::filesystem::resize_file(PathOf("huge.dat"), std::size_t{16} << 20);  // the largest that loads
+  std::filesystem::resize_file(PathOf("huge.dat"),
+                               std::size_t{16} << 20);  // the largest that loads
   OpenFile("huge.dat", FileMode::readText);
   EXPECT_EQ(ReadField(), "1");
   CloseFile();
@@ -417,7 +427,8 @@ TEST_F(FilesTest, AReadOnlyFileIsRefusedAtOpenWith70) {
 }
 
 // A mira.dat that may not be read is not said to be write-protected: it fails with 75 (the
-// generic heading) on load, in both reading modes. Root reads anything, so a child becomes "nobody".
+// generic heading) on load, in both reading modes. Root reads anything, so a child becomes
+// "nobody".
 TEST_F(FilesTest, AnUnreadableFileFailsWith75NotAsWriteProtected) {
   WriteBytes("mira.dat", "old\r\n");
   ::chmod(folder.c_str(), 0777);

@@ -79,11 +79,12 @@ TEST_P(DrawFrameTest, RectangleFaceAndBevelCorners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, DrawFrameTest,
-                         ::testing::Values(Look{1, 0, 12, 7, 14}, Look{-1, 3, 13, 14, 7}, Look{0, 3, 13, 14, 7},
-                                           Look{2, 3, 13, 14, 7}),
+                         ::testing::Values(Look{1, 0, 12, 7, 14}, Look{-1, 3, 13, 14, 7},
+                                           Look{0, 3, 13, 14, 7}, Look{2, 3, 13, 14, 7}),
                          [](const ::testing::TestParamInfo<Look>& info) {
                            return "style" + std::string(info.param.style < 0 ? "Minus" : "") +
-                                  std::to_string(info.param.style < 0 ? -info.param.style : info.param.style);
+                                  std::to_string(info.param.style < 0 ? -info.param.style
+                                                                      : info.param.style);
                          });
 
 TEST(IsInsideFrame, AllFourBoundsAreStrict) {
@@ -110,7 +111,9 @@ struct Step {
 using Steps = std::vector<Step>;
 
 // Move, press, and release 10 polls later, from poll `at` on.
-Steps Click(int at, int x, int y) { return {{at, Action::move, x, y}, {at, Action::pressLeft}, {at + 10, Action::releaseLeft}}; }
+Steps Click(int at, int x, int y) {
+  return {{at, Action::move, x, y}, {at, Action::pressLeft}, {at + 10, Action::releaseLeft}};
+}
 Steps RightClick(int at, int x, int y) {
   return {{at, Action::move, x, y}, {at, Action::pressRight}, {at + 10, Action::releaseRight}};
 }
@@ -140,9 +143,15 @@ class ChooseFromBoxTest : public MachineTest {
       std::function<void()> action;
       switch (step.action) {
         case Action::move: action = [step] { device::input::PointerMoved(step.x, step.y); }; break;
-        case Action::pressLeft: action = [] { device::input::PointerButton(MouseButton::left, true); }; break;
-        case Action::pressRight: action = [] { device::input::PointerButton(MouseButton::right, true); }; break;
-        case Action::releaseRight: action = [] { device::input::PointerButton(MouseButton::right, false); }; break;
+        case Action::pressLeft:
+          action = [] { device::input::PointerButton(MouseButton::left, true); };
+          break;
+        case Action::pressRight:
+          action = [] { device::input::PointerButton(MouseButton::right, true); };
+          break;
+        case Action::releaseRight:
+          action = [] { device::input::PointerButton(MouseButton::right, false); };
+          break;
         case Action::releaseLeft:
           action = [this] {
             device::input::PointerButton(MouseButton::left, false);
@@ -182,7 +191,9 @@ TEST_F(ChooseFromBoxTest, TheButtonIsTheBandOfTheCursorsYAndOnlyLeftPressesInThe
       {"x 215 lies left of the area", Click(5, 215, 152) + Click(50, 300, 216), 4},
       {"the right button is ignored", RightClick(5, 300, 152) + Click(50, 300, 216), 4},
       {"a press dragged into the area chooses the button it enters",
-       Steps{{5, Action::move, 100, 100}, {6, Action::pressLeft}, {40, Action::move, 300, 190},
+       Steps{{5, Action::move, 100, 100},
+             {6, Action::pressLeft},
+             {40, Action::move, 300, 190},
              {2000, Action::releaseLeft}},
        3},
   };
@@ -195,7 +206,8 @@ TEST_F(ChooseFromBoxTest, TheButtonIsTheBandOfTheCursorsYAndOnlyLeftPressesInThe
     EXPECT_EQ(choice, c.choice);
     // The choice comes back only after the release, with the chosen button already pressed.
     EXPECT_TRUE(leftReleased);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(facesAtRelease[i], i == c.choice ? 13 : 12) << "button " << i;
+    for (int i = 1; i <= 4; ++i)
+      EXPECT_EQ(facesAtRelease[i], i == c.choice ? 13 : 12) << "button " << i;
     EXPECT_FALSE(device::PointerVisible());
   }
 }
@@ -209,7 +221,9 @@ TEST_F(ChooseFromBoxTest, DrawsTheHeadingAndButtonsInTheirColours) {
   Script(Click(5, 300, 130));
   Choose();
   const auto& text = device::Screen().text;
-  auto cell = [&](int row, int column) { return text[(row - 1) * screen::textColumns + column - 1]; };
+  auto cell = [&](int row, int column) {
+    return text[(row - 1) * screen::textColumns + column - 1];
+  };
   const std::string dump = device::TextDump();
   auto row = [&](int r) { return dump.substr(std::size_t(r - 1) * 81 + 28, 24); };
   EXPECT_EQ(row(7), kitState.BoxItems[0]);

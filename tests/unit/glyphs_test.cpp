@@ -19,13 +19,14 @@ TEST(Glyphs, TheFirstAndLastCodeOfEachTableAreFoundAndCodesOutsideAreNot) {
     char32_t unicode;  // 0: no character
   };
   const Case cases[] = {
-      {0x20, U' '},    {0xDF, U'ﾟ'},      {0x7F, 0},        {0x80, 0},          {0xE0, 0},
-      {0x8140, U'　'}, {0xFC4B, U'\u9ED1'}, {0x8540, 0},      {0xFC4C, 0},        {0x813F, 0},
+      {0x20, U' '},    {0xDF, U'ﾟ'},        {0x7F, 0},   {0x80, 0},   {0xE0, 0},
+      {0x8140, U'　'}, {0xFC4B, U'\u9ED1'}, {0x8540, 0}, {0xFC4C, 0}, {0x813F, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
     EXPECT_EQ(glyphs::Unicode(c.code), c.unicode);
-    const uint8_t* glyph = c.code < 0x100 ? glyphs::Narrow(static_cast<uint8_t>(c.code)) : glyphs::Wide(c.code);
+    const uint8_t* glyph =
+        c.code < 0x100 ? glyphs::Narrow(static_cast<uint8_t>(c.code)) : glyphs::Wide(c.code);
     EXPECT_EQ(glyph != nullptr, c.unicode != 0);
   }
 }
@@ -41,7 +42,8 @@ TEST(Glyphs, Cp932OfTheFirstAndLastCharacterOfTheTableAndOfOnesCp932Lacks) {
 // The columns a 16x16 glyph (two bytes a row) has ink in, as a bit mask, column 0 the high bit.
 uint16_t InkColumns(const uint8_t* glyph) {
   uint16_t columns = 0;
-  for (int row = 0; row < 16; ++row) columns = static_cast<uint16_t>(columns | glyph[2 * row] << 8 | glyph[2 * row + 1]);
+  for (int row = 0; row < 16; ++row)
+    columns = static_cast<uint16_t>(columns | glyph[2 * row] << 8 | glyph[2 * row + 1]);
   return columns;
 }
 
@@ -84,7 +86,8 @@ TEST(Glyphs, EveryTwoByteCharacterIsDrawnSixteenDotsWideUnlessItsShapeIsNarrow) 
       ++characters;
       const auto inUnifont = unifont.find(unicode);
       if (inUnifont != unifont.end() && inUnifont->second.size() == 32) {
-        if (!std::equal(inUnifont->second.begin(), inUnifont->second.end(), glyph)) changed += " " + Hex(code);
+        if (!std::equal(inUnifont->second.begin(), inUnifont->second.end(), glyph))
+          changed += " " + Hex(code);
         continue;
       }
       if (InkSpan(glyph) > 8) continue;

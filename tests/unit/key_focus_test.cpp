@@ -17,7 +17,8 @@
 namespace {
 
 // The four buttons of the menu's box, one under the other.
-const std::vector<FocusFrame> menu = {{9, 29, 1, 24}, {11, 29, 1, 24}, {13, 29, 1, 24}, {15, 29, 1, 24}};
+const std::vector<FocusFrame> menu = {
+    {9, 29, 1, 24}, {11, 29, 1, 24}, {13, 29, 1, 24}, {15, 29, 1, 24}};
 // The help pages' two buttons side by side: みました, つぎのページへ.
 const std::vector<FocusFrame> help = {{23, 3, 1, 16}, {23, 22, 1, 16}};
 // The rules screen's buttons in their Tab order: 1-5, 1-9, the three stop rules, ▲, ▼, テスト,
@@ -26,8 +27,8 @@ const std::vector<FocusFrame> rules = {{8, 40, 1, 12},  {8, 55, 1, 12},  {11, 48
                                        {13, 48, 1, 12}, {15, 48, 1, 12}, {18, 56, 1, 2},
                                        {20, 56, 1, 2},  {20, 62, 1, 6},  {23, 56, 1, 8}};
 
-const std::string_view up = key::up, down = key::down, left = key::left, right = key::right, tab = key::tab,
-                       backTab = key::backTab;
+const std::string_view up = key::up, down = key::down, left = key::left, right = key::right,
+                       tab = key::tab, backTab = key::backTab;
 
 TEST(MovedFocus, KeySequencesOnTheScreensLayouts) {
   struct Case {
@@ -45,18 +46,29 @@ TEST(MovedFocus, KeySequencesOnTheScreensLayouts) {
       {"menu: Tab wraps after the last", &menu, 2, {tab, tab}, 0},
       {"menu: Shift+Tab wraps before the first", &menu, 0, {backTab}, 3},
       {"menu: Tab and Shift+Tab undo each other", &menu, 1, {tab, backTab}, 1},
-      {"menu: other keys do not move it", &menu, 1, {key::returnKey, key::space, key::escape, "a"}, 1},
+      {"menu: other keys do not move it",
+       &menu,
+       1,
+       {key::returnKey, key::space, key::escape, "a"},
+       1},
       {"help: right and left between the two", &help, 0, {right, right, left}, 0},
       {"help: up and down lead nowhere", &help, 1, {up, down}, 1},
       {"rules: right from 1-5 to 1-9", &rules, 0, {right}, 1},
       {"rules: down from either digit button to the first stop rule", &rules, 1, {down}, 2},
-      {"rules: down through the stop rules to ▲, ▼ and きめたよ", &rules, 2, {down, down, down, down, down}, 8},
+      {"rules: down through the stop rules to ▲, ▼ and きめたよ",
+       &rules,
+       2,
+       {down, down, down, down, down},
+       8},
       {"rules: ▼ right to テスト and back", &rules, 6, {right, left}, 6},
       {"rules: テスト up to ▲, nearer than the stop rules", &rules, 7, {up}, 5},
       {"rules: きめたよ up to ▼, ▲, the last stop rule", &rules, 8, {up, up, up}, 4},
       {"rules: up from the stop rules to the digits row", &rules, 3, {up, up}, 1},
-      {"rules: Tab visits every button once and wraps", &rules, 0,
-       {tab, tab, tab, tab, tab, tab, tab, tab, tab}, 0},
+      {"rules: Tab visits every button once and wraps",
+       &rules,
+       0,
+       {tab, tab, tab, tab, tab, tab, tab, tab, tab},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,7 +91,8 @@ class KeyFocusTest : public MachineTest {
     return {pixels.begin(), pixels.end()};
   }
   static int Pixel(int x, int y) { return device::Screen().pixels[y * screen::width + x]; }
-  // The top-left outline pixel of menu button i (0-3): the frame (row, 29) starts at (216, 16 row - 24).
+  // The top-left outline pixel of menu button i (0-3): the frame (row, 29) starts at (216, 16 row -
+  // 24).
   static int OutlineOf(int i) { return Pixel(216, 16 * menu[i].row - 24); }
   static void Type(std::string_view key) { device::input::KeyTyped(key); }
   // The third button is drawn pressed: the look the screen gives it now.

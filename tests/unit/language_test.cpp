@@ -1,7 +1,8 @@
 // Choosing the language: the locale's variables in their order, --lang remembered by the desktop
 // in our settings file, and that file rewritten whole with its other settings kept.
-#include <gtest/gtest.h>
+#include "shell/language.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,13 +13,13 @@
 #include <string>
 
 #include "host/settings_file.h"
-#include "shell/language.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* localeVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "XDG_CONFIG_HOME"};
+constexpr const char* localeVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG",
+                                           "XDG_CONFIG_HOME"};
 
 // Sets the variables a case names and unsets the others; puts them all back afterwards.
 class LanguageChoice : public ::testing::Test {
@@ -30,8 +31,10 @@ class LanguageChoice : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* name : localeVariables) {
-      if (saved.contains(name)) setenv(name, saved[name].c_str(), 1);
-      else unsetenv(name);
+      if (saved.contains(name))
+        setenv(name, saved[name].c_str(), 1);
+      else
+        unsetenv(name);
     }
     fs::remove_all(config);
   }
@@ -40,7 +43,8 @@ class LanguageChoice : public ::testing::Test {
     for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
   }
   std::map<std::string, std::string> saved;
-  const fs::path config = fs::temp_directory_path() / ("mira_language_test." + std::to_string(getpid()));
+  const fs::path config =
+      fs::temp_directory_path() / ("mira_language_test." + std::to_string(getpid()));
 };
 
 TEST_F(LanguageChoice, TheFirstLocaleVariableSetDecides) {
@@ -98,9 +102,11 @@ TEST_F(LanguageChoice, TheLanguageIsWrittenKeepingTheWindowsSettings) {
   std::ofstream(settings) << "window-width=1280\nlanguage=ja\nfullscreen=1\n";
   EXPECT_EQ(ChooseLanguage("en", true), Language::english);
   std::ifstream in(settings);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "fullscreen=1\nlanguage=en\nwindow-width=1280\n");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "fullscreen=1\nlanguage=en\nwindow-width=1280\n");
   std::size_t files = 0;
-  for (const auto& entry : fs::directory_iterator(settings.parent_path())) files += entry.is_regular_file();
+  for (const auto& entry : fs::directory_iterator(settings.parent_path()))
+    files += entry.is_regular_file();
   EXPECT_EQ(files, 1u) << "no temporary file is left";
 }
 

@@ -29,8 +29,8 @@ class LoadPicturesTest : public TemporaryDataFolder {
   }
 
   // Whether table bytes from `from` on equal `count` file bytes from `fileFrom` on.
-  static bool Holds(std::span<const uint8_t> table, std::size_t from, const std::string& file, std::size_t fileFrom,
-                    std::size_t count) {
+  static bool Holds(std::span<const uint8_t> table, std::size_t from, const std::string& file,
+                    std::size_t fileFrom, std::size_t count) {
     return std::equal(table.begin() + from, table.begin() + from + count,
                       reinterpret_cast<const uint8_t*>(file.data()) + fileFrom);
   }
@@ -42,10 +42,12 @@ TEST_F(LoadPicturesTest, DigitSlotsComeFromTheirFileOffsetsAndExtraBytesAreIgnor
   onFailure = [](int16_t) {};  // retry
   device::InjectFileFaults(device::FileOperation::read, failure::deviceIo, 1);
   LoadDigitPictures();
-  EXPECT_EQ(reported, (std::vector<int16_t>{failure::deviceIo}));  // the retried record is read again
+  EXPECT_EQ(reported,
+            (std::vector<int16_t>{failure::deviceIo}));  // the retried record is read again
   EXPECT_TRUE(Holds(digitPictures, 0, file, 0, 6120));
   EXPECT_TRUE(Holds(DigitPicture(7), 0, file, 4080, 680));  // digit 7: file bytes 4080-4759
-  EXPECT_TRUE(std::all_of(digitPictures.begin() + 6120, digitPictures.end(), [](uint8_t b) { return b == 0xEE; }));
+  EXPECT_TRUE(std::all_of(digitPictures.begin() + 6120, digitPictures.end(),
+                          [](uint8_t b) { return b == 0xEE; }));
   OpenFile("NUM1TO9.PAT", FileMode::records, 8);  // the channel is free again
   CloseFile();
 }
@@ -57,7 +59,8 @@ TEST_F(LoadPicturesTest, CatPosesComeFromTheirFileOffsetsUnderTheWaitMessage) {
   EXPECT_TRUE(reported.empty());
   EXPECT_TRUE(Holds(catPictures, 0, file, 0, 4176));
   EXPECT_TRUE(Holds(CatPicture(3), 0, file, 2784, 1392));  // pose 3: file bytes 2784-4175
-  EXPECT_TRUE(std::all_of(catPictures.begin() + 4176, catPictures.end(), [](uint8_t b) { return b == 0xEE; }));
+  EXPECT_TRUE(std::all_of(catPictures.begin() + 4176, catPictures.end(),
+                          [](uint8_t b) { return b == 0xEE; }));
 
   const auto& screenState = device::Screen();
   const std::string dump = device::TextDump();
@@ -70,7 +73,8 @@ TEST_F(LoadPicturesTest, CatPosesComeFromTheirFileOffsetsUnderTheWaitMessage) {
 TEST_F(LoadPicturesTest, AMissingFileLoadsAsEmptyBlocksThatFailWhenPutAndLeavesNoFile) {
   LoadCatPictures();
   EXPECT_TRUE(reported.empty());
-  EXPECT_TRUE(std::all_of(catPictures.begin(), catPictures.begin() + 4176, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(catPictures.begin(), catPictures.begin() + 4176,
+                          [](uint8_t b) { return b == 0; }));
   EXPECT_TRUE(Names().empty());
   EXPECT_THROW(PutImage(180, 180, CatPicture(1)), FailureStopped);
   EXPECT_EQ(reported, (std::vector<int16_t>{failure::badArgument}));
@@ -95,7 +99,8 @@ TEST_F(LoadPicturesTest, PicturesTheDataFolderLacksComeFromTheInstalledDataAndNo
   EXPECT_TRUE(Holds(digitPictures, 0, ownDigits, 0, 6120));
   std::filesystem::remove(installed / "NYAN.PAT");
   LoadCatPictures();  // in neither folder: empty blocks, as anywhere
-  EXPECT_TRUE(std::all_of(catPictures.begin(), catPictures.begin() + 4176, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(catPictures.begin(), catPictures.begin() + 4176,
+                          [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(player), {}), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(installed), {}), 1);
 }

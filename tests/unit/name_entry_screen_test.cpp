@@ -80,19 +80,24 @@ class NameEntryScreenTest : public MachineTest {
   void Shot() {
     Then(30, [this] {
       const auto& screen = device::Screen();
-      shots.push_back({{screen.pixels.begin(), screen.pixels.end()}, device::TextDump(), screen.text, Beeps()});
+      shots.push_back(
+          {{screen.pixels.begin(), screen.pixels.end()}, device::TextDump(), screen.text, Beeps()});
     });
   }
 
   int64_t Beeps() const { return device::BeepCount() - beepsBefore; }
-  static int Pixel(const Snapshot& shot, int x, int y) { return shot.pixels[y * screen::width + x]; }
+  static int Pixel(const Snapshot& shot, int x, int y) {
+    return shot.pixels[y * screen::width + x];
+  }
   // The characters of text cells (row, column) onwards, in UTF-8; a blank cell gives a blank.
-  static std::string TextAt(const decltype(device::ScreenState::text)& cells, int row, int column, int columns) {
+  static std::string TextAt(const decltype(device::ScreenState::text)& cells, int row, int column,
+                            int columns) {
     std::string text;
     for (int c = column; c < column + columns; ++c) {
       const device::TextCell& cell = cells[(row - 1) * screen::textColumns + c - 1];
       using Kind = device::TextCell::Kind;
-      if (cell.kind == Kind::wideLeft) text += {static_cast<char>(cell.code >> 8), static_cast<char>(cell.code & 0xFF)};
+      if (cell.kind == Kind::wideLeft)
+        text += {static_cast<char>(cell.code >> 8), static_cast<char>(cell.code & 0xFF)};
       if (cell.kind == Kind::single) text += static_cast<char>(cell.code);
       if (cell.kind == Kind::blank) text += ' ';
     }
@@ -117,7 +122,8 @@ class NameEntryScreenTest : public MachineTest {
   static bool DifferOnlyIn(const Snapshot& a, const Snapshot& b, Frame frame) {
     for (int y = 0; y < screen::height; ++y)
       for (int x = 0; x < screen::width; ++x)
-        if (Pixel(a, x, y) != Pixel(b, x, y) && !(frame.x0 <= x && x <= frame.x1 && frame.y0 <= y && y <= frame.y1))
+        if (Pixel(a, x, y) != Pixel(b, x, y) &&
+            !(frame.x0 <= x && x <= frame.x1 && frame.y0 <= y && y <= frame.y1))
           return false;
     return true;
   }
@@ -149,7 +155,8 @@ TEST_F(NameEntryScreenTest, ComposesWithModifiersDeleteAndStartOverAndReturnsThe
   EXPECT_EQ(screen.text[4 * screen::textColumns + 29].colour, 6);
   EXPECT_EQ(screen.pixels[90 * screen::width + 600], 13);
   EXPECT_FALSE(device::PointerVisible());
-  EXPECT_EQ(device::MouseStats().calls[0] - resetsBefore, 2);  // the driver reset at set-up and on leaving
+  EXPECT_EQ(device::MouseStats().calls[0] - resetsBefore,
+            2);  // the driver reset at set-up and on leaving
 
   std::vector<uint32_t> rgb(screen::width * screen::height);
   device::ComposeFrame(std::span<uint32_t, screen::width * screen::height>(rgb.data(), rgb.size()));
@@ -178,7 +185,7 @@ TEST_F(NameEntryScreenTest, ButtonsKeysAndInputsThatMustNotChangeTheName) {
   Release();
   Click(KeyX(0), KeyY(1));  // ゛ with an empty name
   Shot();                   // 7
-  Then(10, [] {  // keys that mean nothing here
+  Then(10, [] {             // keys that mean nothing here
     device::input::KeyTyped("1");
     device::input::KeyTyped(key::escape);
     device::input::KeyTyped(key::insert);
@@ -208,12 +215,13 @@ TEST_F(NameEntryScreenTest, ButtonsKeysAndInputsThatMustNotChangeTheName) {
     int x, y, colour;
   };
   const Spot spots[] = {
-      {128, 104, 0}, {480, 264, 0}, {140, 110, 12}, {481, 200, 11},                 // key frames and faces
-      {522, 66, 1},  {631, 109, 1}, {600, 90, 12},                                  // the finish button on its fill
-      {228, 60, 13}, {229, 61, 0},  {363, 83, 0},                                   // the name field
+      {128, 104, 0}, {480, 264, 0}, {140, 110, 12}, {481, 200, 11},  // key frames and faces
+      {522, 66, 1},  {631, 109, 1}, {600, 90, 12},  // the finish button on its fill
+      {228, 60, 13}, {229, 61, 0},  {363, 83, 0},   // the name field
       {38, 276, 3},  {568, 384, 3}, {39, 277, 9},   {567, 383, 9},  {37, 276, 11},  // the hint box
   };
-  for (const Spot& spot : spots) EXPECT_EQ(Pixel(setUp, spot.x, spot.y), spot.colour) << spot.x << "," << spot.y;
+  for (const Spot& spot : spots)
+    EXPECT_EQ(Pixel(setUp, spot.x, spot.y), spot.colour) << spot.x << "," << spot.y;
   EXPECT_EQ(Pixel(shots[1], 600, 90), 13);
   for (int i : {2, 3, 5, 6, 7, 8}) {
     SCOPED_TRACE(i);
@@ -229,20 +237,20 @@ TEST_F(NameEntryScreenTest, ButtonsKeysAndInputsThatMustNotChangeTheName) {
 }
 
 TEST_F(NameEntryScreenTest, ArrowsMoveTheHighlightAndReturnOrSpacePressesWhatItIsOn) {
-  Shot();                // 0: as set up
-  Type({key::right});    // the first arrow shows the highlight on あ
-  Shot();                // 1
-  Type({key::up});       // the edge: it stays
-  Shot();                // 2
-  Type({key::left});     // onto か
-  Shot();                // 3
+  Shot();              // 0: as set up
+  Type({key::right});  // the first arrow shows the highlight on あ
+  Shot();              // 1
+  Type({key::up});     // the edge: it stays
+  Shot();              // 2
+  Type({key::left});   // onto か
+  Shot();              // 3
   Type({key::returnKey});
-  Shot();                // 4: か typed
+  Shot();                                                 // 4: か typed
   Type({key::down, key::space, key::right, key::right});  // き typed; past い onto １もじけす
-  Shot();                // 5
-  Type({key::returnKey});  // deletes き
-  Shot();                  // 6
-  Type({key::up, key::returnKey});  // できたよ
+  Shot();                                                 // 5
+  Type({key::returnKey});                                 // deletes き
+  Shot();                                                 // 6
+  Type({key::up, key::returnKey});                        // できたよ
 
   const std::string name = NameEntry();
   EXPECT_EQ(cp932::ToUtf8(name), "か");
@@ -270,7 +278,8 @@ TEST_F(NameEntryScreenTest, ArrowsMoveTheHighlightAndReturnOrSpacePressesWhatItI
 }
 
 TEST_F(NameEntryScreenTest, ArrowsSkipEmptyKeysAndTabWalksTheKanaOrder) {
-  Type({key::left, key::left, key::left, key::left, key::left, key::left, key::left, key::left, key::left, key::left});
+  Type({key::left, key::left, key::left, key::left, key::left, key::left, key::left, key::left,
+        key::left, key::left});
   Shot();  // 0: わ, the first arrow only showed the highlight
   Type({key::down});
   Shot();  // 1: を, over three empty keys
@@ -284,13 +293,14 @@ TEST_F(NameEntryScreenTest, ArrowsSkipEmptyKeysAndTabWalksTheKanaOrder) {
   Shot();  // 5: then the first button
   Type({key::backTab, key::backTab});
   Shot();  // 6: back past ★ to ゜
-  Type({key::right, key::right, key::right, key::right, key::right, key::right, key::right, key::right,
-        key::right, key::right, key::down, key::down});
+  Type({key::right, key::right, key::right, key::right, key::right, key::right, key::right,
+        key::right, key::right, key::right, key::down, key::down});
   Shot();  // 7: う, then its row's way right is the lowest button, and down stays there
   Type({key::tab});
   Shot();  // 8: from the last button Tab goes round to あ
-  Type({key::up, key::up, key::right, key::returnKey});  // できたよ with an empty name: down and up again
-  Shot();  // 9
+  Type({key::up, key::up, key::right,
+        key::returnKey});  // できたよ with an empty name: down and up again
+  Shot();                  // 9
   Then(10, [] {
     device::input::PointerMoved(KeyX(10), KeyY(0));
     device::input::PointerButton(MouseButton::left, true);
@@ -315,19 +325,19 @@ TEST_F(NameEntryScreenTest, ArrowsSkipEmptyKeysAndTabWalksTheKanaOrder) {
 }
 
 TEST_F(NameEntryScreenTest, RomajiTypedBecomesKanaAndReturnFinishesTheName) {
-  Shot();  // 0: as set up
+  Shot();                  // 0: as set up
   Type({key::returnKey});  // an empty name: Return only shows the highlight
   Shot();                  // 1
   TypeLetters("k");        // typing hides it; the pending letter follows the name
   Shot();                  // 2
   TypeLetters("yatto");
-  Shot();  // 3
+  Shot();                  // 3
   Type({key::backspace});  // deletes と as １もじけす does
   TypeLetters("nnk");
-  Shot();  // 4
+  Shot();                  // 4
   Type({key::backspace});  // drops the pending k, silently
   TypeLetters("N");
-  Shot();  // 5
+  Shot();                  // 5
   Type({key::returnKey});  // the pending n is ん, and the name is finished
 
   const std::string name = NameEntry();
@@ -372,7 +382,7 @@ TEST_F(NameEntryScreenTest, TheMouseAfterKeysSeesTheOriginalScreen) {
   Type({key::down});
   TypeLetters("s");
   Type({key::down});
-  Shot();  // 1: the highlight back on あ, where it was; the pending s dropped
+  Shot();                   // 1: the highlight back on あ, where it was; the pending s dropped
   Click(KeyX(9), KeyY(0));  // か
   Shot();                   // 2
   Click(buttonX, finishY);

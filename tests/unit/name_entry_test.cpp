@@ -46,7 +46,9 @@ TEST(NameComposerTest, KeySequencesGiveTheirNamesAndSounds) {
     const char* outcomes;
   };
   const Case cases[] = {
-      {{"あ", "い", "う", "え", "お", "か", "き", "く", "け", "゛"}, "あいうえおかきぐ", "ccccccccrc"},
+      {{"あ", "い", "う", "え", "お", "か", "き", "く", "け", "゛"},
+       "あいうえおかきぐ",
+       "ccccccccrc"},
       {{"か", "゛", "゛"}, "が", "cc."},
       {{"つ", "★", "★"}, "っ", "cc."},
       {{"つ", "★", "゛"}, "っ", "cc."},
@@ -108,13 +110,16 @@ TEST(NameComposerTest, ModifiersChangeExactlyTheListedCharacters) {
       for (int16_t c = 0; c < kanaKeyColumns; ++c) {
         const KeyPosition key{r, c};
         const std::string& character = KanaKeys()[r][c];
-        if (character.empty() || key == voicedMarkKey || key == semiVoicedMarkKey || key == smallKanaKey) continue;
+        if (character.empty() || key == voicedMarkKey || key == semiVoicedMarkKey ||
+            key == smallKanaKey)
+          continue;
         const std::string& modifierCharacter = KanaKeys()[modifier.row][modifier.column];
         SCOPED_TRACE(cp932::ToUtf8(character) + cp932::ToUtf8(modifierCharacter));
         NameComposer composer;
         ASSERT_EQ(PressKey(composer, key), KeyEffect::changed);
         const std::string result = expected(character, modifierCharacter);
-        EXPECT_EQ(PressKey(composer, modifier), result.empty() ? KeyEffect::none : KeyEffect::changed);
+        EXPECT_EQ(PressKey(composer, modifier),
+                  result.empty() ? KeyEffect::none : KeyEffect::changed);
         EXPECT_EQ(composer.enteredName, result.empty() ? character : result);
         changed += !result.empty();
       }
@@ -141,12 +146,24 @@ TEST(NameComposerTest, KeyAtPointFollowsTheFramesAndSkipsEmptyKeys) {
     const char* key;  // "" for none
   };
   const Case cases[] = {
-      {480, 112, "あ"}, {480, 272, "お"}, {470, 120, "あ"},  // the right-hand edge belongs to column 10
-      {136, 272, "★"},  {159, 260, "★"},  {160, 260, "を"},  // x 160 is the border of columns 0 and 1
-      {200, 135, "ら"}, {200, 136, "り"},                    // y 136 is the border of rows 0 and 1
-      {191, 140, ""},   {192, 140, "り"},                    // column 1 of row 1 is empty
-      {150, 199, "゜"}, {150, 200, ""},                      // column 0 of row 3 is empty
-      {135, 150, ""},   {481, 150, ""},   {200, 111, ""},   {200, 273, ""},
+      {480, 112, "あ"},
+      {480, 272, "お"},
+      {470, 120, "あ"},  // the right-hand edge belongs to
+                         // column 10
+      {136, 272, "★"},
+      {159, 260, "★"},
+      {160, 260, "を"},  // x 160 is the border of columns 0 and
+                         // 1
+      {200, 135, "ら"},
+      {200, 136, "り"},  // y 136 is the border of rows 0 and 1
+      {191, 140, ""},
+      {192, 140, "り"},  // column 1 of row 1 is empty
+      {150, 199, "゜"},
+      {150, 200, ""},  // column 0 of row 3 is empty
+      {135, 150, ""},
+      {481, 150, ""},
+      {200, 111, ""},
+      {200, 273, ""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::to_string(test.x) + "," + std::to_string(test.y));
@@ -166,9 +183,10 @@ TEST(NameComposerTest, KeysTypingFindsThePlainKeyAndTheModifier) {
     std::vector<std::string> keys;  // labels
   };
   const Case cases[] = {
-      {"あ", {"あ"}},       {"ん", {"ん"}},       {"を", {"を"}},       {"が", {"か", "゛"}}, {"ぢ", {"ち", "゛"}},
-      {"づ", {"つ", "゛"}}, {"っ", {"つ", "★"}},  {"ぱ", {"は", "゜"}}, {"ば", {"は", "゛"}}, {"ぉ", {"お", "★"}},
-      {"ょ", {"よ", "★"}},  {"ゎ", {"わ", "★"}},  {"ー", {}},           {"ア", {}},           {"゛", {}},
+      {"あ", {"あ"}},       {"ん", {"ん"}},       {"を", {"を"}},      {"が", {"か", "゛"}},
+      {"ぢ", {"ち", "゛"}}, {"づ", {"つ", "゛"}}, {"っ", {"つ", "★"}}, {"ぱ", {"は", "゜"}},
+      {"ば", {"は", "゛"}}, {"ぉ", {"お", "★"}},  {"ょ", {"よ", "★"}}, {"ゎ", {"わ", "★"}},
+      {"ー", {}},           {"ア", {}},           {"゛", {}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.character);
@@ -182,16 +200,18 @@ TEST(NameComposerTest, TypedKanaAreTheKeysOwnAndFitWholeOrNotAtAll) {
   NameComposer composer;
   EXPECT_EQ(TypeKana(composer, ""), KeyEffect::none);
   EXPECT_EQ(TypeKana(composer, Sjis("きゃつ")), KeyEffect::changed);
-  EXPECT_EQ(PressKeys(composer, {"★"}), "c");  // the typed つ is the key's: the modifier still acts on it
+  EXPECT_EQ(PressKeys(composer, {"★"}),
+            "c");  // the typed つ is the key's: the modifier still acts on it
   EXPECT_EQ(cp932::ToUtf8(composer.enteredName), "きゃっ");
   EXPECT_EQ(PressKeys(composer, {"★"}), ".");  // and the changed one is marked, as on the keys
   TypeKana(composer, Sjis("つ"));
   DeleteLastCharacter(composer);
   EXPECT_EQ(TypeKana(composer, Sjis("ー")), KeyEffect::changed);
-  EXPECT_EQ(PressKeys(composer, {"゛", "★"}), "..");  // no modifier changes the long mark, where つ was
+  EXPECT_EQ(PressKeys(composer, {"゛", "★"}),
+            "..");  // no modifier changes the long mark, where つ was
   EXPECT_EQ(TypeKana(composer, Sjis("がうお")), KeyEffect::changed);
   ASSERT_EQ(composer.enteredName.size(), 14u);
-  EXPECT_EQ(PressKeys(composer, {"★"}), "c");  // お -> ぉ
+  EXPECT_EQ(PressKeys(composer, {"★"}), "c");                       // お -> ぉ
   EXPECT_EQ(TypeKana(composer, Sjis("きゃ")), KeyEffect::refused);  // 4 bytes do not fit in 2
   EXPECT_EQ(cp932::ToUtf8(composer.enteredName), "きゃっーがうぉ");
   EXPECT_EQ(TypeKana(composer, Sjis("ぱ")), KeyEffect::changed);

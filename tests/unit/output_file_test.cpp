@@ -1,4 +1,5 @@
-// Tests of output files (screenshots, dumps): the whole content or a reason, and a failed file never removed.
+// Tests of output files (screenshots, dumps): the whole content or a reason, and a failed file
+// never removed.
 #include "host/output_file.h"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
-// Tests of the picture files: the delivered .PAT files, the tool that builds and renders them, PNG files.
+// Tests of the picture files: the delivered .PAT files, the tool that builds and renders them, PNG
+// files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,13 +27,16 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // A grid source of `count` pictures, each `rows` rows of the one row text.
 std::string Source(int count, const std::string& row, int rows) {
   std::string text = "# test pictures\n";
   for (int slot = 1; slot <= count; ++slot) {
-    text += "picture " + std::to_string(slot) + " " + std::to_string(row.size()) + " " + std::to_string(rows) + "\n";
+    text += "picture " + std::to_string(slot) + " " + std::to_string(row.size()) + " " +
+            std::to_string(rows) + "\n";
     for (int i = 0; i < rows; ++i) text += row + "\n";
   }
   return text;
@@ -42,8 +46,9 @@ std::string Source(int count, const std::string& row, int rows) {
 class PatToolTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("mira_pat_" + std::to_string(getpid()) + "_" +
-                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir =
+        fs::temp_directory_path() / ("mira_pat_" + std::to_string(getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "src");
   }
@@ -51,7 +56,8 @@ class PatToolTest : public testing::Test {
 
   // The tool's exit status, or -1 when it did not exit normally (a crash).
   int Run(const std::string& arguments) {
-    const std::string command = "'" PAT_TOOL "' " + arguments + " >/dev/null 2>'" + (dir / "stderr.txt").string() + "'";
+    const std::string command =
+        "'" PAT_TOOL "' " + arguments + " >/dev/null 2>'" + (dir / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -67,9 +73,10 @@ class PatToolTest : public testing::Test {
 TEST_F(PatToolTest, BuildReproducesTheDeliveredFiles) {
   ASSERT_EQ(Run("build " + Quoted(sourceDir / "data/pictures") + " " + Quoted(dir)), 0) << Errors();
   for (const char* name : {"NUM1TO9.PAT", "NYAN.PAT"}) {
-    const std::vector<uint8_t> built = ReadBytes(dir / name), delivered = ReadBytes(sourceDir / "data" / name);
-    EXPECT_TRUE(built == delivered) << name << ": built " << built.size() << " bytes differ from delivered "
-                                    << delivered.size();
+    const std::vector<uint8_t> built = ReadBytes(dir / name),
+                               delivered = ReadBytes(sourceDir / "data" / name);
+    EXPECT_TRUE(built == delivered) << name << ": built " << built.size()
+                                    << " bytes differ from delivered " << delivered.size();
   }
 }
 
@@ -90,13 +97,15 @@ TEST(DeliveredPictures, EverySlotHoldsOneDistinctBlockOfTheGameSize) {
       EXPECT_EQ(height, c.height) << "slot " << slot + 1;
       const int blockSize = 4 + 4 * height * ((width + 7) / 8);
       ASSERT_LE(blockSize, c.slotSize) << "slot " << slot + 1;
-      EXPECT_TRUE(std::all_of(start + blockSize, start + c.slotSize, [](uint8_t b) { return b == 0; }))
+      EXPECT_TRUE(
+          std::all_of(start + blockSize, start + c.slotSize, [](uint8_t b) { return b == 0; }))
           << "slot " << slot + 1 << " has bytes after its block";
       blocks.emplace_back(start, start + blockSize);
     }
     for (std::size_t i = 0; i < blocks.size(); ++i)
       for (std::size_t j = i + 1; j < blocks.size(); ++j)
-        EXPECT_NE(blocks[i], blocks[j]) << "slots " << i + 1 << " and " << j + 1 << " hold the same picture";
+        EXPECT_NE(blocks[i], blocks[j])
+            << "slots " << i + 1 << " and " << j + 1 << " hold the same picture";
   }
 }
 
@@ -104,17 +113,22 @@ TEST_F(PatToolTest, BuildWritesPlanesByColourBitLeftmostPixelHighest) {
   WriteText(dir / "src/digits.txt", Source(9, "0123456789", 1));
   WriteText(dir / "src/cats.txt", Source(3, "f", 2));
   ASSERT_EQ(Run("build " + Quoted(dir / "src") + " " + Quoted(dir)), 0) << Errors();
-  const std::vector<uint8_t> digits = ReadBytes(dir / "NUM1TO9.PAT"), cats = ReadBytes(dir / "NYAN.PAT");
+  const std::vector<uint8_t> digits = ReadBytes(dir / "NUM1TO9.PAT"),
+                             cats = ReadBytes(dir / "NYAN.PAT");
   ASSERT_EQ(digits.size(), 6120u);
   ASSERT_EQ(cats.size(), 4176u);
   // Width 10 takes two bytes per plane; plane k holds bit k of each pixel's index.
-  const std::vector<uint8_t> digitBlock = {10, 0, 1, 0, 0x55, 0x40, 0x33, 0x00, 0x0F, 0x00, 0x00, 0xC0};
+  const std::vector<uint8_t> digitBlock = {10,   0,    1,    0,    0x55, 0x40,
+                                           0x33, 0x00, 0x0F, 0x00, 0x00, 0xC0};
   for (int slot = 0; slot < 9; ++slot) {
     const auto start = digits.begin() + slot * 680;
-    EXPECT_TRUE(std::equal(digitBlock.begin(), digitBlock.end(), start)) << "digit slot " << slot + 1;
-    EXPECT_TRUE(std::all_of(start + digitBlock.size(), start + 680, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(digitBlock.begin(), digitBlock.end(), start))
+        << "digit slot " << slot + 1;
+    EXPECT_TRUE(
+        std::all_of(start + digitBlock.size(), start + 680, [](uint8_t b) { return b == 0; }));
   }
-  const std::vector<uint8_t> catBlock = {1, 0, 2, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  const std::vector<uint8_t> catBlock = {1,    0,    2,    0,    0x80, 0x80,
+                                         0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
   EXPECT_TRUE(std::equal(catBlock.begin(), catBlock.end(), cats.begin() + 2 * 1392));
 }
 
@@ -128,7 +142,8 @@ TEST_F(PatToolTest, MalformedSourcesAreRejected) {
       {"short row", Source(8, "0123", 4) + "picture 9 4 4\n0123\n012\n0123\n0123\n", goodCats},
       {"not a palette index", Source(9, "012g", 4), goodCats},
       {"a picture missing", Source(8, "0123", 4), goodCats},
-      {"rows missing at the end", Source(9, "0123", 4).substr(0, Source(9, "0123", 4).size() - 5), goodCats},
+      {"rows missing at the end", Source(9, "0123", 4).substr(0, Source(9, "0123", 4).size() - 5),
+       goodCats},
       {"slots out of order", "picture 2 1 1\n0\n" + Source(9, "0", 1), goodCats},
       {"bad header", "picture one 4 4\n", goodCats},
       {"digit wider than a cell", Source(9, std::string(33, '1'), 2), goodCats},
@@ -142,12 +157,15 @@ TEST_F(PatToolTest, MalformedSourcesAreRejected) {
     WriteText(dir / "src/cats.txt", c.cats);
     EXPECT_EQ(Run("build " + Quoted(dir / "src") + " " + Quoted(dir)), 1);
     EXPECT_NE(Errors().find("pat_tool: "), std::string::npos) << Errors();
-    EXPECT_FALSE(fs::exists(dir / "NUM1TO9.PAT") || fs::exists(dir / "NYAN.PAT")) << "a failed build wrote files";
+    EXPECT_FALSE(fs::exists(dir / "NUM1TO9.PAT") || fs::exists(dir / "NYAN.PAT"))
+        << "a failed build wrote files";
   }
 }
 
 TEST_F(PatToolTest, SheetRendersAnyFileWithoutCrashing) {
-  ASSERT_EQ(Run("sheet " + Quoted(sourceDir / "data/NUM1TO9.PAT") + " 680 " + Quoted(dir / "digits.png") + " 1"), 0)
+  ASSERT_EQ(Run("sheet " + Quoted(sourceDir / "data/NUM1TO9.PAT") + " 680 " +
+                Quoted(dir / "digits.png") + " 1"),
+            0)
       << Errors();
   int width = 0, height = 0;
   std::vector<uint32_t> rgb;
@@ -166,7 +184,9 @@ TEST_F(PatToolTest, SheetRendersAnyFileWithoutCrashing) {
   for (const std::vector<uint8_t>& bytes : garbage) {
     std::ofstream(dir / "garbage.PAT", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    EXPECT_EQ(Run("sheet " + Quoted(dir / "garbage.PAT") + " 680 " + Quoted(dir / "garbage.png")), 0) << Errors();
+    EXPECT_EQ(Run("sheet " + Quoted(dir / "garbage.PAT") + " 680 " + Quoted(dir / "garbage.png")),
+              0)
+        << Errors();
     EXPECT_TRUE(png::Read(dir / "garbage.png", width, height, rgb));
   }
   EXPECT_EQ(Run("sheet " + Quoted(dir / "garbage.PAT") + " 0 " + Quoted(dir / "garbage.png")), 1);
@@ -188,14 +208,17 @@ TEST_F(PatToolTest, SvgIconPaintsThePngIconsPixels) {
   std::vector<int> painted(png.size(), 0);
   std::vector<uint32_t> colours(png.size(), 0);
   int rects = 0;
-  for (std::size_t at = svg.find("<rect "); at != std::string::npos; at = svg.find("<rect ", at + 1), ++rects) {
+  for (std::size_t at = svg.find("<rect "); at != std::string::npos;
+       at = svg.find("<rect ", at + 1), ++rects) {
     int x = 0, y = 0, w = 0, h = 0;
     unsigned colour = 0;
-    ASSERT_EQ(std::sscanf(svg.c_str() + at, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%x\"/>", &x, &y,
-                          &w, &h, &colour),
+    ASSERT_EQ(std::sscanf(svg.c_str() + at,
+                          "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%x\"/>", &x,
+                          &y, &w, &h, &colour),
               5)
         << svg.substr(at, 80);
-    ASSERT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width && y + h <= height) << svg.substr(at, 80);
+    ASSERT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width && y + h <= height)
+        << svg.substr(at, 80);
     for (int row = y; row < y + h; ++row)
       for (int column = x; column < x + w; ++column) {
         ++painted[std::size_t(row) * width + column];
@@ -220,7 +243,8 @@ TEST_F(PatToolTest, IconMarginFramesThePictureInItsCornerColour) {
   ASSERT_EQ(width, 48);
   ASSERT_EQ(framedWidth, 64);
   ASSERT_EQ(framedHeight, 64);
-  ASSERT_NE(std::count(plain.begin(), plain.end(), plain[0]), long(plain.size())) << "the cat is not one colour";
+  ASSERT_NE(std::count(plain.begin(), plain.end(), plain[0]), long(plain.size()))
+      << "the cat is not one colour";
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const bool inside = x >= 8 && x < 56 && y >= 8 && y < 56;

@@ -36,7 +36,9 @@ using device::input::PointerMoved;
 
 constexpr int64_t ms = 1000;
 
-fs::path GoldenFile(const std::string& name) { return fs::path(MIRA_SOURCE_DIR) / "tests/unit/golden" / name; }
+fs::path GoldenFile(const std::string& name) {
+  return fs::path(MIRA_SOURCE_DIR) / "tests/unit/golden" / name;
+}
 
 struct Recorded {
   std::vector<WallClockRecorder::Shown> frames, beeps;
@@ -76,7 +78,8 @@ class PresentedFramesTest : public TemporaryDataFolder {
     device::InstallBackend(&recorder);
     EXPECT_THROW(scene(), RecordingEnded);
     device::InstallBackend(&backend);
-    const std::string text = recorder.Recording() + "waits " + std::to_string(recorder.waits) + "\n";
+    const std::string text =
+        recorder.Recording() + "waits " + std::to_string(recorder.waits) + "\n";
     if (std::getenv("MIRA_UPDATE_GOLDENS") != nullptr) {
       std::ofstream(GoldenFile(golden)) << text;
       return;
@@ -88,18 +91,22 @@ class PresentedFramesTest : public TemporaryDataFolder {
     ASSERT_FALSE(before.frames.empty());
     ASSERT_EQ(now.frames.size(), before.frames.size()) << text;
     for (std::size_t i = 0; i < now.frames.size(); ++i) {
-      SCOPED_TRACE("frame " + std::to_string(i) + " shown at " + std::to_string(before.frames[i].realMicros) + " µs before");
+      SCOPED_TRACE("frame " + std::to_string(i) + " shown at " +
+                   std::to_string(before.frames[i].realMicros) + " µs before");
       EXPECT_EQ(now.frames[i].frameHash, before.frames[i].frameHash);
-      EXPECT_NEAR(double(now.frames[i].realMicros), double(before.frames[i].realMicros), WallClockRecorder::frameMicros);
-      EXPECT_NEAR(double(now.frames[i].programMicros), double(before.frames[i].programMicros), WallClockRecorder::frameMicros);
+      EXPECT_NEAR(double(now.frames[i].realMicros), double(before.frames[i].realMicros),
+                  WallClockRecorder::frameMicros);
+      EXPECT_NEAR(double(now.frames[i].programMicros), double(before.frames[i].programMicros),
+                  WallClockRecorder::frameMicros);
     }
     ASSERT_EQ(now.beeps.size(), before.beeps.size());
     for (std::size_t i = 0; i < now.beeps.size(); ++i)
-      EXPECT_NEAR(double(now.beeps[i].realMicros), double(before.beeps[i].realMicros), WallClockRecorder::frameMicros)
+      EXPECT_NEAR(double(now.beeps[i].realMicros), double(before.beeps[i].realMicros),
+                  WallClockRecorder::frameMicros)
           << "beep " << i;
     EXPECT_LE(now.waits, before.waits);  // the recordings were made with waits of 10 ms
-    std::printf("%s: %zu frames, %zu beeps, %d waits (%d in the recording)\n", golden.c_str(), now.frames.size(),
-                now.beeps.size(), now.waits, before.waits);
+    std::printf("%s: %zu frames, %zu beeps, %d waits (%d in the recording)\n", golden.c_str(),
+                now.frames.size(), now.beeps.size(), now.waits, before.waits);
   }
 };
 

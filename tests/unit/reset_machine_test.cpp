@@ -1,6 +1,4 @@
 // ResetMachine: state dirtied in every device module is back at its start-up value.
-#include "device/machine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/keyboard.h"
+#include "device/machine.h"
 #include "device/mouse.h"
 #include "device/pictures.h"
 #include "device/random.h"
@@ -47,7 +46,8 @@ TEST_F(ResetMachineTest, EveryModuleIsBackAtItsStartUpState) {
   device::InjectFileFaults(device::FileOperation::read, failure::deviceIo, 3);
   digitPictures.fill(1);
   catPictures.fill(2);
-  backend.waits = device::WaitKind::wallClock;  // owed time gathers unpaid: ten steps are less than a payment
+  backend.waits =
+      device::WaitKind::wallClock;  // owed time gathers unpaid: ten steps are less than a payment
   for (int i = 0; i < 10; ++i) IdleStep();
   Beep();
   const uint64_t versionBefore = device::ScreenVersion();
@@ -58,19 +58,24 @@ TEST_F(ResetMachineTest, EveryModuleIsBackAtItsStartUpState) {
   device::ResetMachine();
 
   const device::ScreenState& screen = device::Screen();
-  EXPECT_TRUE(std::all_of(screen.pixels.begin(), screen.pixels.end(), [](uint8_t p) { return p == 0; }));
+  EXPECT_TRUE(
+      std::all_of(screen.pixels.begin(), screen.pixels.end(), [](uint8_t p) { return p == 0; }));
   EXPECT_EQ(screen.palette, (device::ScreenState{}.palette));
-  EXPECT_TRUE(std::all_of(screen.text.begin(), screen.text.end(),
-                          [](const device::TextCell& cell) { return cell.kind == device::TextCell::Kind::blank && cell.colour == 7; }));
+  EXPECT_TRUE(std::all_of(screen.text.begin(), screen.text.end(), [](const device::TextCell& cell) {
+    return cell.kind == device::TextCell::Kind::blank && cell.colour == 7;
+  }));
   EXPECT_EQ(screen.cursorRow, 1);
   EXPECT_EQ(screen.cursorColumn, 1);
   EXPECT_EQ(screen.windowTop, 1);
   EXPECT_EQ(screen.windowBottom, 25);
   EXPECT_EQ(screen.textColour, 7);
-  EXPECT_GT(device::ScreenVersion(), versionBefore);  // moved on, so a back end presents the reset screen
+  EXPECT_GT(device::ScreenVersion(),
+            versionBefore);  // moved on, so a back end presents the reset screen
   EXPECT_EQ(device::RandomSeed(), device::initialRandomSeed);
-  EXPECT_TRUE(std::all_of(digitPictures.begin(), digitPictures.end(), [](uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(catPictures.begin(), catPictures.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(digitPictures.begin(), digitPictures.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(catPictures.begin(), catPictures.end(), [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(device::BeepCount(), 0);
   EXPECT_EQ(device::ProgramMicros(), 0);
   EXPECT_EQ(device::DataDirectory(), ".");

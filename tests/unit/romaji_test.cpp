@@ -1,11 +1,12 @@
 // Rōmaji into kana: the spellings, the n and doubled-consonant rules, pending letters, Backspace.
+#include "game/romaji.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "device/cp932.h"
 #include "game/name_composer.h"
-#include "game/romaji.h"
 
 namespace {
 
@@ -23,32 +24,97 @@ TEST(RomajiTest, SpellingsGiveTheirKana) {
   };
   const Case cases[] = {
       // plain, both spellings, voiced and semi-voiced
-      {"aiueo", "あいうえお"}, {"ka", "か"}, {"shi", "し"}, {"si", "し"}, {"chi", "ち"}, {"ti", "ち"},
-      {"tsu", "つ"}, {"tu", "つ"}, {"fu", "ふ"}, {"hu", "ふ"}, {"wo", "を"}, {"ji", "じ"}, {"zi", "じ"},
-      {"gazadabapa", "がざだばぱ"}, {"di", "ぢ"}, {"du", "づ"}, {"mira", "みら"},
+      {"aiueo", "あいうえお"},
+      {"ka", "か"},
+      {"shi", "し"},
+      {"si", "し"},
+      {"chi", "ち"},
+      {"ti", "ち"},
+      {"tsu", "つ"},
+      {"tu", "つ"},
+      {"fu", "ふ"},
+      {"hu", "ふ"},
+      {"wo", "を"},
+      {"ji", "じ"},
+      {"zi", "じ"},
+      {"gazadabapa", "がざだばぱ"},
+      {"di", "ぢ"},
+      {"du", "づ"},
+      {"mira", "みら"},
       // small kana after ya, yu, yo, and the other contracted sounds
-      {"kya", "きゃ"}, {"sha", "しゃ"}, {"sya", "しゃ"}, {"cha", "ちゃ"}, {"tyo", "ちょ"}, {"ja", "じゃ"},
-      {"jya", "じゃ"}, {"zya", "じゃ"}, {"ju", "じゅ"}, {"nya", "にゃ"}, {"ryo", "りょ"}, {"pyu", "ぴゅ"},
-      {"fa", "ふぁ"}, {"she", "しぇ"}, {"wi", "うぃ"}, {"ye", "いぇ"},
+      {"kya", "きゃ"},
+      {"sha", "しゃ"},
+      {"sya", "しゃ"},
+      {"cha", "ちゃ"},
+      {"tyo", "ちょ"},
+      {"ja", "じゃ"},
+      {"jya", "じゃ"},
+      {"zya", "じゃ"},
+      {"ju", "じゅ"},
+      {"nya", "にゃ"},
+      {"ryo", "りょ"},
+      {"pyu", "ぴゅ"},
+      {"fa", "ふぁ"},
+      {"she", "しぇ"},
+      {"wi", "うぃ"},
+      {"ye", "いぇ"},
       // x or l: the small kana alone
-      {"xa", "ぁ"}, {"li", "ぃ"}, {"xya", "ゃ"}, {"lyo", "ょ"}, {"xtu", "っ"}, {"xtsu", "っ"}, {"ltu", "っ"},
+      {"xa", "ぁ"},
+      {"li", "ぃ"},
+      {"xya", "ゃ"},
+      {"lyo", "ょ"},
+      {"xtu", "っ"},
+      {"xtsu", "っ"},
+      {"ltu", "っ"},
       {"xwa", "ゎ"},
       // n: before a vowel or y it begins the kana, else it is ん; nn is ん, and its second n still
       // begins a vowel after it (school rōmaji's anna); n' is ん before anything
-      {"kana", "かな"}, {"kanpai", "かんぱい"}, {"sanma", "さんま"}, {"konya", "こにゃ"}, {"kon'ya", "こんや"},
-      {"nn", "ん"}, {"nna", "んな"}, {"anna", "あんな"}, {"nnna", "んな"}, {"konnnichiha", "こんにちは"},
-      {"shinnyuu", "しんにゅう"}, {"nnk", "ん"}, {"n'a", "んあ"}, {"nnn", "んん"}, {"n-", "んー"},
+      {"kana", "かな"},
+      {"kanpai", "かんぱい"},
+      {"sanma", "さんま"},
+      {"konya", "こにゃ"},
+      {"kon'ya", "こんや"},
+      {"nn", "ん"},
+      {"nna", "んな"},
+      {"anna", "あんな"},
+      {"nnna", "んな"},
+      {"konnnichiha", "こんにちは"},
+      {"shinnyuu", "しんにゅう"},
+      {"nnk", "ん"},
+      {"n'a", "んあ"},
+      {"nnn", "んん"},
+      {"n-", "んー"},
       // a doubled consonant is っ, not for n
-      {"kyatto", "きゃっと"}, {"kka", "っか"}, {"kitte", "きって"}, {"zasshi", "ざっし"}, {"matcha", "まっちゃ"},
-      {"maccha", "まっちゃ"}, {"ppa", "っぱ"}, {"kkya", "っきゃ"}, {"xxa", "っぁ"},
+      {"kyatto", "きゃっと"},
+      {"kka", "っか"},
+      {"kitte", "きって"},
+      {"zasshi", "ざっし"},
+      {"matcha", "まっちゃ"},
+      {"maccha", "まっちゃ"},
+      {"ppa", "っぱ"},
+      {"kkya", "っきゃ"},
+      {"xxa", "っぁ"},
       // - is the long mark
       {"ra-men", "らーめん"},
       // a pending n at the end is ん; any other pending letter is dropped
-      {"mikan", "みかん"}, {"mik", "み"}, {"miky", "み"}, {"mish", "み"}, {"mixt", "み"},
+      {"mikan", "みかん"},
+      {"mik", "み"},
+      {"miky", "み"},
+      {"mish", "み"},
+      {"mixt", "み"},
       // upper case is lower case
-      {"MIRA", "みら"}, {"Kyatto", "きゃっと"}, {"NN", "ん"}, {"ShI", "し"},
+      {"MIRA", "みら"},
+      {"Kyatto", "きゃっと"},
+      {"NN", "ん"},
+      {"ShI", "し"},
       // letters no kana begins with, and spellings that cannot go on
-      {"q", ""}, {"qa", "あ"}, {"vu", "う"}, {"kqa", "あ"}, {"kya1", "きゃ"}, {"shk", ""}, {"'", ""},
+      {"q", ""},
+      {"qa", "あ"},
+      {"vu", "う"},
+      {"kqa", "あ"},
+      {"kya1", "きゃ"},
+      {"shk", ""},
+      {"'", ""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.letters);
@@ -106,9 +172,10 @@ TEST(RomajiTest, OnlyLettersDashAndApostropheAreRomaji) {
 
 // Every kana a spelling gives is one the name keyboard's own keys type, but the long mark.
 TEST(RomajiTest, EveryKanaIsTypedByTheKeyboardsKeys) {
-  const char* const beginnings[] = {"",   "k",  "s",  "t",  "n",  "h",  "m",  "y",  "r",  "w",  "g",  "z",  "d",
-                                    "b",  "p",  "c",  "f",  "j",  "sh", "ch", "ts", "x",  "l",  "ky", "sy", "ty",
-                                    "cy", "ny", "hy", "my", "ry", "gy", "zy", "jy", "dy", "by", "py", "xy", "ly"};
+  const char* const beginnings[] = {"",   "k",  "s",  "t",  "n",  "h",  "m",  "y",  "r",  "w",
+                                    "g",  "z",  "d",  "b",  "p",  "c",  "f",  "j",  "sh", "ch",
+                                    "ts", "x",  "l",  "ky", "sy", "ty", "cy", "ny", "hy", "my",
+                                    "ry", "gy", "zy", "jy", "dy", "by", "py", "xy", "ly"};
   int kanaSeen = 0;
   for (const char* beginning : beginnings)
     for (char vowel : std::string("aiueo")) {
@@ -116,7 +183,8 @@ TEST(RomajiTest, EveryKanaIsTypedByTheKeyboardsKeys) {
       std::string kana;
       for (char letter : std::string(beginning) + vowel) kana += TypeRomaji(input, letter);
       for (std::size_t at = 0; at < kana.size(); at += 2, ++kanaSeen)
-        EXPECT_FALSE(KeysTyping(kana.substr(at, 2)).empty()) << beginning << vowel << ": " << cp932::ToUtf8(kana);
+        EXPECT_FALSE(KeysTyping(kana.substr(at, 2)).empty())
+            << beginning << vowel << ": " << cp932::ToUtf8(kana);
     }
   EXPECT_GT(kanaSeen, 200);
   RomajiInput input;

@@ -108,8 +108,9 @@ TEST_F(ScreenTest, PaintAreaPaintsExactlyTheRegionItStartsIn) {
     int x, y;
     bool startOnBorder;
   };
-  const Case cases[] = {{5, 10, 3, 320, 200, false}, {30, 10, 3, 0, 0, false}, {45, 3, 3, 639, 399, false},
-                        {60, 2, 3, 17, 9, false}, {20, 0, 15, 100, 300, false}, {35, 7, 0, 321, 1, false},
+  const Case cases[] = {{5, 10, 3, 320, 200, false},  {30, 10, 3, 0, 0, false},
+                        {45, 3, 3, 639, 399, false},  {60, 2, 3, 17, 9, false},
+                        {20, 0, 15, 100, 300, false}, {35, 7, 0, 321, 1, false},
                         {10, 4, 3, 50, 50, true}};
   uint32_t random = 12345;
   const auto next = [&random] { return random = random * 1103515245u + 12345u, random >> 16; };
@@ -117,12 +118,16 @@ TEST_F(ScreenTest, PaintAreaPaintsExactlyTheRegionItStartsIn) {
     for (int y = 0; y < screen::height; ++y)
       for (int x = 0; x < screen::width; ++x) {
         const auto other = int16_t(next() % 16);
-        FillBox(x, y, x, y, next() % 100 < unsigned(c.borderPercent) ? c.border : other == c.border ? int16_t(1) : other);
+        FillBox(x, y, x, y,
+                next() % 100 < unsigned(c.borderPercent) ? c.border
+                : other == c.border                      ? int16_t(1)
+                                                         : other);
       }
     // The start itself, and a plus around it so that a large region usually opens from it.
     for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
       if (c.x + dx >= 0 && c.x + dx < screen::width && c.y + dy >= 0 && c.y + dy < screen::height)
-        FillBox(c.x + dx, c.y + dy, c.x + dx, c.y + dy, c.startOnBorder && dx == 0 && dy == 0 ? c.border : int16_t(c.border == 5 ? 6 : 5));
+        FillBox(c.x + dx, c.y + dy, c.x + dx, c.y + dy,
+                c.startOnBorder && dx == 0 && dy == 0 ? c.border : int16_t(c.border == 5 ? 6 : 5));
     const auto& pixels = device::Screen().pixels;
     std::vector<uint8_t> expected(pixels.begin(), pixels.end());
     std::vector<bool> seen(expected.size());
@@ -134,25 +139,30 @@ TEST_F(ScreenTest, PaintAreaPaintsExactlyTheRegionItStartsIn) {
       const int neighbours[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
       for (const auto& [nx, ny] : neighbours) {
         const int n = ny * screen::width + nx;
-        if (nx < 0 || nx >= screen::width || ny < 0 || ny >= screen::height || seen[n] || expected[n] == c.border) continue;
+        if (nx < 0 || nx >= screen::width || ny < 0 || ny >= screen::height || seen[n] ||
+            expected[n] == c.border)
+          continue;
         seen[n] = true;
         queue.push_back(n);
       }
     }
     for (int i : queue) expected[i] = uint8_t(c.paint);
     PaintArea(c.x, c.y, c.paint, c.border);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin())) << c.borderPercent << "% border, from " << c.x << "," << c.y;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin()))
+        << c.borderPercent << "% border, from " << c.x << "," << c.y;
     if (c.startOnBorder) {
       EXPECT_TRUE(queue.empty());
     } else {
-      EXPECT_GT(queue.size(), c.borderPercent < 40 ? 10000u : 4u) << c.borderPercent << "%: a region worth filling";
+      EXPECT_GT(queue.size(), c.borderPercent < 40 ? 10000u : 4u)
+          << c.borderPercent << "%: a region worth filling";
     }
   }
 }
 
 std::vector<uint8_t> SolidBlock(int width, int height, int colour) {
   int bytes = (width + 7) / 8;
-  std::vector<uint8_t> block{uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8)};
+  std::vector<uint8_t> block{uint8_t(width), uint8_t(width >> 8), uint8_t(height),
+                             uint8_t(height >> 8)};
   for (int row = 0; row < height; ++row)
     for (int plane = 0; plane < 4; ++plane)
       for (int b = 0; b < bytes; ++b) block.push_back((colour >> plane & 1) != 0 ? 0xFF : 0x00);
@@ -166,7 +176,8 @@ TEST_F(ScreenTest, FarOffCoordinatesAreClippedNotWalked) {
   DrawBox(-2000000000, -2000000000, 2000000000, 100, 5);
   EXPECT_EQ(Pixel(10, 100), 5);
   EXPECT_EQ(CountColour(5), 640);  // only the bottom edge is on the screen
-  EXPECT_EQ(FailureCode([] { PutImage(2147483647 - 4, 0, SolidBlock(8, 8, 4)); }), failure::badArgument);
+  EXPECT_EQ(FailureCode([] { PutImage(2147483647 - 4, 0, SolidBlock(8, 8, 4)); }),
+            failure::badArgument);
 }
 
 TEST_F(ScreenTest, PutImageReplacesItsRectangleAndEachPlaneIsOneBit) {
@@ -182,8 +193,8 @@ TEST_F(ScreenTest, PutImageReplacesItsRectangleAndEachPlaneIsOneBit) {
 
 // Width 10 (two bytes a plane, the second one partly used), two rows: indices 0 to 9, then 15 to 6.
 TEST_F(ScreenTest, PutImageAndDecodeImageBlockReadPlaneKAsBitKLeftmostPixelHighest) {
-  const std::vector<uint8_t> block = {10,   0,    2,    0,    0x55, 0x40, 0x33, 0x00, 0x0F, 0x00, 0x00, 0xC0,
-                                      0xAA, 0x80, 0xCC, 0xC0, 0xF0, 0xC0, 0xFF, 0x00};
+  const std::vector<uint8_t> block = {10,   0,    2,    0,    0x55, 0x40, 0x33, 0x00, 0x0F, 0x00,
+                                      0x00, 0xC0, 0xAA, 0x80, 0xCC, 0xC0, 0xF0, 0xC0, 0xFF, 0x00};
   std::vector<uint8_t> expected;
   for (int i = 0; i < 10; ++i) expected.push_back(uint8_t(i));
   for (int i = 0; i < 10; ++i) expected.push_back(uint8_t(15 - i));
@@ -287,9 +298,9 @@ TEST_F(ScreenTest, PrintFormattedRightAlignsInFiveCellsAndMarksAWiderNumberWithP
   const struct {
     int number;
     const char* shown;
-  } cases[] = {{7, "    7   "},       {32767, "32767   "},  {-12, "  -12   "},   {0, "    0   "},
-               {99999, "99999   "},   {-9999, "-9999   "},  {100000, "%100000 "}, {-10000, "%-10000 "},
-               {-123456, "%-123456"}};
+  } cases[] = {{7, "    7   "},      {32767, "32767   "},  {-12, "  -12   "},
+               {0, "    0   "},      {99999, "99999   "},  {-9999, "-9999   "},
+               {100000, "%100000 "}, {-10000, "%-10000 "}, {-123456, "%-123456"}};
   for (const auto& c : cases) {
     ClearScreen(ClearKind::all);
     MoveTextCursor(10, 1);

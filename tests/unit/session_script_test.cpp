@@ -16,7 +16,8 @@ using Kind = ScriptCommand::Kind;
 
 std::vector<ScriptCommand> Parse(std::string_view line) { return device::ParseScriptLine(line, 7); }
 
-ScriptCommand Command(Kind kind, int64_t a = 0, int64_t b = 0, int64_t c = 0, std::string argument = {}) {
+ScriptCommand Command(Kind kind, int64_t a = 0, int64_t b = 0, int64_t c = 0,
+                      std::string argument = {}) {
   return {kind, 7, a, b, c, std::move(argument)};
 }
 
@@ -47,8 +48,9 @@ TEST(ParseScriptLine, EveryCommandGivesItsFields) {
   ExpectCommands("move 639 399", {Command(Kind::move, 639, 399)});
   ExpectCommands("press", {Command(Kind::press, 0)});
   ExpectCommands("release right", {Command(Kind::release, 1)});
-  ExpectCommands("click 10 20", {Command(Kind::move, 10, 20), Command(Kind::press), Command(Kind::wait, 30),
-                                 Command(Kind::release), Command(Kind::wait, 30)});
+  ExpectCommands("click 10 20",
+                 {Command(Kind::move, 10, 20), Command(Kind::press), Command(Kind::wait, 30),
+                  Command(Kind::release), Command(Kind::wait, 30)});
   ExpectCommands("shot a.png", {Command(Kind::shot, 0, 0, 0, "a.png")});
   ExpectCommands("text t.txt\r", {Command(Kind::text, 0, 0, 0, "t.txt")});
   ExpectCommands("beeps b.txt", {Command(Kind::beeps, 0, 0, 0, "b.txt")});
@@ -82,7 +84,8 @@ TEST(ParseScriptLine, ABadLineNamesItsNumberWhatIsWrongAndTheLineWithoutItsComme
       {"beeps a b", "needs one file name: beeps a b"},
       {"fail write", "needs OP CODE [N]: fail write"},
       {"fail erase 61", "OP is open, read, write or close; CODE and N are positive: fail erase 61"},
-      {"fail read 61 0", "OP is open, read, write or close; CODE and N are positive: fail read 61 0"},
+      {"fail read 61 0",
+       "OP is open, read, write or close; CODE and N are positive: fail read 61 0"},
       {"end now", "takes nothing: end now"},
   };
   for (const auto& c : cases) {

@@ -1,4 +1,5 @@
-// Our settings file: kept between runs, broken lines dropped, other keys kept, an unwritable folder said once.
+// Our settings file: kept between runs, broken lines dropped, other keys kept, an unwritable folder
+// said once.
 #include "host/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,14 @@ TEST_F(SettingsFileTest, WhatIsSetIsReadOnTheNextRunAndTheFolderIsMade) {
 }
 
 TEST_F(SettingsFileTest, BrokenLinesAreIgnoredWithOneLineAndTheNextChangeRewritesTheFile) {
-  Write("language=en\nno equals sign\n=empty key\nFullscreen=yes\nsound=o\x01" "ff\nwindow-y=12\r\n\nwindow-x=7\n");
+  Write(
+      "language=en\nno equals sign\n=empty key\nFullscreen=yes\nsound=o\x01"
+      "ff\nwindow-y=12\r\n\nwindow-x=7\n");
   testing::internal::CaptureStderr();
   SettingsFile settings(file);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "mira: the settings file " + file.string() + " has 5 broken line(s), the first line 2; they are ignored\n");
+  EXPECT_EQ(said, "mira: the settings file " + file.string() +
+                      " has 5 broken line(s), the first line 2; they are ignored\n");
   EXPECT_EQ(settings.Get("window-x"), "7");
   EXPECT_FALSE(settings.Get("sound"));
   EXPECT_FALSE(settings.Get("window-y"));
@@ -78,12 +82,15 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsIgnoredWithOneLine) {
   } cases[] = {{"a folder", ""}, {"a file too large to be settings", std::string(100 * 1024, 'x')}};
   for (const auto& c : cases) {
     std::filesystem::remove_all(file);
-    if (c.content.empty()) std::filesystem::create_directories(file);
-    else Write(c.content);
+    if (c.content.empty())
+      std::filesystem::create_directories(file);
+    else
+      Write(c.content);
     testing::internal::CaptureStderr();
     SettingsFile settings(file);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "mira: cannot read the settings file " + file.string() + "; starting with the usual settings\n")
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "mira: cannot read the settings file " +
+                                                          file.string() +
+                                                          "; starting with the usual settings\n")
         << c.what;
     EXPECT_FALSE(settings.Get("x")) << c.what;
   }

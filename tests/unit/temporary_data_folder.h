@@ -1,14 +1,14 @@
 // Test fixture: a machine as at start-up with a fresh data folder per test, removed afterwards.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "device/files.h"
 #include "tests/support/machine_test.h"
@@ -42,7 +42,8 @@ class TemporaryDataFolder : public MachineTest {
   // Every name in the folder, hidden ones included (a temporary file left behind shows here).
   std::set<std::string> Names() const {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.insert(entry.path().filename());
     return names;
   }
 
