@@ -73,8 +73,9 @@ async function PlayAGame() {
         `the block falls a row each second of the clock (rows ${block[1]}, ${row1}, ${row2}; ${at2 - at1} ms apart)`);
   const [column] = block;
   const step = await StepToLowerNeighbour(page, column);
-  // The block in a column, probed; an arrow is pressed again only while it is still falling where it was.
-  const FallingIn = (c) => async () => { const b = await FallingBlock(); return b !== null && b[0] === c; };
+  // This block in a column (no higher than first seen: the next one comes in at row 0), probed; an
+  // arrow is pressed again only while it is still falling where it was.
+  const FallingIn = (c) => async () => { const b = await FallingBlock(); return b !== null && b[0] === c && b[1] >= block[1]; };
   Check(await KeyUntil(step > 0 ? 'ArrowRight' : 'ArrowLeft', FallingIn(column + step), FallingIn(column)),
         `an arrow key moves the block to column ${column + step}`);
   Check(await KeyUntil(step > 0 ? 'ArrowLeft' : 'ArrowRight', FallingIn(column), FallingIn(column + step)),
