@@ -47,7 +47,7 @@ colours() {
   for point in "$@"; do points+=("$(at "${point%,*}" "${point#*,}")"); done
   screen_colours "${points[@]}"
 }
-any=??????  # any colour, in a pattern of colours
+any='??????'  # any colour, in a pattern of colours
 
 # Microseconds of the wall clock.
 now_micros() { echo "${EPOCHREALTIME/./}"; }
