@@ -28,7 +28,7 @@ pass_opening_screen() {
   press_until "$any $any $green $face" "$green $ring $any $any" "key Return" colours "${opening[@]}" "${menu[@]}" |
     cut -d' ' -f3-
 }
-# A click at game pixel (x, y) on the menu (its first button up) until a game shows.
+# A click on the menu's first button (shown up) until a game shows.
 start_game() {
   press_until "$black $black $any" "$any $any $face" "mousemove $(at 320 136 | tr , ' ') click 1" \
     colours "${game[@]}" 300,125 >/dev/null
@@ -135,7 +135,7 @@ start_game
 sleep 3.5  # three falls or more
 # Esc ends the game and its beeps: about two seconds after the last one the sound device is
 # closed with its thread, and the game runs on its main thread alone.
-xdotool key Escape
+press_until "$green $face" "" "key Escape" colours "${stop_dialog[@]}" >/dev/null
 threads=""
 for _ in $(seq 40); do
   threads=$(ls "/proc/$mira_pid/task" | wc -l)
