@@ -19,35 +19,30 @@ fi
 # The picture's place on the X screen, read on the menu: the box of what is not black in the
 # window (the menu's title bar is green across its width, its bottom row the work area's grey).
 # Sets place_x, place_y, place_w, place_h; waits until two shots agree.
+picture_box() {
+  shot "$work/place.png"
+  convert "$work/place.png" -crop "${win_w}x${win_h}+$win_x+$win_y" +repage -bordercolor black -border 1 -trim \
+    -format '%w %h %X %Y' info:
+}
 read_place() {
-  local last="" now=""
   read_geometry
-  for _ in $(seq 40); do
-    shot "$work/place.png"
-    now=$(convert "$work/place.png" -crop "${win_w}x${win_h}+$win_x+$win_y" +repage -bordercolor black -border 1 -trim \
-      -format '%w %h %X %Y' info:)
-    [ -n "$last" ] && [ "$now" = "$last" ] && break
-    last=$now
-    sleep 0.25
-  done
-  read -r place_w place_h place_x place_y <<<"$now"
+  read -r place_w place_h place_x place_y <<<"$(settled picture_box)"
   place_x=$((win_x + place_x - 1)) place_y=$((win_y + place_y - 1))  # less the border added
 }
 # A screen pixel (x, y) as "X,Y" on the X screen: the middle of where the picture shows it.
 at() { echo "$((place_x + (2 * $1 + 1) * place_w / 1280)),$((place_y + (2 * $2 + 1) * place_h / 800))"; }
-green=119900 face=CCCCCC pressed=AAAAAA
+green=119900 ring=FFCCAA face=CCCCCC pressed=AAAAAA
+opening=(154,204 139,204)
 menu=(300,93 300,125)
-# Return passes the opening screen (tried three times: a key typed just as the cat's cycle
-# starts over is lost), then the picture's place is read on the menu; sets menu_seen to the
-# menu's colours seen then. Not in a subshell: it sets the place.
+# The colours of game pixels where the picture is now.
+placed_colours() { read_place; colours "$@"; }
+# Return passes the opening screen, given again only while it shows (on the menu a Return shows
+# the highlight, a second one chooses); then the picture's place is read on the menu. Sets
+# menu_seen to the menu's colours seen then. Not in a subshell: it sets the place.
 pass_opening_screen() {
-  for _ in 1 2 3; do
-    xdotool key Return
-    sleep 1
-    read_place
-    menu_seen=$(wait_for_colours 2 "$green $face" "${menu[@]}")
-    [ "$menu_seen" = "$green $face" ] && break
-  done
+  menu_seen=$(press_until "$any $any $green $face" "$green $ring $any $any" "key Return" \
+                placed_colours "${opening[@]}" "${menu[@]}" | cut -d' ' -f3-)
+  read_place
 }
 
 # unsharp SCREEN.png SHOT.png Y0 Y1: the output pixels showing screen rows Y0..Y1 whose colour is
@@ -103,14 +98,12 @@ else
   check "F10 writes the screen for the crispness check" "a file" "none"
 fi
 # The pointer maps through the fit: a press on the first button shows it sunken.
-xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" mousedown 1
-check "a press on the menu's first button shows it sunken" "$pressed" "$(wait_for_colours 3 "$pressed" 300,125)"
+check "a press on the menu's first button shows it sunken" "$pressed" \
+  "$(press_until "$pressed" "$face" "mouseup 1 mousemove $(at 320 136 | tr , ' ') mousedown 1" colours 300,125)"
 xdotool mouseup 1
 # Out of fullscreen, a window resized to 1000x700 shows the screen at its full width.
-xdotool key F11
-for _ in $(seq 30); do read_geometry; [ "$win_w" != 1366 ] && break; sleep 0.1; done
-xdotool windowsize "$mira_window" 1000 700
-for _ in $(seq 30); do read_geometry; [ "$win_w" = 1000 ] && break; sleep 0.1; done
+toggle_fullscreen 1366x768 "!(1366x768)"
+press_until "1000x*" "" "windowsize $mira_window 1000 700" window_size >/dev/null
 read_place
 check "a 1000x700 window: the screen 1000x625, centred" "1000x625+$win_x+$((win_y + 37))" "${place_w}x${place_h}+$place_x+$place_y"
 kill -TERM "$mira_pid"

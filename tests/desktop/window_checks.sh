@@ -37,35 +37,95 @@ for name in mira.dat NUM1TO9.PAT NYAN.PAT; do
   if [ -f "$source/data/$name" ]; then cp "$source/data/$name" "$work/data/"; else echo "note: data/$name is missing"; fi
 done
 
-# The colours of game pixels in a fresh shot, on one line.
+# The colours (RRGGBB) of X screen pixels "X,Y" in a fresh shot, on one line; of game pixels.
+screen_colours() {
+  shot "$work/now.png"
+  pixels "$work/now.png" "$@" | tr '\n' ' ' | sed 's/ $//'
+}
 colours() {
   local points=() point
   for point in "$@"; do points+=("$(at "${point%,*}" "${point#*,}")"); done
-  shot "$work/now.png"
-  pixels "$work/now.png" "${points[@]}" | tr '\n' ' ' | sed 's/ $//'
+  screen_colours "${points[@]}"
 }
+any='??????'  # any colour, in a pattern of colours
 
-# screenshot_in FOLDER: presses F10 and prints the picture that appears in the folder within
-# three seconds, or nothing.
-screenshot_in() {
-  local picture=""
-  xdotool key F10
-  for _ in $(seq 30); do
-    picture=$(ls "$1"/mira-*.png 2>/dev/null | head -n 1)
-    [ -n "$picture" ] && break
-    sleep 0.1
-  done
-  echo "$picture"
-}
+# Microseconds of the wall clock.
+now_micros() { echo "${EPOCHREALTIME/./}"; }
 
-# wait_for_colours SECONDS EXPECTED POINT...: polls the screen; prints what it saw last.
-wait_for_colours() {
-  local seconds=$1 expected=$2 seen=""
+# wait_until SECONDS PATTERN PROBE...: runs the command PROBE... until what it prints matches the
+# glob PATTERN, at most SECONDS (a decimal); prints what it printed last, status 0 once it matched.
+wait_until() {
+  local pattern=$2 seen="" end
+  end=$(($(now_micros) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
   shift 2
-  for _ in $(seq $((seconds * 4))); do
-    seen=$(colours "$@")
-    [ "$seen" = "$expected" ] && break
-    sleep 0.25
+  for (( ; ; )); do
+    seen=$("$@")
+    # shellcheck disable=SC2053  # a glob on purpose
+    if [[ $seen == $pattern ]]; then echo "$seen"; return 0; fi
+    [ "$(now_micros)" -ge "$end" ] && break
+    sleep 0.2
   done
   echo "$seen"
+  return 1
+}
+# settled PROBE...: what the command PROBE... prints once two runs 0.3 s apart agree (5 s at most).
+settled() {
+  local last now
+  last=$("$@")
+  for _ in $(seq 16); do
+    sleep 0.3
+    now=$("$@")
+    [ "$now" = "$last" ] && break
+    last=$now
+  done
+  echo "$last"
+}
+# wait_for_colours SECONDS EXPECTED POINT...: until the game pixels show EXPECTED.
+wait_for_colours() { wait_until "$1" "$2" colours "${@:3}"; }
+
+# press_until EXPECTED STILL INPUT PROBE...: gives INPUT (xdotool's arguments, in one string)
+# until what PROBE... prints matches the glob EXPECTED: 3 s for the first try, 3 s more for each
+# next (a machine that is slow to show is given longer), 20 s in all. An input can be
+# lost on a slow machine (the opening screen loses a key typed just as the cat's cycle starts
+# over; a screen still busy misses a click). An input that would act again where it lands (a
+# second Return on the menu chooses, F11 turns fullscreen off again, an arrow moves the block on)
+# gives STILL, the pattern of what it is given on: it is given again only once the probe prints
+# that, so an input that was taken but is slow to show is never doubled. An empty STILL: the
+# input changes nothing a second time. Prints what the probe printed last; status 0 once it showed.
+press_until() {
+  local expected=$1 still=$2 input=$3 seen="" end try=3
+  shift 3
+  end=$(($(now_micros) + 20000000))
+  # shellcheck disable=SC2086  # the input is xdotool's arguments
+  xdotool $input
+  until seen=$(wait_until "$try" "$expected" "$@"); do
+    [ "$(now_micros)" -ge "$end" ] && { echo "$seen"; return 1; }
+    # shellcheck disable=SC2053
+    if [ -z "$still" ] || [[ $seen == $still ]]; then
+      echo "note: given again ($input): the screen still showed what it was given on" >&2
+      # shellcheck disable=SC2086
+      xdotool $input
+      try=$((try + 3))
+    fi
+  done
+  echo "$seen"
+}
+
+# The first picture in the folder $1, or "none".
+first_picture() { ls "$1"/mira-*.png 2>/dev/null | head -n 1 | grep . || echo none; }
+# screenshot_in FOLDER: presses F10 until a picture appears in the folder (pressed again only
+# while none has); prints it, or nothing.
+screenshot_in() {
+  local picture
+  picture=$(press_until "*.png" none "key F10" first_picture "$1")
+  [ "$picture" = none ] || echo "$picture"
+}
+
+# The window's size, read afresh: WIDTHxHEIGHT.
+window_size() { read_geometry; echo "${win_w}x${win_h}"; }
+# toggle_fullscreen FROM TO: F11 until the window is TO (WIDTHxHEIGHT patterns), given again only
+# while it is still FROM; then the window's place is read again.
+toggle_fullscreen() {
+  press_until "$2" "$1" "key F11" window_size >/dev/null
+  read_geometry
 }

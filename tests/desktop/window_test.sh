@@ -19,17 +19,19 @@ green=119900 ring=FFCCAA face=CCCCCC pressed=AAAAAA work_area=EEEEEE black=00000
 opening=(154,204 139,204)
 menu=(300,93 300,125)
 stop_dialog=(300,141 300,173)
+# Two pixels of the well's black edge: a game is on.
+game=(127,63 320,288)
 
-# Return passes the opening screen; prints the menu's colours seen then. Tried three times:
-# a key typed just as the cat's cycle starts over is taken by the cycle and lost.
+# Return passes the opening screen; prints the menu's colours seen then. Given again only while
+# the opening screen shows: on the menu a Return shows the highlight, a second one chooses.
 pass_opening_screen() {
-  local seen=""
-  for _ in 1 2 3; do
-    xdotool key Return
-    seen=$(wait_for_colours 3 "$green $face" "${menu[@]}")
-    [ "$seen" = "$green $face" ] && break
-  done
-  echo "$seen"
+  press_until "$any $any $green $face" "$green $ring $any $any" "key Return" colours "${opening[@]}" "${menu[@]}" |
+    cut -d' ' -f3-
+}
+# A click on the menu's first button (shown up) until a game shows.
+start_game() {
+  press_until "$black $black $any" "$any $any $face" "mousemove $(at 320 136 | tr , ' ') click 1" \
+    colours "${game[@]}" 300,125 >/dev/null
 }
 
 # The falling block of a game: "row R column C" of the one digit in rows 0-5 of the well, or
@@ -50,16 +52,7 @@ block_cell() {
   echo "${blocks:-no block}"
 }
 # wait_for_block SECONDS PATTERN: polls block_cell until it matches the glob; prints the last seen.
-wait_for_block() {
-  local seconds=$1 pattern=$2 seen=""
-  for _ in $(seq $((seconds * 4))); do
-    seen=$(block_cell)
-    # shellcheck disable=SC2053  # a glob on purpose
-    [[ $seen == $pattern ]] && break
-    sleep 0.25
-  done
-  echo "$seen"
-}
+wait_for_block() { wait_until "$1" "$2" block_cell; }
 
 start_xvfb 1920x1080 || exit 1
 have_wm=no
@@ -89,8 +82,8 @@ stripe=$(pixels "$work/menu.png" "$((win_x + 8)),$win_y" "$((win_x + 8)),$((win_
   "$((win_x + 8)),$((win_y + 16 * scale))" "$((win_x + win_w - 1)),$((win_y + 4))" | tr '\n' ' ' | sed 's/ $//')
 check "title bar: colour 1, $((16 * scale)) pixels high, full width" "$green $green $work_area $green" "$stripe"
 
-xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" mousedown 1
-check "the pressed menu button shows sunken" "$pressed" "$(wait_for_colours 3 "$pressed" 300,125)"
+check "the pressed menu button shows sunken" "$pressed" \
+  "$(press_until "$pressed" "$face" "mouseup 1 mousemove $(at 320 136 | tr , ' ') mousedown 1" colours 300,125)"
 xdotool mouseup 1
 sleep 0.5
 
@@ -99,33 +92,30 @@ xdotool key F12
 sleep 0.5
 [ "$(colours "${stop_dialog[@]}")" = "$green $face" ] && after_f12="the STOP dialog" || after_f12="no STOP dialog"
 check "F12 is not the STOP key" "no STOP dialog" "$after_f12"
-xdotool key ctrl+c
-check "the STOP key (Ctrl+C) opens the STOP dialog" "$green $face" "$(wait_for_colours 3 "$green $face" "${stop_dialog[@]}")"
+check "the STOP key (Ctrl+C) opens the STOP dialog" "$green $face" \
+  "$(press_until "$green $face $any $any" "$any $any $black $black" "key ctrl+c" colours "${stop_dialog[@]}" "${game[@]}" |
+     cut -d' ' -f1-2)"
 
 picture=$(screenshot_in "$work/home/Bilder")
 if [ -n "$picture" ]; then
   check "F10 writes a 640x400 picture of the screen" "640x400 $green $green $face" \
     "$(identify -format '%wx%h' "$picture") $(pixels "$picture" 8,8 300,141 300,173 | tr '\n' ' ' | sed 's/ $//')"
   check "the title says where the picture went" "$title - $picture" "$(xdotool getwindowname "$mira_window")"
-  sleep 2.3
-  check "two seconds later the title is the game's again" "$title" "$(xdotool getwindowname "$mira_window")"
+  check "two seconds later the title is the game's again" "$title" "$(wait_until 5 "$title" xdotool getwindowname "$mira_window")"
 else
   check "F10 writes a picture into the folder user-dirs.dirs names" "a file" "none"
 fi
 export XDG_PICTURES_DIR="$work/pictures"  # which wins over user-dirs.dirs, for the runs below
 
 if [ "$have_wm" = yes ]; then
-  xdotool key F11
-  for _ in $(seq 30); do read_geometry; [ "$win_w" = 1920 ] && break; sleep 0.1; done
+  toggle_fullscreen 1280x800 1920x1080
   check "F11 makes the window fill the screen" "1920x1080" "${win_w}x${win_h}"
-  sleep 0.5
-  # 2x would fill 74% of the height: the full height, 1728x1080 at 16:10, centred, black beside.
-  shot "$work/full.png"
-  check "fullscreen: the picture the full height, centred, black bands beside" \
-    "$green $black $green $black $work_area" \
-    "$(pixels "$work/full.png" 96,10 95,10 1823,10 1824,10 100,1079 | tr '\n' ' ' | sed 's/ $//')"
-  xdotool key F11
-  for _ in $(seq 30); do read_geometry; [ "$win_w" = 1280 ] && break; sleep 0.1; done
+  # 2x would fill 74% of the height: the full height, 1728x1080 at 16:10, centred, black beside
+  # (once the game has drawn the new size).
+  full="$green $black $green $black $work_area"
+  check "fullscreen: the picture the full height, centred, black bands beside" "$full" \
+    "$(wait_until 5 "$full" screen_colours 96,10 95,10 1823,10 1824,10 100,1079)"
+  toggle_fullscreen 1920x1080 1280x800
   check "F11 again gives the window back" "1280x800" "${win_w}x${win_h}"
 fi
 
@@ -141,12 +131,12 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_mira "$mira" "$wo
   exit 1
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 pass_opening_screen >/dev/null
-xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
-sleep 3.5
+start_game
+sleep 3.5  # three falls or more
 # Esc ends the game and its beeps: about two seconds after the last one the sound device is
 # closed with its thread, and the game runs on its main thread alone (and on those a sanitizer's
 # runtime adds: MIRA_TEST_RUNTIME_THREADS, one for ThreadSanitizer's).
-xdotool key Escape
+press_until "$green $face" "" "key Escape" colours "${stop_dialog[@]}" >/dev/null
 alone=$((1 + ${MIRA_TEST_RUNTIME_THREADS:-0}))
 threads=""
 for _ in $(seq 40); do
@@ -180,17 +170,16 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/muted.raw" start_mira "$mira" "$wo
   exit 1
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 pass_opening_screen >/dev/null
-xdotool key F9
-sleep 0.3
-check "F9: the title says the beep is off" "$title (音なし)" "$(xdotool getwindowname "$mira_window")"
-xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
-sleep 3.5
+# F9 is a switch: given again only while the title still says what it said before.
+check "F9: the title says the beep is off" "$title (音なし)" \
+  "$(press_until "$title (音なし)" "$title" "key F9" xdotool getwindowname "$mira_window")"
+start_game
+sleep 3.5  # three falls or more
 check "F9: a game plays no beep" 0 "$(sound_runs "$work/muted.raw")"
 check "F9 is kept for the next runs" "sound=off" "$(grep '^sound=' "$settings")"
-xdotool key F9
-sleep 3.5
-check "F9 again: the title is the game's" "$title" "$(xdotool getwindowname "$mira_window")"
-check "F9 again: the game beeps" yes "$([ "$(sound_runs "$work/muted.raw")" -gt 0 ] && echo yes || echo no)"
+check "F9 again: the title is the game's" "$title" \
+  "$(press_until "$title" "$title (音なし)" "key F9" xdotool getwindowname "$mira_window")"
+check "F9 again: the game beeps" yes "$(wait_until 5 "[1-9]*" sound_runs "$work/muted.raw" >/dev/null && echo yes || echo no)"
 kill -TERM "$mira_pid"
 wait_for_exit 10 >/dev/null
 
@@ -203,19 +192,20 @@ if [ "$have_wm" = yes ]; then
     exit 1
   xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
   pass_opening_screen >/dev/null
-  xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
-  sleep 2.5
-  xdotool windowminimize "$mira_window"
+  start_game
+  sleep 2.5  # two falls or more
+  # Minimised once the window manager has unmapped it; a beep under way meanwhile has ended.
+  press_until "*IsUnMapped*" "" "windowminimize $mira_window" xwininfo -id "$mira_window" >/dev/null
   sleep 0.5
   falls=$(sound_runs "$work/minimised.raw")
   sleep 5
   check "a minimised window: no block falls for 5 s" "$falls" "$(sound_runs "$work/minimised.raw")"
   minimised_sound=$(cksum <"$work/minimised.raw")
   xdotool windowactivate "$mira_window"
-  sleep 3
-  went_on=no
-  [ "$(cksum <"$work/minimised.raw")" != "$minimised_sound" ] && [ "$(sound_runs "$work/minimised.raw")" -gt 0 ] && went_on=yes
-  check "the window back: the game goes on" yes "$went_on"
+  went_on() {
+    [ "$(cksum <"$work/minimised.raw")" != "$minimised_sound" ] && [ "$(sound_runs "$work/minimised.raw")" -gt 0 ] && echo yes || echo no
+  }
+  check "the window back: the game goes on" yes "$(wait_until 6 yes went_on)"
   kill -TERM "$mira_pid"
   wait_for_exit 10 >/dev/null
 fi
@@ -225,7 +215,7 @@ fi
 start_mira "$mira" "$work/mira3.log" --data-dir "$work/data" || exit 1
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 pass_opening_screen >/dev/null
-xdotool mousemove "$(at 320 136 | cut -d, -f1)" "$(at 320 136 | cut -d, -f2)" click 1
+start_game
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 wait_for_block 5 "row ? column ?" >/dev/null
 xdotool key space
@@ -237,13 +227,15 @@ check "Space holds the falling block where it was" "$block" "$(block_cell)"
 xdotool key space
 column=${block##* }
 if [ "$column" -gt 1 ]; then moves="Left:$((column - 1)) Right:$column"; else moves="Right:2 Left:1"; fi
+# Each arrow given again only while the block is still seen in the column it was in.
 for move in $moves; do
-  xdotool key "${move%:*}"
   check "${move%:*} moves the block to column ${move#*:}" "column ${move#*:}" \
-    "$(wait_for_block 2 "row ? column ${move#*:}" | sed 's/^row . //')"
+    "$(press_until "row ? column ${move#*:}" "row ? column $column" "key ${move%:*}" block_cell | sed 's/^row . //')"
+  column=${move#*:}
 done
-xdotool key Escape
-check "Esc ends the game with the game-over box" "$green $face" "$(wait_for_colours 3 "$green $face" "${stop_dialog[@]}")"
+# A second Esc on the box changes nothing.
+check "Esc ends the game with the game-over box" "$green $face" \
+  "$(press_until "$green $face" "" "key Escape" colours "${stop_dialog[@]}")"
 kill -TERM "$mira_pid"
 wait_for_exit 10 >/dev/null
 
@@ -251,29 +243,25 @@ wait_for_exit 10 >/dev/null
 # file is ignored with one line on stderr and rewritten whole on the next change.
 if [ "$have_wm" = yes ]; then
   start_mira "$mira" "$work/mira5.log" --data-dir "$work/data" || exit 1
-  xdotool windowsize "$mira_window" 900 600 windowmove "$mira_window" 100 150
-  sleep 0.5
-  read_geometry
-  placed="$win_x,$win_y ${win_w}x${win_h}"
-  xdotool key F11
-  for _ in $(seq 30); do read_geometry; [ "$win_w" = 1920 ] && break; sleep 0.1; done
+  place() { read_geometry; echo "$win_x,$win_y ${win_w}x${win_h}"; }
+  # Where the window manager puts it, frame and all, once it stays put there.
+  press_until "*900x600" "" "windowsize $mira_window 900 600 windowmove $mira_window 100 150" place >/dev/null
+  placed=$(settled place)
+  toggle_fullscreen 900x600 1920x1080
   kill -TERM "$mira_pid"
   wait_for_exit 10 >/dev/null
   start_mira "$mira" "$work/mira6.log" --data-dir "$work/data" || exit 1
   check "fullscreen is kept for the next run" "1920x1080" "${win_w}x${win_h}"
-  xdotool key F11
-  for _ in $(seq 30); do read_geometry; [ "$win_w" = 900 ] && break; sleep 0.1; done
-  sleep 0.3
-  read_geometry
-  check "and the window's size and place from before" "$placed" "$win_x,$win_y ${win_w}x${win_h}"
+  toggle_fullscreen 1920x1080 900x600
+  check "and the window's size and place from before" "$placed" "$(wait_until 3 "$placed" place)"
   kill -TERM "$mira_pid"
   wait_for_exit 10 >/dev/null
   printf 'fullscreen\0=yes\n\377\376 not settings\nFULLSCREEN=yes\n' >"$settings"
   start_mira "$mira" "$work/mira7.log" --data-dir "$work/data" || exit 1
   check "a corrupted settings file is ignored" "1280x800" "${win_w}x${win_h}"
   check "with one line on stderr" 1 "$(grep -c 'settings file' "$work/mira7.log")"
-  xdotool key F11
-  for _ in $(seq 30); do grep -q '^fullscreen=yes$' "$settings" 2>/dev/null && break; sleep 0.1; done
+  toggle_fullscreen 1280x800 1920x1080
+  wait_until 3 "*fullscreen=yes*" cat "$settings" >/dev/null
   check "the next change writes it afresh" "fullscreen=yes" "$(grep -av '^window-' "$settings")"
   kill -TERM "$mira_pid"
   wait_for_exit 10 >/dev/null

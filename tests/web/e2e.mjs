@@ -5,8 +5,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
-import { black, raisedFace, pressedFace, creditsFacts, twoChoiceBoxFacts, menuFacts, rulesFacts, wellFacts,
-         digitButtonFaces, StepToLowerNeighbour } from './screen_reading.mjs';
+import { black, creditsFacts, twoChoiceBoxFacts, menuFacts, rulesFacts, wellFacts, ChosenFacts,
+         StepToLowerNeighbour } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
 
 const [siteDir, profileDir, outDir] = process.argv.slice(2);
@@ -28,6 +28,10 @@ const WellCells = () => tab.WellCells();
 // The falling block as [column, row] (the game starts with only row 6 filled).
 const FallingBlock = async () => { const block = await tab.Falling(); return block && [block.column, block.row]; };
 const ClickScreen = (x, y) => tab.ClickScreen(x, y);
+// A click at (x, y) on the screen `from` until the screen `to` shows.
+const ClickUntil = (x, y, to, from) => tab.PressUntil(() => ClickScreen(x, y), to, { still: from });
+// A key until the probe `moved` holds, pressed again only while `still` does.
+const KeyUntil = (key, moved, still) => tab.PressUntil(() => page.keyboard.press(key), moved, { still, seconds: 1 });
 
 // Runs steps with the helpers above driving another tab.
 async function On(other, steps) {
@@ -40,7 +44,7 @@ async function On(other, steps) {
   }
 }
 
-// The credits screen ends on a key.
+// The credits screen ends on a key ('a', which the menu does not take).
 const PassCredits = () => tab.PressUntil(() => page.keyboard.press('a'), menuFacts);
 
 async function OpenPage() {
@@ -69,12 +73,13 @@ async function PlayAGame() {
         `the block falls a row each second of the clock (rows ${block[1]}, ${row1}, ${row2}; ${at2 - at1} ms apart)`);
   const [column] = block;
   const step = await StepToLowerNeighbour(page, column);
-  await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
-  const moved = await WaitFor(FallingBlock, (b) => b !== null && b[0] === column + step);
-  Check(moved !== null && moved[0] === column + step, `an arrow key moves the block to column ${column + step}`);
-  await page.keyboard.press(step > 0 ? 'ArrowLeft' : 'ArrowRight');
-  const back = await WaitFor(FallingBlock, (b) => b !== null && b[0] === column);
-  Check(back !== null && back[0] === column, 'the other arrow key moves it back');
+  // This block in a column (no higher than first seen: the next one comes in at row 0), probed; an
+  // arrow is pressed again only while it is still falling where it was.
+  const FallingIn = (c) => async () => { const b = await FallingBlock(); return b !== null && b[0] === c && b[1] >= block[1]; };
+  Check(await KeyUntil(step > 0 ? 'ArrowRight' : 'ArrowLeft', FallingIn(column + step), FallingIn(column)),
+        `an arrow key moves the block to column ${column + step}`);
+  Check(await KeyUntil(step > 0 ? 'ArrowLeft' : 'ArrowRight', FallingIn(column), FallingIn(column + step)),
+        'the other arrow key moves it back');
   // Hidden (another tab over it, the screen off), the page's time stands still: no block falls.
   await SetVisibility(page, 'hidden');
   const still = await WellCells(), hidden = await FallingBlock();
@@ -83,12 +88,13 @@ async function PlayAGame() {
   await SetVisibility(page, 'visible');
   const fell = await WaitFor(FallingBlock, (b) => b !== null && hidden !== null && b[1] > hidden[1]);
   Check(fell !== null && hidden !== null && fell[1] > hidden[1], 'shown again, the block falls on');
-  await page.keyboard.press('Enter');
-  // Dropped, the block lands on the bottom row (or its column adds up to ten and empties).
-  const landed = await WaitFor(WellCells, (cells) => cells.some(([c, r]) => c === column && r === 5)
-                                                    || !cells.some(([c, r]) => c === column && r === 6));
-  Check(landed.some(([c, r]) => c === column && r === 5) || !landed.some(([c, r]) => c === column && r === 6),
-        'Return drops the block to the bottom');
+  // Dropped, the block lands on the bottom row (or its column adds up to ten and empties); Return
+  // again only while it still falls there, no lower than before (the next block comes in at row 0).
+  const Landed = (cells) => cells.some(([c, r]) => c === column && r === 5) || !cells.some(([c, r]) => c === column && r === 6);
+  const before = await FallingBlock();
+  const StillFalling = async () => { const b = await FallingBlock(); return b !== null && before !== null && b[0] === column && b[1] >= before[1]; };
+  await KeyUntil('Enter', async () => Landed(await WellCells()), StillFalling);
+  Check(Landed(await WellCells()), 'Return drops the block to the bottom');
   Check(await page.evaluate(() => Module.miraPage.beeps > 0 && Module.miraPage.audio.state !== 'closed'),
         'the fall steps beep through Web Audio');
   // Between two of the fall's beeps the audio context runs for the beep and then sleeps: each span
@@ -103,27 +109,23 @@ async function PlayAGame() {
   }));
   Check(spans.length > 0 && spans.every((states) => states.includes('suspended') && states.some((state) => state.startsWith('running'))),
         `the audio context runs for each beep and sleeps between them (${JSON.stringify(spans)})`);
-  await page.keyboard.press('Escape');
-  Check(await WaitForPixels(twoChoiceBoxFacts), 'Esc ends the game with the game-over box');
-  await ClickScreen(320, 216);  // "メニューにもどる", its second button
-  Check(await WaitForPixels(menuFacts), 'the game-over box leads back to the menu');
+  Check(await tab.PressUntil(() => page.keyboard.press('Escape'), twoChoiceBoxFacts, { still: wellFacts }),
+        'Esc ends the game with the game-over box');
+  // "メニューにもどる", its second button
+  Check(await ClickUntil(320, 216, menuFacts, twoChoiceBoxFacts), 'the game-over box leads back to the menu');
 }
 
 
-async function OpenRules() {
-  await ClickScreen(300, 168);  // "ルールをきめる", the second button
-  return WaitForPixels(rulesFacts);
-}
+// "ルールをきめる", the second button.
+const OpenRules = () => ClickUntil(300, 168, rulesFacts, menuFacts);
+
+const decided = [472, 360];  // "きめたよ"
 
 async function ChangeASetting() {
   Check(await OpenRules(), 'the second menu button opens the rules screen');
-  Check(await WaitForPixels([[...digitButtonFaces[0], pressedFace], [...digitButtonFaces[1], raisedFace]]),
-        'the delivered settings have blocks of 1 to 5');
-  await ClickScreen(480, 120);  // "１から９まで"
-  Check(await WaitForPixels([[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]]),
-        'a click chooses blocks of 1 to 9');
-  await ClickScreen(472, 360);  // "きめたよ"
-  Check(await WaitForPixels(menuFacts), '"きめたよ" saves and goes back to the menu');
+  Check(await WaitForPixels(ChosenFacts(0)), 'the delivered settings have blocks of 1 to 5');
+  Check(await ClickUntil(480, 120, ChosenFacts(1), ChosenFacts(0)), 'a click chooses blocks of 1 to 9');  // "１から９まで"
+  Check(await ClickUntil(...decided, menuFacts, ChosenFacts(1)), '"きめたよ" saves and goes back to the menu');
   // The save went through to IndexedDB at once, not only when the page is left.
   const lines = await WaitFor(SavedDataFileLines, (lines) => lines[1] === '9');
   Check(lines[1] === '9', `the browser storage holds the new mira.dat at once (seen ${JSON.stringify(lines.slice(0, 4))})`);
@@ -146,10 +148,10 @@ async function StopKeyStartsOver() {
   await page.keyboard.press('F12');
   await page.waitForTimeout(300);
   Check(await WaitForPixels(menuFacts, 1), 'F12 is not the STOP key: the menu stays');
-  await page.keyboard.press('Control+c');
-  Check(await WaitForPixels(twoChoiceBoxFacts), 'Ctrl+C opens the STOP dialog');
-  await ClickScreen(320, 216);  // "もとにもどします"
-  Check(await PassCredits(), 'the STOP dialog starts the program over');
+  Check(await tab.PressUntil(() => page.keyboard.press('Control+c'), twoChoiceBoxFacts, { still: menuFacts }),
+        'Ctrl+C opens the STOP dialog');
+  // "もとにもどします"
+  Check(await ClickUntil(320, 216, creditsFacts, twoChoiceBoxFacts) && await PassCredits(), 'the STOP dialog starts the program over');
 }
 
 // The language button: the page starts again in English, and the menu is the English menu the
@@ -183,8 +185,7 @@ async function EnglishPage() {
 
 // "おしまい" ends the program; the page says so.
 async function EndTheProgram() {
-  await ClickScreen(300, 232);
-  await page.waitForSelector('#ended', { state: 'visible', timeout: 10000 }).catch(() => {});
+  await ClickUntil(300, 232, () => page.isVisible('#ended'), menuFacts);
   Check(await page.isVisible('#ended'), '"おしまい" ends the program and the page says so');
   Check(await WaitForPixels([[320, 200, black], [5, 5, black]]), 'the ended program leaves a cleared screen');
 }
@@ -195,23 +196,21 @@ async function SettingKept() {
     window.mouseDownsSeen = 0;
     document.addEventListener('mousedown', () => ++window.mouseDownsSeen, true);
   });
-  await tab.TapScreen(300, 168);
-  Check(await WaitForPixels(rulesFacts), 'a tap on "ルールをきめる" opens the rules screen after the reload');
+  Check(await tab.PressUntil(() => tab.TapScreen(300, 168), rulesFacts, { still: menuFacts }),
+        'a tap on "ルールをきめる" opens the rules screen after the reload');
   Check(await page.evaluate(() => window.mouseDownsSeen) === 0, 'the tap came through as a touch, not as a mouse click');
-  Check(await WaitForPixels([[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]]),
-        'the setting was kept in the browser storage');
+  Check(await WaitForPixels(ChosenFacts(1)), 'the setting was kept in the browser storage');
 }
 
-const chooseOneToFive = [330, 120], chooseOneToNine = [480, 120], decided = [472, 360];
+const chooseOneToFive = [330, 120], chooseOneToNine = [480, 120];
 
-// From the menu: the rules screen, blocks of 1 to `highest`, "きめたよ".
-async function SaveSetting(highest) {
+// From the menu: the rules screen, blocks of 1 to `highest`, "きめたよ" until `leadsTo` shows
+// (the menu, or the error dialog of a save that failed).
+async function SaveSetting(highest, leadsTo = menuFacts) {
   if (!await OpenRules()) return false;
-  await ClickScreen(...(highest === 5 ? chooseOneToFive : chooseOneToNine));
   const face = highest === 5 ? 0 : 1;
-  if (!await WaitForPixels([[...digitButtonFaces[face], pressedFace], [...digitButtonFaces[1 - face], raisedFace]])) return false;
-  await ClickScreen(...decided);
-  return true;
+  if (!await tab.PressUntil(() => ClickScreen(...(highest === 5 ? chooseOneToFive : chooseOneToNine)), ChosenFacts(face))) return false;
+  return ClickUntil(...decided, leadsTo, ChosenFacts(face));
 }
 
 async function StoredHighest() { return (await SavedDataFileLines())[1]; }
@@ -244,13 +243,12 @@ async function FullStorageIsAFailedSave() {
   const before = await StoredHighest();
   const highest = before === '9' ? 5 : 9;
   await page.evaluate(() => { window.storageFull = true; });
-  Check(await SaveSetting(highest), 'the rules screen takes a new setting');
-  Check(await WaitForPixels(twoChoiceBoxFacts), 'a save into a full storage opens the error dialog');
+  Check(await SaveSetting(highest, twoChoiceBoxFacts), 'a save into a full storage opens the error dialog');
   Check(await page.evaluate(() => Module.miraStorage?.lastFailure) === 61, 'the error dialog is for a full disk (61)');
   Check(await StoredHighest() === before, 'the storage still holds the old mira.dat');
   await page.evaluate(() => { window.storageFull = false; });
-  await ClickScreen(320, 184);  // "再試行", its first button
-  Check(await WaitForPixels(menuFacts), 'the retry saves, and the rules screen goes back to the menu');
+  // "再試行", its first button
+  Check(await ClickUntil(320, 184, menuFacts, twoChoiceBoxFacts), 'the retry saves, and the rules screen goes back to the menu');
   const stored = await WaitFor(StoredHighest, (value) => value === String(highest));
   Check(stored === String(highest), `the retry stored the new mira.dat (seen ${stored})`);
 }
@@ -265,7 +263,7 @@ async function NoTemporaryFilesKept() {
   Check((await StoredKeys()).includes(leftover), 'a leftover temporary file is planted in the storage');
   await page.reload();
   Check(await PassCredits(), 'the page starts with the leftover in its storage');
-  Check(await SaveSetting(9) && await WaitForPixels(menuFacts), 'a save goes back to the menu');
+  Check(await SaveSetting(9), 'a save goes back to the menu');
   const keys = await StoredKeys();
   Check(keys.length > 0 && keys.every((key) => !key.split('/').pop().startsWith('.')),
         `the storage keeps no temporary file (seen ${JSON.stringify(keys)})`);
@@ -290,19 +288,15 @@ async function LostDataFileIsMissing() {
   await stored.DeleteStored(page, stored.dataFile);
   await page.goto(url);
   Check(await WaitForPixels(creditsFacts, 15), 'the page starts without mira.dat in its storage');
-  let dialog = false;
-  for (let attempt = 0; attempt < 5 && !dialog; ++attempt) {
-    await page.keyboard.press('a');
-    dialog = await WaitForPixels(twoChoiceBoxFacts, 3);
-  }
-  Check(dialog, 'past the credits, the missing mira.dat opens the error dialog');
+  Check(await tab.PressUntil(() => page.keyboard.press('a'), twoChoiceBoxFacts),
+        'past the credits, the missing mira.dat opens the error dialog');
   Check(await stored.StoredEntry(page, stored.dataFile) === null, 'the page did not fill the lost mira.dat in again');
   await ClickScreen(320, 184);  // "再試行"
   await page.waitForTimeout(500);
   Check(await WaitForPixels(twoChoiceBoxFacts, 2), 'a retry while it is still missing opens the dialog again');
   await stored.PutStoredEntry(page, stored.dataFile, kept);
-  await ClickScreen(320, 184);
-  Check(await WaitForPixels(menuFacts), 'the retry finds mira.dat put back into the storage and goes on to the menu');
+  Check(await ClickUntil(320, 184, menuFacts, twoChoiceBoxFacts),
+        'the retry finds mira.dat put back into the storage and goes on to the menu');
 }
 
 // What a tab's document says of its visibility, as the browser changes it when another tab comes
@@ -342,11 +336,11 @@ async function TwoTabs() {
   // The second tab's next save does not get there (its error dialog waits for the player); then
   // the first tab saves, later.
   await second.page.evaluate(() => { window.storageFull = true; });
-  Check(await On(second, async () => await SaveSetting(Number(read)) && await WaitForPixels(twoChoiceBoxFacts)),
+  Check(await On(second, () => SaveSetting(Number(read), twoChoiceBoxFacts)),
         'a save in the second tab into a full storage waits in the error dialog');
   await second.page.evaluate(() => { window.storageFull = false; });
   await SetVisibility(first, 'visible');  // the player comes back to the first tab
-  Check(await SaveSetting(Number(other)) && await WaitForPixels(menuFacts), 'the first tab saves a setting of its own');
+  Check(await SaveSetting(Number(other)), 'the first tab saves a setting of its own');
   await HideTab(second.page);
   await second.page.close();
   await page.waitForTimeout(500);
@@ -384,9 +378,8 @@ async function RefusedStorage() {
       await page.goto(url);
       Check(await WaitForPixels(creditsFacts, 15), `${how}: the credits screen is shown`);
       Check(await page.isVisible('#storage'), `${how}: the page says that it cannot keep its data`);
-      Check(await PassCredits() && await SaveSetting(9) && await WaitForPixels(menuFacts),
-            `${how}: a save goes back to the menu, and the game plays on`);
-      Check(await SaveSetting(5) && await WaitForPixels(menuFacts), `${how}: a second save too`);
+      Check(await PassCredits() && await SaveSetting(9), `${how}: a save goes back to the menu, and the game plays on`);
+      Check(await SaveSetting(5), `${how}: a second save too`);
     });
     refusing.name = how;
     refusing.CheckNoErrors();
@@ -408,8 +401,7 @@ await Run(async () => {
   Check(await PassCredits(), 'a key leads to the main menu again');
   await SettingKept();
   await page.screenshot({ path: path.join(outDir, 'rules.png') });
-  await ClickScreen(472, 360);  // "きめたよ"
-  Check(await WaitForPixels(menuFacts), 'the rules screen goes back to the menu');
+  Check(await ClickUntil(...decided, menuFacts, ChosenFacts(1)), 'the rules screen goes back to the menu');
   await IdleMenuDrawsNothing();
   await StopKeyStartsOver();
   await EnglishPage();

@@ -5,7 +5,7 @@
 // controller has been used.
 // usage: node gamepad.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
-import { menuFacts, titleGreen } from './screen_reading.mjs';
+import { creditsFacts, menuHighlightFacts, menuPlainFacts, titleGreen, wellFacts } from './screen_reading.mjs';
 
 const [siteDir, profileDir] = process.argv.slice(2);
 const url = await Serve(siteDir);
@@ -185,9 +185,13 @@ await Run(async () => {
   Check(burstReads <= 2, `no controller: the controllers are read only as a burst begins (${burstReads} reads in 3.5 s)`);
 
   await Connect(true);
-  Check(await tab.PressUntil(() => Tap(south), menuFacts), 'the south button passes the credits to the menu');
-  await Tap(south);  // shows the highlight on the first button
-  await tab.StartGame(() => Tap(south));  // chooses it: a game
+  // On the menu the button acts: the first press shows the highlight, the next chooses. So each
+  // is pressed again only while the screen before it still shows.
+  Check(await tab.PressUntil(() => Tap(south), menuPlainFacts, { still: creditsFacts }),
+        'the south button passes the credits to the menu');
+  Check(await tab.PressUntil(() => Tap(south), menuHighlightFacts, { still: menuPlainFacts }),
+        'the south button shows the highlight on the first menu button');
+  await tab.StartGame(() => Tap(south), menuHighlightFacts);  // chooses it: a game
   const column = await WaitFor(BlockColumn, (column) => column !== 0, 8);
   Check(column !== 0, `the south button starts a game from the menu (a block falls in column ${column})`);
   const step = column < 4 ? right : left, next = column < 4 ? column + 1 : column - 1, wall = column < 4 ? 6 : 1;
@@ -195,8 +199,7 @@ await Run(async () => {
   Check(await WaitFor(BlockColumn, (c) => c === next, 0.3) === next, `the d-pad moves the block to column ${next}`);
   Check(await WaitFor(BlockColumn, (c) => c === wall, 1.5) === wall, `held, it repeats: the block goes on to column ${wall}`);
   await Button(step, false);
-  await Tap(start);
-  Check(await tab.WaitForPixels([[300, 141, titleGreen]], 3), 'Start is the STOP key: the STOP dialog');
+  Check(await tab.PressUntil(() => Tap(start), [[300, 141, titleGreen]], { still: wellFacts }), 'Start is the STOP key: the STOP dialog');
 
   await Connect(false);
   await page.waitForTimeout(300);

@@ -75,6 +75,8 @@ export function IsNewWell(columns) {
   return columns.every((cells) => cells[6] !== 0) && columns.flat().filter((digit, i) => i % 7 !== 6 && digit !== 0).length <= 1;
 }
 
+const wholeScreen = [0, 0, 640, 400];
+
 // A tab of the page with the screen read back and pointed at in the game's own 640x400 pixels.
 // `name` heads its error messages; `errors` collects what `watch` says: errors on the page and
 // those logged to its console ('all'), errors on the page alone ('page'), or nothing ('none').
@@ -114,19 +116,77 @@ export class Tab {
     const point = await this.ScreenPoint(x, y);
     await this.page.touchscreen.tap(point.x, point.y);
   }
-  // Presses (a key, a tap) until the screen `facts` tell shows; the credits screen takes a key
-  // typed at the very start of a round of its animation and loses it, so one press may not do.
-  async PressUntil(press, facts, attempts = 5) {
+  // Whether the screen shows `what` now: pixel facts [x, y, colour], or a probe of the screen
+  // (a function) that is true once it does; and waiting up to `seconds` until it does.
+  async Shows(what) { return Array.isArray(what) ? reading.PixelsHold(this.page, what) : Boolean(await what()); }
+  async WaitToShow(what, seconds) {
+    return Array.isArray(what) ? this.WaitForPixels(what, seconds) : Boolean(await this.WaitFor(what, Boolean, seconds));
+  }
+  // Presses (a click, a tap, a key, a controller button) until the screen shows `shows`; true once
+  // it does. A press can be lost, and more so on a slow machine: the credits screen loses a key
+  // typed just as a round of its animation begins, a screen still busy with the press before it
+  // misses a tap. The first press gets `seconds` to show, each next one `seconds` more (a machine
+  // that is slow to show is given longer). A press that would act again where it lands a
+  // second time (on the next screen's button at that place, an arrow that moves the block on) names
+  // the screen it is pressed on, `still`: it is pressed again only once that screen shows
+  // unchanged, so a press that was taken but is slow to show is never doubled. Without `still`,
+  // the press must be one that a second time changes nothing.
+  async PressUntil(press, shows, { still = null, seconds = 3, attempts = 5 } = {}) {
+    let presses = 0;
     for (let attempt = 0; attempt < attempts; ++attempt) {
+      if (presses > 0) {
+        const seen = still === null ? 'still'
+          : await this.WaitFor(async () => (await this.Shows(shows) ? 'shown' : await this.Shows(still) ? 'still' : ''),
+                               (state) => state !== '', seconds);
+        if (seen === 'shown') return true;
+        if (seen !== 'still') continue;  // neither yet (a screen being drawn): give it another while
+        console.log(`     pressed again (press ${presses + 1}): what was pressed did not show within ${seconds * presses} s`);
+      }
       await press();
-      if (await this.WaitForPixels(facts, 3)) return true;
+      ++presses;
+      if (await this.WaitToShow(shows, seconds * presses)) return true;
     }
     return false;
   }
-  // Starts a game by `start` at the pinned time of day (pinned_clock.mjs): the same well on every
-  // run. The well's digits once it is a new game's (or as last seen), and the time pinned at.
-  async StartGame(start) {
-    const { value, pinnedAt } = await StartPinned(this.page, start, () => this.Well(), IsNewWell);
+  // The print of a screen area once it stays the same for a moment (a screen being drawn, a
+  // button going up again); `seconds` at most.
+  async SettledPrint(area = wholeScreen, seconds = 5) {
+    let last = await reading.AreaPrint(this.page, area);
+    for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+      await this.Wait(150);
+      const now = await reading.AreaPrint(this.page, area);
+      if (now === last) break;
+      last = now;
+    }
+    return last;
+  }
+  // A probe that is true while the screen's `area` ([x, y, width, height], the whole screen unless
+  // given) is as it is now, once settled: the `still` of a press whose next screen has no facts of
+  // its own (a key of the name keyboard, a page turned).
+  async UnchangedProbe(area = wholeScreen) {
+    const before = await this.SettledPrint(area);
+    return async () => await reading.AreaPrint(this.page, area) === before;
+  }
+  // Presses until the screen's `area` is no longer what it was, pressed again only while it still is.
+  async PressUntilChanged(press, area = wholeScreen) {
+    const Unchanged = await this.UnchangedProbe(area);
+    return this.PressUntil(press, async () => !await Unchanged(), { still: Unchanged });
+  }
+  // Starts a game by `start` (a press on `from`: the menu, or the game-over box) at the pinned
+  // time of day (pinned_clock.mjs): the same well on every run; a press tried again is made at
+  // that time again. The well's digits once it is a new game's (or as last seen), and the time
+  // pinned at.
+  async StartGame(start, from = reading.menuFacts) {
+    const NewGame = async () => IsNewWell(await this.Well());
+    const { value, pinnedAt } = await StartPinned(this.page, (pinAgain) => {
+      let pressed = false;
+      const press = async () => {
+        if (pressed) await pinAgain();
+        pressed = true;
+        await start();
+      };
+      return this.PressUntil(press, NewGame, { still: from, seconds: 1.5 });
+    }, () => this.Well(), IsNewWell);
     console.log(`     a game started at ${pinnedAt}: ${JSON.stringify(value)}`);
     return value;
   }

@@ -14,7 +14,7 @@ function InstallPinnedClock() {
   const day = 86400000, slot = 600000, crawl = 0.01;
   const realNow = performance.now.bind(performance);
   const realEpochAtZero = Date.now() - realNow();
-  let pageAtBase = realNow(), realAtBase = pageAtBase, rate = 1;
+  let pageAtBase = realNow(), realAtBase = pageAtBase, rate = 1, pinnedAt = 0;
   const PageAt = (real) => pageAtBase + (real - realAtBase) * rate;
   const dayAtPageZero = (9 * 3600 + 10 * 60) * 1000 - pageAtBase;
   const TimeOfDay = (page) => (((page + dayAtPageZero) % day) + day) % day;
@@ -27,11 +27,13 @@ function InstallPinnedClock() {
     getMilliseconds() { return Math.floor(DayOf(this)) % 1000; },
   });
   window.miraTestClock = {
-    // The time of day pinned at, in milliseconds since midnight.
-    Pin() {
+    // The time of day pinned at, in milliseconds since midnight. Pinned `again`, it is the last
+    // pin's time once more, a day later, so that page time never goes back.
+    Pin(again = false) {
       const now = PageAt(realNow()), today = TimeOfDay(now);
-      const target = (Math.floor(today / slot) + 1) * slot + 1;
-      pageAtBase = now + (target - today);
+      const target = again ? pinnedAt : (Math.floor(today / slot) + 1) * slot + 1;
+      pinnedAt = target;
+      pageAtBase = now + (target - today) + (again ? day : 0);
       realAtBase = realNow();
       rate = crawl;
       return target;
@@ -47,13 +49,14 @@ function InstallPinnedClock() {
 export const pinnedClockScript = `(${InstallPinnedClock})();`;
 
 // Starts a game by `start` (a click, a tap, a key) with the page's clock pinned; once `started`
-// (a probe of the screen) says the game is on, time runs at real speed again. Returns the last
-// value of the probe and the time of day pinned at ("hh:mm:ss.mmm").
+// (a probe of the screen) says the game is on, time runs at real speed again. `start` is given a
+// function that pins the clock at the same time of day again, for a press made again. Returns the
+// last value of the probe and the time of day pinned at ("hh:mm:ss.mmm").
 export async function StartPinned(page, start, probe, started, seconds = 20) {
   const pinned = await page.evaluate(() => window.miraTestClock.Pin());
   let value;
   try {
-    await start();
+    await start(() => page.evaluate(() => window.miraTestClock.Pin(true)));
     const end = Date.now() + seconds * 1000;
     for (value = await probe(); !started(value) && Date.now() < end; value = await probe()) await page.waitForTimeout(30);
   } finally {

@@ -9,18 +9,27 @@ export function Colour(code) {
 }
 export const black = Colour(0x000), titleGreen = Colour(0x910), boxOutline = Colour(0x235), boxInside = Colour(0xfc9);
 export const ringOuter = Colour(0xcfa), plate = Colour(0xcfd), workArea = Colour(0xeee);
-export const raisedFace = Colour(0xccc), pressedFace = Colour(0xaaa), well = Colour(0x666);
+export const raisedFace = Colour(0xccc), pressedFace = Colour(0xaaa), well = Colour(0x666), highlight = Colour(0x088);
 // The background colours of the delivered blocks 1 to 9 (NUM1TO9.PAT), left of their digits.
 export const digitColours = [0xcfd, 0x910, 0xfc9, 0x235, 0xcfa, 0x088, 0xeee, 0x850, 0x264].map(Colour);
 
 export const creditsFacts = [[20, 380, workArea], [88, 200, pressedFace], [98, 200, pressedFace], [269, 204, ringOuter]];
-// The box of two choices at row 10, column 30 (the game-over box, the STOP dialog).
-export const twoChoiceBoxFacts = [[216, 200, boxOutline], [220, 150, titleGreen], [218, 236, boxInside]];
+// The box of two choices at row 10, column 30 (the game-over box, the STOP dialog), both buttons up.
+export const twoChoiceBoxFacts = [[216, 200, boxOutline], [220, 150, titleGreen], [218, 236, boxInside],
+                                  [250, 174, raisedFace], [250, 206, raisedFace]];
+// The menu with its four buttons up.
 export const menuFacts = [[5, 5, titleGreen], [208, 200, boxOutline], [212, 100, titleGreen], [210, 250, boxInside],
-                          [221, 125, raisedFace], [221, 157, raisedFace]];
-export const rulesFacts = [[85, 55, raisedFace], [190, 62, plate]];
+                          [221, 125, raisedFace], [221, 157, raisedFace], [221, 189, raisedFace], [221, 221, raisedFace]];
+// The keyboard highlight around the menu's first button, and the menu without it.
+export const menuHighlightFacts = [...menuFacts, [217, 122, highlight]];
+export const menuPlainFacts = [...menuFacts, [217, 122, black]];
+// The rules screen with its button "きめたよ" up.
+export const rulesFacts = [[85, 55, raisedFace], [190, 62, plate], [440, 350, raisedFace]];
 // Inside the rules screen's buttons "１から５まで" and "１から９まで", clear of their text.
 export const digitButtonFaces = [[310, 130], [430, 130]];
+// The rules screen with blocks of 1 to 5 (face 0) or 1 to 9 (face 1) chosen.
+export const ChosenFacts = (face) => [[...digitButtonFaces[face], pressedFace], [...digitButtonFaces[1 - face], raisedFace],
+                                      ...rulesFacts];
 export const wellFacts = [[127, 63, black], [320, 288, black]];
 
 export function Same(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2]; }
@@ -33,19 +42,36 @@ export async function Pixels(page, points) {
   }, points);
 }
 
-// Waits until every [x, y, colour] holds; false after the time is up. A page that is being
-// loaded anew holds none of them yet.
+// What the pixels of the facts [x, y, colour] show now, and whether every fact holds. A page
+// that is being loaded anew holds none of them yet.
+async function LookAt(page, facts) {
+  const seen = await Pixels(page, facts.map(([x, y]) => [x, y])).catch((error) => [String(error).split('\n')[0]]);
+  return { seen, hold: facts.every(([, , colour], i) => Array.isArray(seen[i]) && Same(seen[i], colour)) };
+}
+export async function PixelsHold(page, facts) { return (await LookAt(page, facts)).hold; }
+
+// Waits until every [x, y, colour] holds; false after the time is up.
 export async function WaitForPixels(page, facts, seconds = 10) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const seen = await Pixels(page, facts.map(([x, y]) => [x, y])).catch((error) => [String(error).split('\n')[0]]);
-    if (facts.every(([, , colour], i) => Array.isArray(seen[i]) && Same(seen[i], colour))) return true;
+    const { seen, hold } = await LookAt(page, facts);
+    if (hold) return true;
     if (Date.now() > end) {
       console.log(`     seen ${JSON.stringify(seen)} at ${JSON.stringify(facts.map(([x, y]) => [x, y]))}`);
       return false;
     }
     await page.waitForTimeout(50);
   }
+}
+
+// A short print (a hash) of the screen's pixels in [x, y, width, height]: what a press changed, or did not.
+export async function AreaPrint(page, [x, y, w, h]) {
+  return page.evaluate(([x, y, w, h]) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+    let hash = 2166136261;
+    for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 16777619);
+    return hash >>> 0;
+  }, [x, y, w, h]).catch(() => null);
 }
 
 // Polls probe() until test(value) holds or the time is up; the last value either way.

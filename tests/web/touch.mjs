@@ -7,8 +7,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
-import { menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, raisedFace, pressedFace, digitButtonFaces,
-         FallingIn, StepToLowerNeighbour } from './screen_reading.mjs';
+import { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, ChosenFacts, FallingIn,
+         StepToLowerNeighbour } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
 import { MeasureIdle } from './processor_time.mjs';
 
@@ -38,6 +38,14 @@ class Tablet extends Tab {
     const point = await this.ControlPoint(key);
     await this.page.touchscreen.tap(point.x, point.y);
   }
+  // Taps screen pixel (x, y) on the screen `from` until the screen `to` shows.
+  TapUntil(x, y, to, from) { return this.PressUntil(() => this.TapScreen(x, y), to, { still: from }); }
+  // Taps the control `key` in a game until the falling block (probed, or null) satisfies `done`,
+  // tapped again only while it satisfies `still`: its column and row before the tap.
+  TapInGame(key, done, still) {
+    const Block = (test) => async () => test(await this.Falling());
+    return this.PressUntil(() => this.Tap(key), Block(done), { still: Block(still), seconds: 0.6 });
+  }
   // Fingers down on the controls (or screen points) by id; Touch([...]) with the fingers still down.
   async Touch(type, fingers) {
     await this.cdp.send('Input.dispatchTouchEvent', {
@@ -50,7 +58,7 @@ class Tablet extends Tab {
 async function PassCredits(tablet) {
   return await tablet.FirstScreen() && TapUntilMenu(tablet);
 }
-const TapUntilMenu = (tablet) => tablet.PressUntil(() => tablet.TapScreen(320, 300), menuFacts);
+const TapUntilMenu = (tablet) => tablet.TapUntil(320, 300, menuFacts, creditsFacts);
 
 // mira.dat as the delivered one, with the ranking's scores all 0 and its first name moved last,
 // so that any game with a cleared column enters the ranking at the top, under a name not there yet.
@@ -102,6 +110,9 @@ async function CheckLayout(tablet) {
   Check(left.x + left.w <= s.x && drop.x >= s.x + s.w, `${tablet.name}: the arrows left of the screen, the other keys right of it`);
 }
 
+// The height of a column's stack in a well of digits.
+const StackOf = (well, column) => { let height = 0; while (height < 7 && well[column - 1][6 - height] > 0) ++height; return height; };
+
 // Steers falling blocks by taps on the controls until a column is cleared (its sum a multiple of
 // ten): each block goes onto a column it clears, else onto the lowest stack. True once cleared.
 async function ClearAColumn(tablet) {
@@ -110,7 +121,7 @@ async function ClearAColumn(tablet) {
     if (block === null && await tablet.WaitForPixels(twoChoiceBoxFacts, 1)) {
       // The well filled up before a column cleared (the digits fall as they will): a game of no
       // points enters no ranking, so "もういちど" gives a fresh well to go on in.
-      await tablet.StartGame(() => tablet.TapScreen(320, 184));
+      await tablet.StartGame(() => tablet.TapScreen(320, 184), twoChoiceBoxFacts);
       continue;
     }
     if (block === null) {
@@ -124,12 +135,26 @@ async function ClearAColumn(tablet) {
     let target = sums.findIndex((sum, i) => (sum + block.digit) % 10 === 0 && stacks[i].length > 0) + 1;
     const clears = target > 0;
     if (!clears) target = stacks.map((stack, i) => [stack.length, i + 1]).sort((a, b) => a[0] - b[0])[0][1];
-    for (let column = block.column; column !== target; column += Math.sign(target - column)) {
-      await tablet.Tap(target > column ? 'right' : 'left');
+    // A column at a time, each tap tried again while the block is still seen where it was (a
+    // move into the column it came in by is refused in row 0); landed meanwhile, the next one.
+    let column = block.column;
+    while (column !== target) {
+      const next = column + Math.sign(target - column), from = column;
+      if (!await tablet.TapInGame(target > column ? 'right' : 'left', (b) => b !== null && b.column === next,
+                                  (b) => b !== null && b.column === from && b.row >= block.row)) break;
+      column = next;
     }
-    const there = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === target, 3);
-    if (there === null || there.column !== target) continue;  // it landed meanwhile; the next one
-    await tablet.Tap('return');
+    if (column !== target) continue;
+    const there = await tablet.Falling();
+    if (there === null || there.column !== target) continue;
+    // Dropped: the stack grows by one (or empties); tapped again only while the block still falls there.
+    const stackBefore = StackOf(await tablet.Well(), target);
+    const Dropped = async () => StackOf(await tablet.Well(), target) !== stackBefore;
+    const StillAbove = async () => {
+      const b = await tablet.Falling();
+      return b !== null && b.column === target && b.row >= there.row && !await Dropped();
+    };
+    await tablet.PressUntil(() => tablet.Tap('return'), Dropped, { still: StillAbove, seconds: 0.6 });
     if (clears) {
       const emptied = await tablet.WaitFor(() => tablet.Well(), (w) => w[target - 1][6] === 0, 3);
       if (emptied[target - 1][6] === 0) return true;
@@ -172,14 +197,14 @@ async function PlayByTouch(tablet) {
   Check(block !== null && block.row >= 1, `${name}: the block falls on below row 0 (${JSON.stringify(block)})`);
   if (block === null) return;
   const step = await StepToLowerNeighbour(tablet.page, block.column);
-  await tablet.Tap(step > 0 ? 'right' : 'left');
-  const moved = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.column === block.column + step);
+  const InColumn = (column) => (b) => b !== null && b.column === column && b.row >= block.row;
+  await tablet.TapInGame(step > 0 ? 'right' : 'left', InColumn(block.column + step), InColumn(block.column));
+  const moved = await tablet.Falling();
   Check(moved !== null && moved.column === block.column + step,
         `${name}: a tap on ${step > 0 ? '→' : '←'} moves the block (${JSON.stringify(moved)})`);
   // Back in its column, or landed there at once (its stack grows by one or empties).
-  const StackOf = (well, column) => { let height = 0; while (height < 7 && well[column - 1][6 - height] > 0) ++height; return height; };
   const stackBefore = StackOf(await tablet.Well(), block.column);
-  await tablet.Tap(step > 0 ? 'left' : 'right');
+  await tablet.TapInGame(step > 0 ? 'left' : 'right', (b) => b === null || b.column === block.column, InColumn(block.column + step));
   const BackOrLanded = async () => {
     const [b, well] = [await tablet.Falling(), await tablet.Well()];
     return { b, landed: StackOf(well, block.column) !== stackBefore, well };
@@ -220,7 +245,7 @@ async function PlayByTouch(tablet) {
           `${name}: a held ${arrow} arrow repeats, the block runs from column ${block.column} to ${atWall && atWall.column}`);
     // Dropped, it lands at once: the wall column's stack grows by one, or empties when it adds up to
     // ten, sooner than the block could fall the rows between.
-    const Stack = (well) => { let height = 0; while (height < 7 && well[wall - 1][6 - height] > 0) ++height; return height; };
+    const Stack = (well) => StackOf(well, wall);
     const wellBefore = await tablet.Well();
     const before = Stack(wellBefore), above = FallingIn(wellBefore);
     const rowsBetween = above ? 6 - before - above.row : 0;
@@ -245,15 +270,13 @@ async function PlayByTouch(tablet) {
   }
 
   Check(await ClearAColumn(tablet), `${name}: blocks steered by taps clear a column`);
-  await tablet.Tap('esc');
-  Check(await tablet.WaitForPixels(twoChoiceBoxFacts), `${name}: the end button ends the game with the game-over box`);
-  await tablet.TapScreen(320, 216);  // "メニューにもどる"
-  await tablet.Wait(1000);
-  for (const [x, y] of [[272, 152], [208, 120], [576, 88]]) {  // み, ら, " できたよ "
-    await tablet.TapScreen(x, y);
-    await tablet.Wait(300);
-  }
-  Check(await tablet.WaitForPixels(menuFacts), `${name}: the name keyboard, tapped, goes back to the menu`);
+  Check(await EndTheGame(tablet), `${name}: the end button ends the game with the game-over box`);
+  // "メニューにもどる": the name keyboard, where each key is tapped until the screen shows it took it.
+  const BoxGone = async () => !await tablet.Shows(twoChoiceBoxFacts) && !await tablet.Shows(menuFacts);
+  await tablet.PressUntil(() => tablet.TapScreen(320, 216), BoxGone, { still: twoChoiceBoxFacts });
+  for (const [x, y] of [[272, 152], [208, 120]]) await tablet.PressUntilChanged(() => tablet.TapScreen(x, y));  // み, ら
+  Check(await tablet.PressUntil(() => tablet.TapScreen(576, 88), menuFacts, { still: await tablet.UnchangedProbe() }),  // " できたよ "
+        `${name}: the name keyboard, tapped, goes back to the menu`);
   const mira = Buffer.from([0x82, 0xdd, 0x82, 0xe7]).toString('latin1');  // みら in CP932
   const lines = Lines(await tablet.WaitFor(() => StoredDataFile(tablet), (bytes) => Lines(bytes)[4] === mira));
   Check(lines[4] === mira && Number(lines[5]) > 0,
@@ -262,24 +285,19 @@ async function PlayByTouch(tablet) {
   Check(await tablet.WaitForPixels(wellFacts), `${name}: another game`);
   const rankingAfter = await AreaPixels(tablet, rankingNameArea);
   Check(rankingAfter.some((value, i) => value !== rankingBefore[i]), `${name}: the ranking panel shows the new first name`);
-  await tablet.Tap('esc');
-  Check(await tablet.WaitForPixels(twoChoiceBoxFacts), `${name}: the end button ends it`);
-  await tablet.TapScreen(320, 216);
-  Check(await tablet.WaitForPixels(menuFacts), `${name}: back on the menu`);
+  Check(await EndTheGame(tablet), `${name}: the end button ends it`);
+  Check(await tablet.TapUntil(320, 216, menuFacts, twoChoiceBoxFacts), `${name}: back on the menu`);
 }
 
+// The end button in a game, until the game-over box shows.
+const EndTheGame = (tablet) => tablet.PressUntil(() => tablet.Tap('esc'), twoChoiceBoxFacts, { still: wellFacts });
 
 async function RulesByTouch(tablet) {
   const name = tablet.name;
-  await tablet.TapScreen(300, 168);  // "ルールをきめる"
-  Check(await tablet.WaitForPixels(rulesFacts), `${name}: a tap opens the rules screen`);
-  Check(await tablet.WaitForPixels([[...digitButtonFaces[0], pressedFace], [...digitButtonFaces[1], raisedFace]]),
-        `${name}: blocks of 1 to 5 chosen`);
-  await tablet.TapScreen(480, 120);  // "１から９まで"
-  Check(await tablet.WaitForPixels([[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]]),
-        `${name}: a tap chooses blocks of 1 to 9`);
-  await tablet.TapScreen(472, 360);  // "きめたよ"
-  Check(await tablet.WaitForPixels(menuFacts), `${name}: "きめたよ" goes back to the menu`);
+  Check(await tablet.TapUntil(300, 168, rulesFacts, menuFacts), `${name}: a tap opens the rules screen`);  // "ルールをきめる"
+  Check(await tablet.WaitForPixels(ChosenFacts(0)), `${name}: blocks of 1 to 5 chosen`);
+  Check(await tablet.TapUntil(480, 120, ChosenFacts(1), ChosenFacts(0)), `${name}: a tap chooses blocks of 1 to 9`);  // "１から９まで"
+  Check(await tablet.TapUntil(472, 360, menuFacts, ChosenFacts(1)), `${name}: "きめたよ" goes back to the menu`);  // "きめたよ"
   const lines = Lines(await tablet.WaitFor(() => StoredDataFile(tablet), (bytes) => Lines(bytes)[1] === '9'));
   Check(lines[1] === '9', `${name}: the new rule is saved`);
 }
@@ -288,27 +306,29 @@ async function RulesByTouch(tablet) {
 async function HelpByTouch(tablet) {
   const name = tablet.name;
   const pageArea = [32, 40, 576, 290];
-  await tablet.TapScreen(300, 200);  // "あそびかた"
-  await tablet.Wait(700);
+  // Each page read once it is drawn whole; each tap tried again only while the page is unchanged.
+  const menuGone = async () => !await tablet.Shows(menuFacts);
+  await tablet.PressUntil(() => tablet.TapScreen(300, 200), menuGone, { still: menuFacts });  // "あそびかた"
+  await tablet.SettledPrint(pageArea);
   const seen = [await AreaPixels(tablet, pageArea)];
   for (let turn = 0; turn < 3; ++turn) {
-    await tablet.TapScreen(236, 364);  // "つぎのページへ"
-    await tablet.Wait(700);
+    await tablet.PressUntilChanged(() => tablet.TapScreen(236, 364), pageArea);  // "つぎのページへ"
+    await tablet.SettledPrint(pageArea);
     seen.push(await AreaPixels(tablet, pageArea));
   }
   const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
   Check(!same(seen[0], seen[1]) && !same(seen[1], seen[2]) && !same(seen[0], seen[2]) &&
         same(seen[0], seen[3]), `${name}: taps page through the three help pages and back to the first`);
-  await tablet.TapScreen(80, 364);  // "みました"
-  Check(await tablet.WaitForPixels(menuFacts), `${name}: "みました" goes back to the menu`);
+  Check(await tablet.PressUntil(() => tablet.TapScreen(80, 364), menuFacts, { still: await tablet.UnchangedProbe(pageArea) }),  // "みました"
+        `${name}: "みました" goes back to the menu`);
 }
 
 async function StopByTouch(tablet) {
   const name = tablet.name;
-  await tablet.Tap('stop');
-  Check(await tablet.WaitForPixels(twoChoiceBoxFacts), `${name}: the STOP button opens the STOP dialog`);
-  await tablet.TapScreen(320, 216);  // "もとにもどします"
-  Check(await TapUntilMenu(tablet), `${name}: "もとにもどします" starts over, and a tap leads to the menu`);
+  Check(await tablet.PressUntil(() => tablet.Tap('stop'), twoChoiceBoxFacts, { still: menuFacts }),
+        `${name}: the STOP button opens the STOP dialog`);
+  Check(await tablet.TapUntil(320, 216, creditsFacts, twoChoiceBoxFacts) && await TapUntilMenu(tablet),  // "もとにもどします"
+        `${name}: "もとにもどします" starts over, and a tap leads to the menu`);
 }
 
 async function TouchOnly(device) {
@@ -350,10 +370,8 @@ async function Rotate(tablet) {
         `${name}: upright, the screen fills the width at 16:10 and the controls are below it (${JSON.stringify(upright)})`);
   Check(await tablet.page.isVisible('#turn svg') && (await tablet.page.textContent('#turn')).includes('よこに'),
         `${name}: upright, a picture asks to turn the phone sideways`);
-  await tablet.TapScreen(300, 168);  // "ルールをきめる"
-  Check(await tablet.WaitForPixels(rulesFacts), `${name}: upright, a tap lands on its menu button`);
-  await tablet.TapScreen(472, 360);  // "きめたよ"
-  Check(await tablet.WaitForPixels(menuFacts), `${name}: upright, a tap on "きめたよ" goes back to the menu`);
+  Check(await tablet.TapUntil(300, 168, rulesFacts, menuFacts), `${name}: upright, a tap lands on its menu button`);  // "ルールをきめる"
+  Check(await tablet.TapUntil(472, 360, menuFacts, rulesFacts), `${name}: upright, a tap on "きめたよ" goes back to the menu`);  // "きめたよ"
   await tablet.page.setViewportSize({ width, height });
   await tablet.Wait(300);
   Check(!await tablet.page.isVisible('#turn'), `${name}: sideways again, the picture is gone`);
@@ -362,8 +380,7 @@ async function Rotate(tablet) {
 // "おしまい" ends the program: the page says so in its language, and its button starts the game again.
 async function EndAndStartAgain(tablet) {
   const name = tablet.name;
-  await tablet.TapScreen(300, 232);  // "おしまい"
-  await tablet.page.waitForSelector('#restart', { state: 'visible', timeout: 10000 }).catch(() => {});
+  await tablet.TapUntil(300, 232, () => tablet.page.isVisible('#restart'), menuFacts);  // "おしまい"
   const offered = await tablet.page.isVisible('#restart');
   Check(offered, `${name}: after "おしまい" the page offers to play again`);
   if (!offered) return;
@@ -476,10 +493,8 @@ async function MuteKept() {
     await tablet.Wait(3000);
     const later = await tablet.Falling();
     const count = await page.evaluate(() => window.oscillators);
-    await tablet.Tap('esc');
-    await tablet.WaitForPixels(twoChoiceBoxFacts);
-    await tablet.TapScreen(320, 216);
-    await tablet.WaitForPixels(menuFacts);
+    await EndTheGame(tablet);
+    await tablet.TapUntil(320, 216, menuFacts, twoChoiceBoxFacts);
     // Fallen on, or landed (a tall stack may take it within the wait) and followed by the next.
     const moved = later === null || later.row !== start.row || later.column !== start.column;
     return { fell: start !== null && moved, count };
