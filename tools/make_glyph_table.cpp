@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,16 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(notPreferred.begin(), notPreferred.end());
+  // The characters no code decodes to that iconv still converts to one (¥ to 5C, 〜 to 8160).
+  // CP932's characters all lie in the Basic Multilingual Plane.
+  std::set<char32_t> decoded;
+  for (const auto* entries : {&narrow, &wide})
+    for (const Entry& e : *entries) decoded.insert(e.unicode);
+  std::vector<uint32_t> oneWay;
+  for (char32_t ch = 0x80; ch <= 0xFFFF; ++ch) {
+    if ((ch >= 0xD800 && ch <= 0xDFFF) || decoded.count(ch) != 0) continue;
+    if (const auto code = Cp932Of(fromUtf32, ch)) oneWay.push_back(uint32_t{ch} << 16 | *code);
+  }
 
   for (const auto* entries : {&narrow, &wide}) {
     if (entries->size() >= 0xFFFF) {
@@ -242,7 +253,11 @@ int main(int argc, char** argv) {
   out << "const uint16_t notPreferred[] = {";
   for (std::size_t i = 0; i < notPreferred.size(); ++i)
     out << (i % 12 == 0 ? "\n   " : "") << " 0x" << std::hex << notPreferred[i] << std::dec << ",";
-  out << "\n};\nconst std::size_t notPreferredCount = " << notPreferred.size()
+  out << "\n};\nconst std::size_t notPreferredCount = " << notPreferred.size() << ";\n\n";
+  out << "const uint32_t oneWay[] = {";
+  for (std::size_t i = 0; i < oneWay.size(); ++i)
+    out << (i % 8 == 0 ? "\n   " : "") << " 0x" << std::hex << oneWay[i] << std::dec << ",";
+  out << "\n};\nconst std::size_t oneWayCount = " << oneWay.size()
       << ";\n\n}  // namespace glyphs::table\n";
   return out ? 0 : 1;
 }
