@@ -15,8 +15,8 @@ ComposeState composing;
 uint64_t version = 0;
 
 void RequireValid(bool valid) {
-  while (!valid)
-    ReportFailure(failure::badArgument);  // NOLINT(bugprone-infinite-loop): left by the handler
+  // NOLINTNEXTLINE(bugprone-infinite-loop): left by the handler
+  while (!valid) ReportFailure(failure::badArgument);
 }
 
 void Changed() {
