@@ -53,4 +53,9 @@ extern const Table wide;    // the two-byte codes, wideGlyphBytes a glyph
 extern const uint16_t notPreferred[];
 extern const std::size_t notPreferredCount;
 
+// The characters no code decodes to that iconv still converts to a code (¥ to 5C, the wave dash
+// 〜 to 8160, which decodes to ～), each as character << 16 | code, ascending.
+extern const uint32_t oneWay[];
+extern const std::size_t oneWayCount;
+
 }  // namespace glyphs::table

@@ -87,10 +87,11 @@ const uint8_t* GlyphOf(Codes& codes, uint16_t code) {
   return rows;
 }
 
-// (character, code) for every code its character converts to, in ascending character order, each
-// as character << 16 | code: one integer compare orders them, as fast to sort as it is to search.
-// The codes come in ascending order (the narrow table's runs, then the wide one's), as the
-// codes not preferred are listed, so the two are walked side by side.
+// (character, code) for every code its character converts to, and for the characters only
+// converted one way, in ascending character order, each as character << 16 | code: one integer
+// compare orders them, as fast to sort as it is to search. The codes come in ascending order (the
+// narrow table's runs, then the wide one's), as the codes not preferred are listed, so the two
+// are walked side by side.
 std::vector<uint32_t> MakeToCp932() {
   std::vector<uint32_t> toCp932;
   const uint16_t* notPreferred = glyphs::table::notPreferred;
@@ -105,6 +106,8 @@ std::vector<uint32_t> MakeToCp932() {
       }
     }
   }
+  toCp932.insert(toCp932.end(), glyphs::table::oneWay,
+                 glyphs::table::oneWay + glyphs::table::oneWayCount);
   std::sort(toCp932.begin(), toCp932.end());
   return toCp932;
 }

@@ -5,8 +5,6 @@
 // Glyphs come from the first file (the Japanese glyph variant), missing ones from the second. A
 // two-byte character unifont has only 8 pixels wide takes its glyph from the JIS font, as the
 // machine drew every two-byte character 16 dots wide.
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "../device/cp932.h"
 #include "drawn_glyphs.h"
 #include "font_files.h"
+#include "iconv_conversion.h"
 
 namespace {
 
@@ -29,34 +29,7 @@ using font_files::Bitmap;
 constexpr uint16_t noGlyphIndex = 0xFFFF;  // device/glyph_table.h's noGlyph
 constexpr std::size_t glyphRows = 16;
 
-class Converter {
- public:
-  Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {
-    if (handle ==
-        reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's error value
-      std::cerr << "make_glyph_table: iconv has no " << from << " to " << to << "\n";
-      std::exit(1);
-    }
-  }
-  ~Converter() { iconv_close(handle); }
-  std::optional<std::string> Convert(const std::string& input) {
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    std::string in = input;
-    char out[16];
-    char* inPtr = in.data();
-    char* outPtr = out;
-    std::size_t inLeft = in.size(), outLeft = sizeof out;
-    if (iconv(handle, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0)
-      return std::nullopt;
-    return std::string(out, outPtr);
-  }
-
- private:
-  iconv_t handle;
-};
-
-std::optional<char32_t> UnicodeOf(Converter& toUtf32, uint16_t code) {
+std::optional<char32_t> UnicodeOf(IconvConversion& toUtf32, uint16_t code) {
   std::string bytes;
   if (code > 0xFF) bytes.push_back(static_cast<char>(code >> 8));
   bytes.push_back(static_cast<char>(code & 0xFF));
@@ -66,7 +39,7 @@ std::optional<char32_t> UnicodeOf(Converter& toUtf32, uint16_t code) {
   return static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24);
 }
 
-std::optional<uint16_t> Cp932Of(Converter& fromUtf32, char32_t ch) {
+std::optional<uint16_t> Cp932Of(IconvConversion& fromUtf32, char32_t ch) {
   std::string bytes(4, '\0');
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((ch >> (8 * i)) & 0xFF);
   auto cp = fromUtf32.Convert(bytes);
@@ -130,8 +103,12 @@ int main(int argc, char** argv) {
   }
   fonts.drawn = drawn_glyphs::Glyphs();
   const std::map<char32_t, Bitmap>& font = fonts.unifont;
-  Converter toUtf32("UTF-32LE", "CP932");
-  Converter fromUtf32("CP932", "UTF-32LE");
+  IconvConversion toUtf32("UTF-32LE", "CP932");
+  IconvConversion fromUtf32("CP932", "UTF-32LE");
+  if (!toUtf32.Opened() || !fromUtf32.Opened()) {
+    std::cerr << "make_glyph_table: iconv has no CP932\n";
+    return 1;
+  }
 
   struct Entry {
     uint16_t code;
@@ -172,6 +149,16 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(notPreferred.begin(), notPreferred.end());
+  // The characters no code decodes to that iconv still converts to one (¥ to 5C, 〜 to 8160).
+  // CP932's characters all lie in the Basic Multilingual Plane.
+  std::set<char32_t> decoded;
+  for (const auto* entries : {&narrow, &wide})
+    for (const Entry& e : *entries) decoded.insert(e.unicode);
+  std::vector<uint32_t> oneWay;
+  for (char32_t ch = 0x80; ch <= 0xFFFF; ++ch) {
+    if ((ch >= 0xD800 && ch <= 0xDFFF) || decoded.count(ch) != 0) continue;
+    if (const auto code = Cp932Of(fromUtf32, ch)) oneWay.push_back(uint32_t{ch} << 16 | *code);
+  }
 
   for (const auto* entries : {&narrow, &wide}) {
     if (entries->size() >= 0xFFFF) {
@@ -266,7 +253,11 @@ int main(int argc, char** argv) {
   out << "const uint16_t notPreferred[] = {";
   for (std::size_t i = 0; i < notPreferred.size(); ++i)
     out << (i % 12 == 0 ? "\n   " : "") << " 0x" << std::hex << notPreferred[i] << std::dec << ",";
-  out << "\n};\nconst std::size_t notPreferredCount = " << notPreferred.size()
+  out << "\n};\nconst std::size_t notPreferredCount = " << notPreferred.size() << ";\n\n";
+  out << "const uint32_t oneWay[] = {";
+  for (std::size_t i = 0; i < oneWay.size(); ++i)
+    out << (i % 8 == 0 ? "\n   " : "") << " 0x" << std::hex << oneWay[i] << std::dec << ",";
+  out << "\n};\nconst std::size_t oneWayCount = " << oneWay.size()
       << ";\n\n}  // namespace glyphs::table\n";
   return out ? 0 : 1;
 }

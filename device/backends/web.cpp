@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
+#include "device/backends/web_keys.h"
 #include "device/failure.h"
 #include "device/input.h"
-#include "device/keyboard.h"
 #include "device/screen.h"
 
 // The page side. Everything lives in Module.miraPage; web/index.html provides the canvas #screen.
@@ -176,28 +175,6 @@ constexpr double frameMilliseconds = 1000.0 / 60;
 
 constexpr const char* canvasId = "#screen";
 
-struct NamedKey {
-  const char* name;
-  std::string_view code;
-};
-
-// The browser's key names and the codes ReadKey gives for them. Function keys are left to the
-// browser (F5 reloads, F12 opens its tools); the STOP key is Pause and Ctrl+C (IsStopKey).
-const NamedKey namedKeys[] = {
-    {"Enter", key::returnKey},  {"Escape", key::escape},  {" ", key::space},
-    {"ArrowRight", key::right}, {"ArrowLeft", key::left}, {"ArrowUp", key::up},
-    {"ArrowDown", key::down},   {"Insert", key::insert},  {"Delete", key::del},
-    {"Home", key::home},        {"Tab", key::tab},        {"Backspace", key::backspace},
-};
-
-// Pause, which browsers name "Cancel" with Ctrl held (Break), and Ctrl+C, the break key of BASIC
-// machines.
-bool IsStopKey(const EmscriptenKeyboardEvent& event) {
-  const std::string_view name = event.key;
-  if (name == "Pause" || name == "Cancel") return true;
-  return event.ctrlKey && !event.altKey && !event.metaKey && (name == "c" || name == "C");
-}
-
 class WebBackend final : public Backend {
  public:
   WebBackend();
@@ -270,32 +247,18 @@ void WebBackend::InputArrived() {
 }
 
 EM_BOOL WebBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
-  auto* backend = static_cast<WebBackend*>(self);
-  if (IsStopKey(*event)) {
+  const WebKey meaning = WebKeyMeaning(event->key, {.shift = event->shiftKey != 0,
+                                                    .control = event->ctrlKey != 0,
+                                                    .alt = event->altKey != 0,
+                                                    .meta = event->metaKey != 0});
+  if (meaning.kind == WebKey::Kind::browsers) return false;
+  if (meaning.kind == WebKey::Kind::stop) {
     input::StopKeyHit();
-    backend->InputArrived();
-    return true;
+  } else {
+    input::KeyTyped(meaning.code);
   }
-  if (event->ctrlKey || event->altKey || event->metaKey) return false;
-  std::string_view name = event->key;
-  if (name == "Tab" && event->shiftKey) {
-    input::KeyTyped(key::backTab);
-    backend->InputArrived();
-    return true;
-  }
-  for (const NamedKey& named : namedKeys) {
-    if (name == named.name) {
-      input::KeyTyped(named.code);
-      backend->InputArrived();
-      return true;
-    }
-  }
-  if (name.size() == 1 && name[0] > ' ' && name[0] <= '~') {
-    input::KeyTyped(name);
-    backend->InputArrived();
-    return true;
-  }
-  return false;  // not the program's key: the browser keeps it (F5, Tab, ...)
+  static_cast<WebBackend*>(self)->InputArrived();
+  return true;
 }
 
 void WebBackend::MovePointer(long cssX, long cssY) {
