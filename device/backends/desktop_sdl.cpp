@@ -85,9 +85,6 @@ class DesktopBackend final : public Backend {
         muted(options.mute || settings.Get("sound") == "off"),
         integerScaling(options.integerScaling.value_or(settings.Get("integer-scaling") == "yes")),
         title(options.title) {
-    if (options.integerScaling &&
-        settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
-      settings.Set({{"integer-scaling", integerScaling ? "yes" : "no"}});
     if (!sdl.up || !OnADisplay()) return;
     DesktopOptions opening = options;
     opening.fullscreen = fullscreen;
@@ -97,6 +94,10 @@ class DesktopBackend final : public Backend {
     if (renderer)
       picture = std::make_unique<WindowPicture>(window.get(), renderer.get(), integerScaling);
     if (!picture || !picture->Ready()) return;
+    // Kept only now that the window is up: a run refused for want of a display writes nothing.
+    if (options.integerScaling &&
+        settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
+      settings.Set({{"integer-scaling", integerScaling ? "yes" : "no"}});
     SDL_StopTextInput();  // keys come from key symbols (see KeyMeaning)
     beeper = std::make_unique<DesktopBeeper>(false);
     title.SetMuted(muted);
