@@ -55,7 +55,8 @@ std::vector<std::string> EverythingIn(const fs::path& folder) {
 TEST(RefusedRuns, WriteNeitherSettingsNorTheDataFolder) {
   DataFolder working;  // without data files: the per-user folder would be the data folder
   for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"}) fs::remove(working / name);
-  std::ofstream(working / "junk.bin", std::ios::binary) << "\x7f" "ELF\x01\x02\x1b[2J";
+  std::ofstream(working / "junk.bin", std::ios::binary) << "\x7f"
+                                                           "ELF\x01\x02\x1b[2J";
   fs::create_directory(working / "a-folder");
   const struct {
     const char* what;
