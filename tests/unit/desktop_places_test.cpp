@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "device/backends/desktop_title.h"
+#include "device/backends/desktop_window_place.h"
 
 namespace {
 
@@ -100,6 +101,42 @@ TEST(PicturesFolder, AUserDirsThatIsNoFileIsPassedOver) {
     EXPECT_EQ(PicturesFolderWithin20Seconds(), (home / "Pictures").string());
   }
   std::filesystem::remove_all(home);
+}
+
+// The window's place is kept only when all four numbers are wholly numbers and make a place: a
+// size below one pixel, a corner beyond a million pixels, a number with anything after it, and
+// the window opens where the desktop puts it.
+TEST(KeptWindowPlace, IsAllFourNumbersOrNone) {
+  char pattern[] = "/tmp/mira-place-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path file = std::filesystem::path(pattern) / "settings";
+  const struct {
+    const char* settings;
+    std::optional<SDL_Rect> place;
+  } cases[] = {
+      {"window-x=10\nwindow-y=-20\nwindow-width=1280\nwindow-height=800\n",
+       SDL_Rect{10, -20, 1280, 800}},
+      {"window-x=10\nwindow-y=20\nwindow-width=1\nwindow-height=1\n", SDL_Rect{10, 20, 1, 1}},
+      {"window-x=10\nwindow-y=20\nwindow-width=2x\nwindow-height=800\n", {}},
+      {"window-x=10\nwindow-y=20\nwindow-width=1280\n", {}},
+      {"window-x=10\nwindow-y=20\nwindow-width=0\nwindow-height=800\n", {}},
+      {"window-x=10\nwindow-y=20\nwindow-width=1280\nwindow-height=-800\n", {}},
+      {"window-x=2147483647\nwindow-y=20\nwindow-width=1280\nwindow-height=800\n", {}},
+      {"window-x=10\nwindow-y=-1000001\nwindow-width=1280\nwindow-height=800\n", {}},
+      {"window-x=10\nwindow-y=20\nwindow-width=1000001\nwindow-height=800\n", {}},
+      {"window-x=1e3\nwindow-y=20\nwindow-width=1280\nwindow-height=800\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    std::ofstream(file, std::ios::binary) << c.settings;
+    const std::optional<SDL_Rect> place = device::KeptWindowPlace(host::SettingsFile(file, true));
+    ASSERT_EQ(place.has_value(), c.place.has_value());
+    if (place) {
+      EXPECT_TRUE(place->x == c.place->x && place->y == c.place->y && place->w == c.place->w &&
+                  place->h == c.place->h);
+    }
+  }
+  std::filesystem::remove_all(pattern);
 }
 
 TEST(WindowTitle, SaysMutedAndShowsANoteForTwoSeconds) {
