@@ -68,8 +68,8 @@ std::string MakeUserFolder(const fs::path& user, const fs::path& delivered) {
 
 // Whether two paths name one folder (the same device and inode), whatever their names.
 bool SameFolder(const fs::path& one, const fs::path& other) {
-  struct stat first {
-  }, second{};
+  struct stat first {};
+  struct stat second {};
   return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
