@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "device/failure.h"
@@ -76,20 +77,56 @@ std::filesystem::path JournalOf(const std::filesystem::path& target) {
 
 namespace {
 
-int16_t ReadAll(int fd, std::string& text) {
+// Reads to the end of the file, or until `limit` bytes are in: then `longer` says whether more
+// follow.
+int16_t ReadUpTo(int fd, std::size_t limit, std::string& text, bool& longer) {
   text.clear();
+  longer = false;
   char buffer[4096];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const std::size_t wanted = std::min(sizeof buffer, limit + 1 - text.size());
+    const ssize_t got = ::read(fd, buffer, wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return LastErrorCode();
     if (got == 0) return 0;
-    if (text.size() + static_cast<std::size_t>(got) > largestTextFile) return failure::deviceIo;
     text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > limit) {
+      text.resize(limit);
+      longer = true;
+      return 0;
+    }
   }
 }
 
+int16_t ReadAll(int fd, std::size_t largest, std::string& text) {
+  bool longer = false;
+  const int16_t code = ReadUpTo(fd, largest, text, longer);
+  if (code == 0 && longer) {
+    text.clear();
+    return failure::deviceIo;
+  }
+  return code;
+}
+
 }  // namespace
+
+int16_t ReadRegularFile(const std::filesystem::path& path, std::size_t largest, std::string& text) {
+  int fd = -1;
+  if (int16_t code = OpenRegularFile(path, O_RDONLY, fd); code != 0) return code;
+  const int16_t code = ReadAll(fd, largest, text);
+  ::close(fd);
+  return code;
+}
+
+int16_t ReadStartOfRegularFile(const std::filesystem::path& path, std::size_t length,
+                               std::string& text) {
+  int fd = -1;
+  if (int16_t code = OpenRegularFile(path, O_RDONLY, fd); code != 0) return code;
+  bool longer = false;
+  const int16_t code = ReadUpTo(fd, length, text, longer);
+  ::close(fd);
+  return code;
+}
 
 int16_t ReadWholeFile(const std::filesystem::path& path, std::string& text) {
   const std::filesystem::path target = FollowLinks(path);
@@ -100,10 +137,10 @@ int16_t ReadWholeFile(const std::filesystem::path& path, std::string& text) {
   int16_t code = 0;
   int journal = -1;
   if (OpenRegularFile(JournalOf(target), O_RDONLY, journal) == 0) {
-    code = ReadAll(journal, text);
+    code = ReadAll(journal, largestTextFile, text);
     ::close(journal);
   } else {
-    code = ReadAll(fd, text);
+    code = ReadAll(fd, largestTextFile, text);
   }
   ::close(fd);
   return code;

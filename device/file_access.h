@@ -28,6 +28,14 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path);
 // content here whole; it stays only when that save was cut short, and then it is the content.
 std::filesystem::path JournalOf(const std::filesystem::path& target);
 
+// The one reader of every file the program reads (the data files, the settings file, the window
+// icon, the desktop's folder list): opened as OpenRegularFile opens it, so a FIFO or a device
+// neither hangs nor fills memory, and read up to `largest` bytes. A longer file fails with 57.
+int16_t ReadRegularFile(const std::filesystem::path& path, std::size_t largest, std::string& text);
+// The same, but a longer file is not refused: its first `length` bytes are the text.
+int16_t ReadStartOfRegularFile(const std::filesystem::path& path, std::size_t length,
+                               std::string& text);
+
 // The whole text of a data file (through its links), or of its journal when a save in place was
 // cut short. Reads under a shared lock, so a save in place is never seen half done. A file above
 // largestTextFile fails with 57.

@@ -1,12 +1,13 @@
 // Entry point of the desktop program: the game in a window, or headless with --script.
+#include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "device/backends/desktop.h"
 #include "device/data_files.h"
+#include "device/file_access.h"
 #include "device/files.h"
 #include "device/pictures.h"
 #include "device/screen.h"
@@ -19,9 +20,12 @@ namespace {
 
 // The window icon: the cat looking back, from the picture file of the data folder.
 void WindowIcon(device::DesktopOptions& desktop) {
-  std::ifstream file(device::RecordsFilePath(catPictureFileName), std::ios::binary);
-  std::vector<uint8_t> bytes(catSlotBytes * 3);
-  file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::string read;
+  if (device::ReadStartOfRegularFile(device::RecordsFilePath(catPictureFileName), catSlotBytes * 3,
+                                     read) != 0)
+    return;
+  std::vector<uint8_t> bytes(catSlotBytes * 3);  // a short file's missing bytes are zeros
+  std::copy(read.begin(), read.end(), bytes.begin());
   int width = 0, height = 0;
   std::vector<uint8_t> indices;
   if (!DecodeImageBlock(std::span<const uint8_t>(bytes).subspan(catSlotBytes * 2), width, height,
@@ -55,5 +59,6 @@ int main(int argc, char** argv) {
   return RunProgram(argc, argv,
                     {.language = LanguageOfCommandLine,
                      .pictureFallback = PicturesOfChoice,
-                     .makeBackend = MakeBackend});
+                     .makeBackend = MakeBackend,
+                     .keepChoices = RememberLanguageOfCommandLine});
 }

@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
   return RunProgram(argc, argv,
                     {.language = LanguageOfCommandLine,
                      .pictureFallback = PicturesOfChoice,
-                     .makeBackend = MakeBackend});
+                     .makeBackend = MakeBackend,
+                     .keepChoices = RememberLanguageOfCommandLine});
 }

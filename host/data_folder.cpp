@@ -66,6 +66,14 @@ std::string MakeUserFolder(const fs::path& user, const fs::path& delivered) {
   return problem;
 }
 
+// Whether two paths name one folder (the same device and inode), whatever their names.
+bool SameFolder(const fs::path& one, const fs::path& other) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 std::optional<std::string> GivenFolderProblem(const fs::path& folder) {
@@ -78,8 +86,18 @@ std::optional<std::string> GivenFolderProblem(const fs::path& folder) {
 }
 
 DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
-  if (sources.givenFolder) return {*sources.givenFolder, true, {}, {}};
-  if (Examine(sources.workingDirectory / dataFileName).type == FileType::regular)
+  // The delivered data is played from when asked for, but never written.
+  if (sources.givenFolder) {
+    if (!SameFolder(*sources.givenFolder, sources.deliveredFolder))
+      return {*sources.givenFolder, true, {}, {}};
+    return {*sources.givenFolder,
+            false,
+            {},
+            "--data-dir " + sources.givenFolder->string() +
+                " is the delivered data, which is never written: nothing is saved"};
+  }
+  const bool inDelivered = SameFolder(sources.workingDirectory, sources.deliveredFolder);
+  if (!inDelivered && Examine(sources.workingDirectory / dataFileName).type == FileType::regular)
     return {sources.workingDirectory, true, {}, {}};
   auto fromDelivered = [&](const std::string& why) {
     return DataFolderChoice{sources.deliveredFolder,
@@ -105,6 +123,13 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
                          ")");
   }
   DataFolderChoice choice{user, true, sources.deliveredFolder, {}};
+  if (inDelivered) {
+    choice.note =
+        "the working folder is the delivered data, which is never written; using the "
+        "per-user folder " +
+        user.string();
+    return choice;
+  }
   // A working folder that looks like a data folder but lost its "mira.dat" is not used; say so.
   for (std::string_view name : deliveredDataFiles) {
     if (name != dataFileName && file_system::Exists(sources.workingDirectory / name)) {

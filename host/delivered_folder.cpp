@@ -1,11 +1,11 @@
 // The delivered data of an installed program or a build folder, found from the executable.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <string>
 
 #include "device/data_files.h"
+#include "device/file_access.h"
 #include "host/data_folder.h"
 
 namespace host {
@@ -13,12 +13,8 @@ namespace {
 
 // The first line of a short text file; empty when it cannot be read.
 std::string FirstLineOf(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text(PATH_MAX, '\0');
-  const ssize_t got = ::read(fd, text.data(), text.size());
-  ::close(fd);
-  text.resize(got > 0 ? std::size_t(got) : 0);
+  std::string text;
+  if (device::ReadStartOfRegularFile(file, PATH_MAX, text) != 0) return {};
   return text.substr(0, text.find('\n'));
 }
 

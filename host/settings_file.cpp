@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/file_access.h"
 #include "device/file_system.h"
 
 namespace host {
@@ -48,25 +49,8 @@ bool WriteAll(int descriptor, std::string_view text) {
 
 // The whole file, if it is a regular file no larger than largestFile; none when it cannot be read.
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
-  struct stat status;
-  std::optional<std::string> text;
-  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-    text.emplace();
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got == 0) break;
-      if (got < 0 || text->size() + std::size_t(got) > largestFile) {
-        text.reset();
-        break;
-      }
-      text->append(buffer, std::size_t(got));
-    }
-  }
-  ::close(descriptor);
+  std::string text;
+  if (device::ReadRegularFile(file, largestFile, text) != 0) return std::nullopt;
   return text;
 }
 

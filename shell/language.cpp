@@ -38,16 +38,16 @@ Language LanguageOfLocale() {
 }
 
 std::optional<Language> ChooseLanguage(const std::optional<std::string>& given, bool remember) {
-  if (given) {
-    const std::optional<Language> named = LanguageNamed(*given);
-    if (named && remember)
-      host::SettingsFile(host::SettingsFilePath(), true).Set({{std::string(languageKey), *given}});
-    return named;
-  }
-  // Quiet, here and above: the window reads the file next and says what is wrong with it.
+  if (given) return LanguageNamed(*given);
+  // Quiet: the window reads the file next and says what is wrong with it.
   if (remember)
     if (const std::optional<std::string> remembered =
             host::SettingsFile(host::SettingsFilePath(), true).Get(languageKey))
       if (const std::optional<Language> named = LanguageNamed(*remembered)) return named;
   return LanguageOfLocale();
+}
+
+void RememberLanguage(const std::string& given) {
+  if (LanguageNamed(given))
+    host::SettingsFile(host::SettingsFilePath(), true).Set({{std::string(languageKey), given}});
 }

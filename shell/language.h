@@ -15,7 +15,9 @@ std::optional<Language> LanguageNamed(std::string_view name);
 // other locale English.
 Language LanguageOfLocale();
 
-// The language of this run. A --lang value is taken and, when remember is true (the desktop),
-// written to the settings file; without one a remembered choice counts (when remember is true),
-// then the locale. None for a --lang value that names no language.
+// The language of this run: a --lang value; without one the remembered choice (when remember is
+// true: the desktop), then the locale. None for a --lang value that names no language. Nothing
+// is written: a run that is refused afterwards leaves the settings as they were.
 std::optional<Language> ChooseLanguage(const std::optional<std::string>& given, bool remember);
+// Writes a --lang value that names a language to the settings file, for the desktop's next runs.
+void RememberLanguage(const std::string& given);

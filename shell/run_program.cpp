@@ -14,6 +14,10 @@ std::optional<Language> LanguageOfCommandLine(const Options& options) {
   return ChooseLanguage(options.lang, !options.script);
 }
 
+void RememberLanguageOfCommandLine(const Options& options) {
+  if (options.lang && !options.script) RememberLanguage(*options.lang);
+}
+
 std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice) {
   return choice.pictureFolder;
 }
@@ -46,13 +50,21 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
     }
     given = *options->dataDir;
   }
-  const host::DataFolderChoice dataFolder = host::DataFolderForThisRun(given, true);
-  if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
-  device::SetDataDirectory(dataFolder.folder, dataFolder.writable);
-  device::SetRecordsFallbackDirectory(target.pictureFallback(dataFolder));
+  // The folders are looked at, not yet made: the back end may still refuse the run, and a
+  // refused run leaves no trace. The window's icon is read from them meanwhile.
+  const auto useDataFolder = [&](const host::DataFolderChoice& choice) {
+    device::SetDataDirectory(choice.folder, choice.writable);
+    device::SetRecordsFallbackDirectory(target.pictureFallback(choice));
+  };
+  useDataFolder(host::DataFolderForThisRun(given, false));
 
   std::unique_ptr<device::Backend> backend = target.makeBackend(*options);
   if (!backend) return 2;
+
+  const host::DataFolderChoice dataFolder = host::DataFolderForThisRun(given, true);
+  if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
+  useDataFolder(dataFolder);
+  if (target.keepChoices != nullptr) target.keepChoices(*options);
 
   device::InstallBackend(backend.get());
   int status = 0;

@@ -13,17 +13,21 @@
 
 // What a target brings to the run.
 struct ProgramTarget {
-  // The language of the run; nullopt for a --lang that names none.
+  // The language of the run; nullopt for a --lang that names none. It writes nothing.
   std::optional<Language> (*language)(const Options&);
   // The folder whose pictures stand in for the ones the chosen data folder lacks; empty for none.
   std::filesystem::path (*pictureFallback)(const host::DataFolderChoice&);
   // The back end of the run; nullptr, after a line on stderr, when it cannot be made.
   std::unique_ptr<device::Backend> (*makeBackend)(const Options&);
+  // Keeps the run's choices for the next runs, once the back end is made; nullptr for none.
+  void (*keepChoices)(const Options&) = nullptr;
 };
 
 // The language from --lang, else the remembered choice (not in a script run, a test or a replay,
 // which neither reads nor changes it), else the locale.
 std::optional<Language> LanguageOfCommandLine(const Options& options);
+// A --lang value is remembered for the next runs (not by a script run).
+void RememberLanguageOfCommandLine(const Options& options);
 
 // The pictures of the folder the data folder's choice names (the delivered ones for the per-user
 // folder).

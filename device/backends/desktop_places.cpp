@@ -2,14 +2,16 @@
 #include "device/backends/desktop_places.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "device/file_access.h"
 #include "host/settings_file.h"
 
 namespace device {
 namespace {
+
+// The file xdg-user-dirs writes is a few hundred bytes.
+constexpr std::size_t largestUserDirs = 64 * 1024;
 
 std::filesystem::path Home() {
   const char* home = std::getenv("HOME");
@@ -56,8 +58,9 @@ std::optional<std::filesystem::path> PicturesFolderIn(std::string_view userDirs,
 std::filesystem::path PicturesFolder() {
   if (std::optional<std::filesystem::path> folder = FromEnvironment("XDG_PICTURES_DIR"))
     return *folder;
-  std::ifstream file(host::ConfigHome() / "user-dirs.dirs", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text;  // none when it cannot be read, or is no file
+  if (ReadRegularFile(host::ConfigHome() / "user-dirs.dirs", largestUserDirs, text) != 0)
+    text.clear();
   return PicturesFolderIn(text, Home()).value_or(Home() / "Pictures");
 }
 

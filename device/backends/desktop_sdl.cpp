@@ -24,6 +24,7 @@
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/screen.h"
+#include "host/output_file.h"
 #include "host/png_file.h"
 #include "host/settings_file.h"
 
@@ -85,9 +86,6 @@ class DesktopBackend final : public Backend {
         muted(options.mute || settings.Get("sound") == "off"),
         integerScaling(options.integerScaling.value_or(settings.Get("integer-scaling") == "yes")),
         title(options.title) {
-    if (options.integerScaling &&
-        settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
-      settings.Set({{"integer-scaling", integerScaling ? "yes" : "no"}});
     if (!sdl.up || !OnADisplay()) return;
     DesktopOptions opening = options;
     opening.fullscreen = fullscreen;
@@ -97,6 +95,10 @@ class DesktopBackend final : public Backend {
     if (renderer)
       picture = std::make_unique<WindowPicture>(window.get(), renderer.get(), integerScaling);
     if (!picture || !picture->Ready()) return;
+    // Kept only now that the window is up: a run refused for want of a display writes nothing.
+    if (options.integerScaling &&
+        settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
+      settings.Set({{"integer-scaling", integerScaling ? "yes" : "no"}});
     SDL_StopTextInput();  // keys come from key symbols (see KeyMeaning)
     beeper = std::make_unique<DesktopBeeper>(false);
     title.SetMuted(muted);
@@ -385,17 +387,27 @@ class DesktopBackend final : public Backend {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char name[32];
-    std::strftime(name, sizeof name, "mira-%Y%m%d-%H%M%S.png", &local);
+    char stem[32];
+    std::strftime(stem, sizeof stem, "mira-%Y%m%d-%H%M%S", &local);
     const std::filesystem::path folder = PicturesFolder();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::filesystem::path file = folder / name;
-    if (png::Write(file, screen::width, screen::height, frame)) {
+    const std::optional<std::vector<uint8_t>> encoded =
+        png::Encode(screen::width, screen::height, frame);
+    // A second shot within the same second gets a name of its own (mira-…-2.png).
+    const host::NewOutputFile written =
+        encoded
+            ? host::WriteNewOutputFile(
+                  folder, stem, ".png",
+                  std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()))
+            : host::NewOutputFile{folder / (std::string(stem) + ".png"), "cannot encode"};
+    const std::filesystem::path& file = written.file;
+    if (written.problem.empty()) {
       std::fprintf(stderr, "mira: screenshot saved as %s\n", file.c_str());
       title.ShowNote(file.string(), NowMicros());
     } else {
-      std::fprintf(stderr, "mira: cannot write the screenshot %s\n", file.c_str());
+      std::fprintf(stderr, "mira: cannot write the screenshot %s: %s\n", file.c_str(),
+                   written.problem.c_str());
       title.ShowNote("cannot write " + file.string(), NowMicros());
     }
     ShowTitle();

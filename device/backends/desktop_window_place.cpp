@@ -31,21 +31,31 @@ SDL_Point FrameCorner(SDL_Window* window) {
 
 }  // namespace
 
+std::optional<SDL_Rect> KeptWindowPlace(const host::SettingsFile& settings) {
+  constexpr int farthest = 1'000'000;  // larger than any desktop, and safe to add up
+  const std::optional<int> x = settings.GetNumber("window-x"), y = settings.GetNumber("window-y");
+  const std::optional<int> width = settings.GetNumber("window-width"),
+                           height = settings.GetNumber("window-height");
+  if (!x || !y || !width || !height) return std::nullopt;
+  const auto within = [](int value, int least) { return value >= least && value <= farthest; };
+  if (!within(*x, -farthest) || !within(*y, -farthest) || !within(*width, 1) || !within(*height, 1))
+    return std::nullopt;
+  return SDL_Rect{*x, *y, *width, *height};
+}
+
 // The place kept is the frame's outer corner: SDL takes a position as the window's own corner
 // and moves the frame by what it knows of the frame, so with the frame's size added back the
 // window lands where it was, whether SDL knows that size yet or not.
 void PlaceWindow(SDL_Window* window, const host::SettingsFile& settings) {
-  const std::optional<int> x = settings.GetNumber("window-x"), y = settings.GetNumber("window-y");
-  const std::optional<int> width = settings.GetNumber("window-width"),
-                           height = settings.GetNumber("window-height");
-  if (!x || !y || !width || !height) return;
+  const std::optional<SDL_Rect> kept = KeptWindowPlace(settings);
+  if (!kept) return;
   // The window's top middle, where its title bar is to be grabbed, must be on a display.
-  const std::optional<SDL_Rect> display = DisplayHolding(*x + *width / 2, *y);
+  const std::optional<SDL_Rect> display = DisplayHolding(kept->x + kept->w / 2, kept->y);
   if (!display) return;
-  SDL_SetWindowSize(window, std::clamp(*width, screen::width, std::max(screen::width, display->w)),
-                    std::clamp(*height, screen::height, std::max(screen::height, display->h)));
+  SDL_SetWindowSize(window, std::clamp(kept->w, screen::width, std::max(screen::width, display->w)),
+                    std::clamp(kept->h, screen::height, std::max(screen::height, display->h)));
   const SDL_Point frame = FrameCorner(window);
-  SDL_SetWindowPosition(window, *x + frame.x, *y + frame.y);
+  SDL_SetWindowPosition(window, kept->x + frame.x, kept->y + frame.y);
 }
 
 std::map<std::string, std::string> WindowPlace(SDL_Window* window) {

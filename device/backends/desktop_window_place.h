@@ -10,11 +10,16 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "host/settings_file.h"
 
 namespace device {
+
+// The place and size the settings keep: none unless all four numbers are there and make sense
+// (a size of at least one pixel, nothing beyond a million pixels either way).
+std::optional<SDL_Rect> KeptWindowPlace(const host::SettingsFile& settings);
 
 // Moves and sizes the window as the settings say, when that is still on one of the displays.
 void PlaceWindow(SDL_Window* window, const host::SettingsFile& settings);

@@ -22,7 +22,7 @@ namespace {
 // screenshot run must not go on, and end well, without it.
 [[noreturn]] void OutputFailed(const ScriptCommand& command, const std::string& why) {
   std::fprintf(stderr, "mira: script line %d: cannot write %s: %s\n", command.line,
-               command.argument.c_str(), why.c_str());
+               ShownOnATerminal(command.argument).c_str(), why.c_str());
   throw ProgramExit{outputFailedStatus};
 }
 

@@ -79,6 +79,30 @@ std::optional<std::string> ReadLine(std::istream& in) {
 using Kind = ScriptCommand::Kind;
 using Commands = std::vector<ScriptCommand>;
 
+}  // namespace
+
+std::string ShownOnATerminal(std::string_view text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F || c1) {
+      for (std::size_t k = 0; k < (c1 ? 2u : 1u); ++k) {
+        static constexpr char digits[] = "0123456789abcdef";
+        const auto escaped = static_cast<unsigned char>(text[i + k]);
+        shown += {'\\', 'x', digits[escaped >> 4], digits[escaped & 15]};
+      }
+      i += c1 ? 1 : 0;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
+namespace {
+
 // One line being parsed: its words (the verb first), and how a bad line is reported.
 struct Line {
   std::string_view text;  // without its comment
@@ -88,7 +112,7 @@ struct Line {
   ScriptCommand Command(Kind kind) const { return ScriptCommand{kind, number, 0, 0, 0, {}}; }
   BadScriptLine Bad(const char* why) const {
     std::ostringstream message;
-    message << "script line " << number << ": " << why << ": " << text;
+    message << "script line " << number << ": " << why << ": " << ShownOnATerminal(text);
     return BadScriptLine(message.str());
   }
   std::pair<int64_t, int64_t> Point() const {

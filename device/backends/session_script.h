@@ -34,6 +34,10 @@ struct ScriptCommand {
 };
 
 // A line that is no command; what() names the line.
+// A script's text as a terminal may be shown it: control bytes (but the tab) and the UTF-8 form
+// of the C1 controls as \xNN, so a bad line cannot clear the screen or retitle the window.
+std::string ShownOnATerminal(std::string_view text);
+
 class BadScriptLine : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

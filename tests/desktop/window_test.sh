@@ -102,6 +102,15 @@ if [ -n "$picture" ]; then
     "$(identify -format '%wx%h' "$picture") $(pixels "$picture" 8,8 300,141 300,173 | tr '\n' ' ' | sed 's/ $//')"
   check "the title says where the picture went" "$title - $picture" "$(xdotool getwindowname "$mira_window")"
   check "two seconds later the title is the game's again" "$title" "$(wait_until 5 "$title" xdotool getwindowname "$mira_window")"
+  # Two presses at once, within one second, until two more pictures came (again only while they
+  # have not): every save the game reports is a picture of its own.
+  pictures() { find "$work/home/Bilder" -name 'mira-*.png' | wc -l; }
+  for _ in $(seq 5); do
+    xdotool key F10 F10
+    for _ in $(seq 30); do [ "$(pictures)" -ge 3 ] && break; sleep 0.1; done
+    [ "$(pictures)" -ge 3 ] && break
+  done
+  check "two F10 presses in one second write two pictures" "$(grep -c 'screenshot saved as' "$work/mira.log")" "$(pictures)"
 else
   check "F10 writes a picture into the folder user-dirs.dirs names" "a file" "none"
 fi

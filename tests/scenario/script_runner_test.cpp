@@ -37,6 +37,26 @@ TEST(ScriptRunner, AnOutputNotWrittenWholeEndsTheRunAtOnceWithStatus3NamingLineA
   EXPECT_TRUE(fs::is_symlink(folder / "full"));
 }
 
+// What the terminal is shown of a script, a bad line or a file name, has its control bytes
+// escaped: a script cannot clear the screen or retitle the window through the error.
+TEST(ScriptRunner, ControlBytesOfTheScriptReachTheTerminalEscaped) {
+  DataFolder folder;
+  const struct {
+    std::string line, said;
+    int status;
+  } cases[] = {
+      {"\x1b[2J\x1b]0;owned\x07", "script line 2: unknown command: \\x1b[2J\\x1b]0;owned\\x07", 2},
+      {"shot no/\x1b[31m.png", "script line 2: cannot write no/\\x1b[31m.png: ", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    auto result = RunMira(Wait(300) + c.line + "\nend\n", folder.Path());
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find_first_of("\x1b\x07"), std::string::npos) << result.err;
+  }
+}
+
 // A pipe given by name is still read: Startup.AScriptFromAPipeIsReadAsTheProgramRuns.
 TEST(ScriptRunner, AFolderOrADeviceIsRefusedAsAScriptWithStatus2) {
   DataFolder folder;

@@ -168,4 +168,30 @@ TEST(Startup, ThePlayersFolderIsMadeOnceAndAMissingMiraDatThereStopsAtTheDialog)
     EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
+// Started from inside the source tree's data/, the delivered data of this build, the game takes
+// the per-user folder as its data folder: the rules screen saves there, and the delivered
+// mira.dat stays whole. The script and everything the run writes on purpose live elsewhere.
+TEST(Startup, TheDeliveredFolderAsWorkingFolderIsNeverWritten) {
+  namespace fs = std::filesystem;
+  const fs::path delivered = fs::path(MIRA_SOURCE_DIR) / "data";
+  const std::string before = ReadFile(delivered / "mira.dat");
+  DataFolder scratch;
+  const fs::path home = scratch / "home", script = scratch / "rules.script";
+  fs::create_directory(home);
+  std::ofstream(script) << PassCredits() << ClickMenu(MenuItem::rules) << Wait(100)
+                        << Click(480, 120) << LeaveRules() << "text "
+                        << (scratch / "menu.txt").string() << "\nend\n";
+  const std::string command = "cd '" + delivered.string() + "' && env -u XDG_DATA_HOME HOME='" +
+                              home.string() + "' timeout -k 5 60 '" MIRA_EXE "' --script '" +
+                              script.string() + "' 2>'" + (scratch / "stderr.txt").string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(scratch / "stderr.txt");
+  EXPECT_EQ(MenuHeading(ReadTextRows(scratch / "menu.txt")), menuHeading);
+  const std::string after = ReadFile(delivered / "mira.dat");
+  if (after != before) std::ofstream(delivered / "mira.dat", std::ios::binary) << before;
+  EXPECT_EQ(after, before);
+  const std::string saved = ReadFile(home / ".local/share/mira/mira.dat");
+  EXPECT_FALSE(saved.empty());
+  EXPECT_NE(saved, before);  // the change of the rules screen was saved here
+}
+
 }  // namespace

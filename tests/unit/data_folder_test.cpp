@@ -64,6 +64,36 @@ TEST_F(DataFolderTest, WorkingDirectoryWhenItHoldsMiraDat) {
 }
 
 // What --help tells: the per-user folder a start would make, named but not made.
+// The delivered folder, under any name, is never the player's: as working folder it is passed
+// over for the per-user folder; given with --data-dir it is played from but not written.
+TEST_F(DataFolderTest, TheDeliveredFolderIsNeverThePlayers) {
+  fs::create_directory_symlink(PathOf("delivered"), PathOf("work/linked"));
+  for (const char* working : {"delivered", "delivered/.", "work/linked", "work/linked/"}) {
+    SCOPED_TRACE(working);
+    host::DataFolderChoice choice = host::ChooseDataFolder({
+        .givenFolder = std::nullopt,
+        .workingDirectory = PathOf(working),
+        .environment = [this](const std::string& name) -> std::optional<std::string> {
+          if (name != "HOME") return std::nullopt;
+          return PathOf("home").string();
+        },
+        .deliveredFolder = PathOf("delivered"),
+    });
+    EXPECT_EQ(choice.folder, PathOf("home/.local/share/mira"));
+    EXPECT_TRUE(choice.writable);
+    EXPECT_NE(choice.note.find("delivered data"), std::string::npos) << choice.note;
+  }
+  EXPECT_EQ(ReadBytes("home/.local/share/mira/mira.dat"), "delivered mira");
+  for (const char* given : {"delivered", "work/linked"}) {
+    SCOPED_TRACE(given);
+    const host::DataFolderChoice choice = Choose(PathOf(given));
+    EXPECT_EQ(choice.folder, PathOf(given));
+    EXPECT_FALSE(choice.writable);
+    EXPECT_NE(choice.note.find("never written"), std::string::npos) << choice.note;
+  }
+  EXPECT_TRUE(Choose(PathOf("work")).writable);  // another folder is the player's
+}
+
 TEST_F(DataFolderTest, AFolderOnlyAskedAboutIsNamedButNotMade) {
   const host::DataFolderChoice choice = Choose(std::nullopt, false);
   EXPECT_EQ(choice.folder, PathOf("home/.local/share/mira"));

@@ -81,6 +81,8 @@ TEST_F(LanguageChoice, LangIsRememberedOnTheDesktopAndBeatsTheLocaleThere) {
   EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);  // nothing remembered yet
   EXPECT_FALSE(fs::exists(settings));
   EXPECT_EQ(ChooseLanguage("en", true), Language::english);
+  EXPECT_FALSE(fs::exists(settings));  // kept only once the run is on
+  RememberLanguage("en");
   EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
   EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::english);
   // A script run neither reads the remembered choice nor changes it.
@@ -89,6 +91,7 @@ TEST_F(LanguageChoice, LangIsRememberedOnTheDesktopAndBeatsTheLocaleThere) {
   EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
   // A name that is no language is refused and leaves the choice.
   EXPECT_EQ(ChooseLanguage("fr", true), std::nullopt);
+  RememberLanguage("fr");
   EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
   // A remembered value that is no language counts for nothing.
   host::SettingsFile(settings).Set({{"language", "xx"}});
@@ -100,7 +103,7 @@ TEST_F(LanguageChoice, TheLanguageIsWrittenKeepingTheWindowsSettings) {
   const fs::path settings = config / "mira" / "settings";
   fs::create_directories(settings.parent_path());
   std::ofstream(settings) << "window-width=1280\nlanguage=ja\nfullscreen=1\n";
-  EXPECT_EQ(ChooseLanguage("en", true), Language::english);
+  RememberLanguage("en");
   std::ifstream in(settings);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
             "fullscreen=1\nlanguage=en\nwindow-width=1280\n");

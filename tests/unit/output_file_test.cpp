@@ -46,6 +46,24 @@ TEST_F(OutputFileTest, ReplacesWhatTheFileHeldWithExactlyTheBytes) {
   EXPECT_EQ(Read(dir / "out.txt"), bytes);
 }
 
+// Shots taken within one second share a stem: each gets a file of its own, and nothing there,
+// not even a link, is replaced or followed.
+TEST_F(OutputFileTest, ANewOutputFileNeverTakesANameInUse) {
+  fs::create_symlink(dir / "target", dir / "shot-3.png");
+  std::vector<std::string> names;
+  for (const char* bytes : {"first", "second", "third"}) {
+    const host::NewOutputFile written = host::WriteNewOutputFile(dir, "shot", ".png", bytes);
+    EXPECT_EQ(written.problem, "") << bytes;
+    EXPECT_EQ(Read(written.file), bytes);
+    names.push_back(written.file.filename().string());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"shot.png", "shot-2.png", "shot-4.png"}));
+  EXPECT_FALSE(fs::exists(dir / "target"));
+  const host::NewOutputFile nowhere =
+      host::WriteNewOutputFile(dir / "missing", "shot", ".png", "x");
+  EXPECT_EQ(nowhere.problem, std::strerror(ENOENT));
+}
+
 // A full disk shows only when the data leaves the buffer; the link keeps /dev/full itself out of
 // reach should a writer remove what it could not write.
 TEST_F(OutputFileTest, AFullDeviceOrAMissingFolderGivesTheReasonAndRemovesNothing) {

@@ -87,6 +87,13 @@ TEST(ParseScriptLine, ABadLineNamesItsNumberWhatIsWrongAndTheLineWithoutItsComme
       {"fail read 61 0",
        "OP is open, read, write or close; CODE and N are positive: fail read 61 0"},
       {"end now", "takes nothing: end now"},
+      // Control bytes reach the terminal escaped: a bad line may not clear it or retitle it.
+      {"\x1b[2Jwait 5", "unknown command: \\x1b[2Jwait 5"},
+      {"wait \x1b]0;owned\x07", "needs a time in milliseconds: wait \\x1b]0;owned\\x07"},
+      {"key \xc2\x9b"
+       "2J\t\x7f",
+       "unknown key: key \\xc2\\x9b2J\t\\x7f"},
+      {"key \xc3\xa9", "unknown key: key \xc3\xa9"},  // é is no control
   };
   for (const auto& c : cases) {
     try {

@@ -57,6 +57,41 @@ TEST_F(SettingsFileTest, WhatIsSetIsReadOnTheNextRunAndTheFolderIsMade) {
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".new"));
 }
 
+// A number is the whole value or nothing: a value that is not wholly a number in range is read
+// as if the key were absent, never as the number it starts with.
+TEST_F(SettingsFileTest, ANumberIsTheWholeValueOrAbsent) {
+  const struct {
+    const char* value;
+    std::optional<int> number;
+  } cases[] = {
+      {"2", 2},
+      {"-40", -40},
+      {"0", 0},
+      {"2147483647", 2147483647},
+      {"2x", {}},
+      {"x2", {}},
+      {" 2", {}},
+      {"2 ", {}},
+      {"+2", {}},
+      {"0x10", {}},
+      {"2.5", {}},
+      {"1e3", {}},
+      {"", {}},
+      {"-", {}},
+      {"--2", {}},
+      {"2147483648", {}},
+      {"99999999999", {}},
+      {"\xef\xbc\x92", {}},  // a full-width 2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("window-x=") + c.value);
+    Write(std::string("window-x=") + c.value + "\n");
+    const SettingsFile settings(file, true);
+    EXPECT_EQ(settings.Get("window-x"), c.value);
+    EXPECT_EQ(settings.GetNumber("window-x"), c.number);
+  }
+}
+
 TEST_F(SettingsFileTest, BrokenLinesAreIgnoredWithOneLineAndTheNextChangeRewritesTheFile) {
   Write(
       "language=en\nno equals sign\n=empty key\nFullscreen=yes\nsound=o\x01"
