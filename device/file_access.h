@@ -28,8 +28,9 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path);
 // content here whole; it stays only when that save was cut short, and then it is the content.
 std::filesystem::path JournalOf(const std::filesystem::path& target);
 
-// The whole text of a data file (through its links), or of its journal when a save in place was
-// cut short. Reads under a shared lock, so a save in place is never seen half done. A file above
+// The whole text of a data file (through its links), or the content of its journal when a save
+// in place of that very file was cut short (a journal that no longer fits the file is removed).
+// Reads under a shared lock, so a save in place is never seen half done. A file above
 // largestTextFile fails with 57.
 int16_t ReadWholeFile(const std::filesystem::path& path, std::string& text);
 
