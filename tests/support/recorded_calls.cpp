@@ -32,8 +32,7 @@ std::string NameOf(int fd) {
 // A write goes into the last step when it is another write of the same file.
 void Wrote(int fd) {
   const std::string step = "write " + NameOf(fd);
-  if (recording->steps.empty() || recording->steps.back() != step)
-    recording->steps.push_back(step);
+  if (recording->steps.empty() || recording->steps.back() != step) recording->steps.push_back(step);
 }
 
 const device::SystemCalls recordingCalls = {
