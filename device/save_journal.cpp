@@ -47,15 +47,15 @@ std::optional<FileIdentity> ReadOpeningLine(std::string_view journal, std::size_
 std::string JournalText(const struct stat& before, std::string_view content) {
   const FileIdentity identity = IdentityOf(before);
   std::string text(journalMark);
-  for (uintmax_t field : {identity.device, identity.inode, identity.size, identity.seconds,
-                          identity.nanoseconds})
+  for (uintmax_t field :
+       {identity.device, identity.inode, identity.size, identity.seconds, identity.nanoseconds})
     text.append(" ").append(std::to_string(field));
   text.append("\n").append(content);
   return text;
 }
 
-void TakeJournalIfItFits(const std::filesystem::path& journalPath, std::string_view journal,
-                         int fd, std::string& fileText) {
+void TakeJournalIfItFits(const std::filesystem::path& journalPath, std::string_view journal, int fd,
+                         std::string& fileText) {
   std::size_t contentStart = 0;
   const std::optional<FileIdentity> recorded = ReadOpeningLine(journal, contentStart);
   const std::string_view content = journal.substr(contentStart);

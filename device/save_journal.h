@@ -19,7 +19,7 @@ std::string JournalText(const struct stat& before, std::string_view content);
 // save had written it, and a cut left at most the old file's tail). Then `fileText` becomes the
 // journal's content. Else the file was put back since (a backup restored): it is used as it is,
 // and the stale journal at `journalPath` is removed.
-void TakeJournalIfItFits(const std::filesystem::path& journalPath, std::string_view journal,
-                         int fd, std::string& fileText);
+void TakeJournalIfItFits(const std::filesystem::path& journalPath, std::string_view journal, int fd,
+                         std::string& fileText);
 
 }  // namespace device
