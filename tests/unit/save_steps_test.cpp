@@ -50,7 +50,9 @@ TEST_F(SaveStepsTest, EveryFileIsSyncedBeforeItsRenameAndItsFolderAfter) {
         "unlink .mira.dat.links"}},
       {"the settings file, in a folder of its own made for it",
        [&] { fs::create_directory(PathOf("config")); },
-       [&] { host::SettingsFile(PathOf("config/mira/settings")).Set({{"sound", "off"}}); },
+       [&] {
+         host::SettingsFile(PathOf("config/mira/settings")).Set({{"sound", "off"}});
+       },
        {"mkdir config/mira", "sync config", "write config/mira/.settings.new-*",
         "sync config/mira/.settings.new-*",
         "rename config/mira/.settings.new-* config/mira/settings", "sync config/mira"}},
