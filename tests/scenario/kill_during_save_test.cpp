@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -32,6 +36,16 @@ int Wait(pid_t child) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
+}
+
+pid_t StartSavingSettings(const fs::path& file, const char* once = nullptr) {
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(SAVE_FOREVER_EXE, SAVE_FOREVER_EXE, "--settings", file.c_str(), once,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
 }
 
 std::string SavedOnce(const fs::path& folder, const char* which) {
@@ -131,6 +145,73 @@ TEST(KillDuringSave, WithAHardLinkTheProgramAlwaysReadsWholeAndTheNamesStayOneFi
   EXPECT_EQ(fs::hard_link_count(folder / "mira.dat"), 2u);
   EXPECT_EQ(NamesIn(folder.Path()),
             (std::set<std::string>{"NUM1TO9.PAT", "NYAN.PAT", "mira.dat", "kept"}));
+}
+
+// What a reader of our settings file finds: none when there is no file.
+std::optional<std::string> ReadIfThere(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Our settings file, saved by runs killed at random moments and then by two runs racing each
+// other: a reader always finds it there and whole, the one content or the other, never empty or
+// torn, and no temporary file piles up beside it.
+TEST(KillDuringSave, TheSettingsFileIsNeverMissingEmptyOrTornForAReader) {
+  DataFolder folder;
+  const fs::path file = folder / "config" / "mira" / "settings";
+  EXPECT_EQ(Wait(StartSavingSettings(file, "1")), 0);
+  const std::optional<std::string> first = ReadIfThere(file);
+  EXPECT_EQ(Wait(StartSavingSettings(file, "2")), 0);
+  const std::optional<std::string> second = ReadIfThere(file);
+  ASSERT_TRUE(first && second);
+  ASSERT_NE(*first, *second);
+  int missing = 0, empty = 0, torn = 0;
+  std::set<std::string> seen;
+  auto look = [&] {
+    const std::optional<std::string> content = ReadIfThere(file);
+    if (!content) {
+      ++missing;
+    } else if (content->empty()) {
+      ++empty;
+    } else if (*content != *first && *content != *second) {
+      ++torn;
+    } else {
+      seen.insert(*content);
+    }
+  };
+
+  std::mt19937 random(20270103);
+  std::uniform_int_distribution<long> delayMicros(0, 20000);
+  constexpr int kills = 200;
+  for (int kill = 0; kill < kills; ++kill) {
+    const pid_t child = StartSavingSettings(file);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    Wait(child);
+    look();
+  }
+
+  constexpr int reads = 3000;
+  const pid_t racers[] = {StartSavingSettings(file), StartSavingSettings(file)};
+  for (int read = 0; read < reads; ++read) look();
+  for (pid_t racer : racers) {
+    ::kill(racer, SIGKILL);
+    Wait(racer);
+  }
+  std::cout << kills << " kills, then " << reads << " reads beside two racing runs: " << missing
+            << " missing, " << empty << " empty, " << torn << " torn\n";
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(empty, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(seen.size(), 2u);
+
+  // A save that changes nothing writes nothing: the second of these two writes whatever the
+  // racers left.
+  EXPECT_EQ(Wait(StartSavingSettings(file, "2")), 0);
+  EXPECT_EQ(Wait(StartSavingSettings(file, "1")), 0);
+  EXPECT_EQ(ReadIfThere(file), first);
+  EXPECT_EQ(NamesIn(file.parent_path()), (std::set<std::string>{"settings"}));
 }
 
 }  // namespace
