@@ -1,4 +1,5 @@
 // A save killed with SIGKILL at random moments leaves mira.dat whole: the old or the new content.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,9 +39,15 @@ int Wait(pid_t child) {
   return status;
 }
 
-pid_t StartSavingSettings(const fs::path& file, const char* once = nullptr) {
+// A run saving the settings file; what it says on stderr goes to `said` when that is named.
+pid_t StartSavingSettings(const fs::path& file, const char* once = nullptr,
+                          const fs::path& said = {}) {
   const pid_t child = fork();
   if (child == 0) {
+    if (!said.empty()) {
+      const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+      if (out < 0 || ::dup2(out, 2) < 0) _exit(126);
+    }
     execl(SAVE_FOREVER_EXE, SAVE_FOREVER_EXE, "--settings", file.c_str(), once,
           static_cast<char*>(nullptr));
     _exit(127);
@@ -193,14 +200,19 @@ TEST(KillDuringSave, TheSettingsFileIsNeverMissingEmptyOrTornForAReader) {
   }
 
   constexpr int reads = 3000;
-  const pid_t racers[] = {StartSavingSettings(file), StartSavingSettings(file)};
+  const fs::path said = folder / "racers-said.txt";
+  const pid_t racers[] = {StartSavingSettings(file, nullptr, said),
+                          StartSavingSettings(file, nullptr, said)};
   for (int read = 0; read < reads; ++read) look();
   for (pid_t racer : racers) {
     ::kill(racer, SIGKILL);
     Wait(racer);
   }
+  const std::string complaints = ReadFile(said);
   std::cout << kills << " kills, then " << reads << " reads beside two racing runs: " << missing
-            << " missing, " << empty << " empty, " << torn << " torn\n";
+            << " missing, " << empty << " empty, " << torn << " torn; the racers failed "
+            << std::count(complaints.begin(), complaints.end(), '\n') << " saves\n";
+  EXPECT_EQ(complaints, "");
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(empty, 0);
   EXPECT_EQ(torn, 0);
