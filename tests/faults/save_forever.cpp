@@ -3,6 +3,7 @@
 //   save_forever DIR 1|2              once, ranking 1 or 2, to show what each save leaves
 //   save_forever --settings FILE      our settings file FILE forever
 //   save_forever --settings FILE 1|2  once
+//   save_forever --fill HOME DELIVERED  a first run's fill of HOME's per-user folder, once
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "device/files.h"
 #include "game/datafile.h"
 #include "game/settings.h"
+#include "host/data_folder.h"
 #include "host/settings_file.h"
 
 namespace {
@@ -33,6 +35,20 @@ void SaveSettings(const char* file, int which) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (std::string_view(argv[1]) == "--fill") {
+    if (argc < 4) return 2;
+    const std::string home = argv[2];
+    host::ChooseDataFolder({
+        .givenFolder = std::nullopt,
+        .workingDirectory = home,
+        .environment = [&](const std::string& name) -> std::optional<std::string> {
+          if (name == "HOME") return home;
+          return std::nullopt;
+        },
+        .deliveredFolder = argv[3],
+    });
+    return 0;
+  }
   if (std::string_view(argv[1]) == "--settings") {
     if (argc < 3) return 2;
     if (argc > 3) {

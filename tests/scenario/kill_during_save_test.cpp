@@ -226,4 +226,94 @@ TEST(KillDuringSave, TheSettingsFileIsNeverMissingEmptyOrTornForAReader) {
   EXPECT_EQ(NamesIn(file.parent_path()), (std::set<std::string>{"settings"}));
 }
 
+// A hard-linked mira.dat whose save was killed after its journal was made, and a backup then
+// copied over mira.dat by the player: the program reads the backup, not the journal's older
+// content, and the next save writes over the backup, not the journal.
+TEST(KillDuringSave, WithAHardLinkABackupPutBackAfterACutSaveIsReadAsItIs) {
+  DataFolder folder;
+  const fs::path kept = folder / "kept";
+  fs::create_directory(kept);
+  fs::create_hard_link(folder / "mira.dat", kept / "ranking.dat");
+  const auto started = std::chrono::steady_clock::now();
+  SavedOnce(folder.Path(), "1");
+  const long startAndSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+  const fs::path journal = folder / ".mira.dat.links";
+  std::mt19937 random(20270104);
+  std::uniform_int_distribution<long> delayMicros(startAndSave / 2, 4 * startAndSave);
+  int kills = 0;
+  while (!fs::exists(journal) && kills < 1000) {
+    const pid_t child = StartSaving(folder.Path());
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    Wait(child);
+    ++kills;
+  }
+  ASSERT_TRUE(fs::exists(journal)) << kills << " kills left no journal";
+  std::cout << kills << " kill(s) until one left its journal\n";
+
+  const std::string backup = " 1000 \r\n 9 \r\n 2 \r\n 0 \r\nbackup\r\n 990\r\n";
+  std::ofstream(folder / "mira.dat", std::ios::binary) << backup;  // as cp does: the same file
+  EXPECT_EQ(ReadAsTheProgramDoes(folder / "mira.dat"), backup);
+  EXPECT_FALSE(fs::exists(journal));
+  const std::string second = SavedOnce(folder.Path(), "2");
+  EXPECT_NE(second, backup);
+  EXPECT_EQ(ReadFile(kept / "ranking.dat"), second);
+  EXPECT_TRUE(fs::equivalent(folder / "mira.dat", kept / "ranking.dat"));
+}
+
+// A first run killed at random moments while it fills the per-user folder: the folder is either
+// not there (the next run makes it) or there with the whole delivered mira.dat, never there
+// without it or with a short one; nothing half made piles up beside it.
+TEST(KillDuringSave, AFirstFillIsThereWholeOrNotAtAll) {
+  DataFolder folder;
+  const fs::path delivered = folder.Path();
+  const std::string deliveredRanking = ReadFile(delivered / "mira.dat");
+  const fs::path home = folder / "home";
+  const fs::path user = home / ".local" / "share" / "mira";
+  auto startFilling = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      execl(SAVE_FOREVER_EXE, SAVE_FOREVER_EXE, "--fill", home.c_str(), delivered.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return child;
+  };
+  const auto started = std::chrono::steady_clock::now();
+  fs::create_directory(home);
+  EXPECT_EQ(Wait(startFilling()), 0);
+  const long startAndFill = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+  EXPECT_EQ(ReadFile(user / "mira.dat"), deliveredRanking);
+
+  std::mt19937 random(20270105);
+  std::uniform_int_distribution<long> delayMicros(0, 2 * startAndFill);
+  constexpr int kills = 200;
+  int made = 0, notMade = 0, broken = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    fs::remove_all(home);
+    fs::create_directory(home);
+    const pid_t child = startFilling();
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    Wait(child);
+    if (!fs::exists(user)) {
+      ++notMade;
+    } else if (NamesIn(user) == std::set<std::string>{"mira.dat"} &&
+               ReadFile(user / "mira.dat") == deliveredRanking) {
+      ++made;
+    } else {
+      ++broken;
+    }
+  }
+  std::cout << kills << " kills of a first fill: " << made << " made whole, " << notMade
+            << " not made, " << broken << " made broken\n";
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(Wait(startFilling()), 0);
+  EXPECT_EQ(ReadFile(user / "mira.dat"), deliveredRanking);
+}
+
 }  // namespace
