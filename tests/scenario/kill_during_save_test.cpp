@@ -268,7 +268,7 @@ TEST(KillDuringSave, WithAHardLinkABackupPutBackAfterACutSaveIsReadAsItIs) {
 // without it or with a short one; nothing half made piles up beside it.
 TEST(KillDuringSave, AFirstFillIsThereWholeOrNotAtAll) {
   DataFolder folder;
-  const fs::path delivered = folder.Path();
+  const fs::path& delivered = folder.Path();
   const std::string deliveredRanking = ReadFile(delivered / "mira.dat");
   const fs::path home = folder / "home";
   const fs::path user = home / ".local" / "share" / "mira";
