@@ -25,7 +25,8 @@ int16_t OpenRegularFile(const std::filesystem::path& path, int flags, int& fd);
 std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
 // Beside a file with several hard links, a save that writes it in place first puts the new
-// content here whole; it stays only when that save was cut short, and then it is the content.
+// content here whole, with the file it is for (device/save_journal.h); it stays only when that
+// save was cut short, and then it is the content while the file is the one it was written for.
 std::filesystem::path JournalOf(const std::filesystem::path& target);
 
 // The whole text of a data file (through its links), or the content of its journal when a save

@@ -2,9 +2,7 @@
 #include "host/data_folder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,10 +114,11 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   }
   DataFolderChoice choice{user, true, sources.deliveredFolder,
                           EmptyRankingNote(user, sources.deliveredFolder)};
-  // A working folder that looks like a data folder but lost its "mira.dat" is not used; say so.
+  // A working folder that looks like a data folder but lost its "mira.dat" is not used; say so,
+  // unless the player's own mira.dat needs the line.
   for (std::string_view name : deliveredDataFiles) {
-    if (choice.note.empty() && name != dataFileName &&
-        file_system::Exists(sources.workingDirectory / name)) {
+    if (!choice.note.empty()) break;
+    if (name != dataFileName && file_system::Exists(sources.workingDirectory / name)) {
       choice.note = "the working folder holds no " + std::string(dataFileName) +
                     "; using the per-user folder " + user.string() +
                     " (--data-dir . uses the working folder)";
