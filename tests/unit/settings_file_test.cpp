@@ -117,25 +117,40 @@ TEST_F(SettingsFileTest, AnUnwritableFolderIsSaidOnceAndTheValuesHoldForTheRun) 
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// A settings file kept elsewhere through a symbolic link (a dotfile manager's): the file the link
-// leads to gets the new settings, with its mode, and the link stays.
-TEST_F(SettingsFileTest, ASymbolicLinkedFileKeepsItsLinkAndItsTargetIsWritten) {
-  const std::filesystem::path dotfiles = folder / "dotfiles";
-  std::filesystem::create_directories(dotfiles);
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(dotfiles / "mira-settings", std::ios::binary) << "language=en\n";
-  ::chmod((dotfiles / "mira-settings").c_str(), 0640);
-  std::filesystem::create_symlink("../dotfiles/mira-settings", file);
-  SettingsFile settings(file);
-  settings.Set({{"sound", "off"}});
-  EXPECT_TRUE(std::filesystem::is_symlink(file));
-  EXPECT_EQ(std::filesystem::read_symlink(file), "../dotfiles/mira-settings");
-  EXPECT_EQ(Read(), "language=en\nsound=off\n");
-  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms(0640));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dotfiles),
-                          std::filesystem::directory_iterator()),
-            1);  // no temporary file left beside it
+// A settings file kept elsewhere (a dotfile manager's) through a symbolic link or a hard link:
+// the file kept there gets the new settings, with its mode; the symbolic link stays a link, the
+// hard link stays one file under both names, and no temporary file is left beside either.
+TEST_F(SettingsFileTest, ALinkedFileKeepsItsLinkAndTheFileItLeadsToIsWritten) {
+  const std::filesystem::path dotfiles = folder / "dotfiles", kept = dotfiles / "mira-settings";
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    std::filesystem::remove_all(folder / "mira");
+    std::filesystem::remove_all(dotfiles);
+    std::filesystem::create_directories(dotfiles);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(kept, std::ios::binary) << "language=en\n";
+    ::chmod(kept.c_str(), 0640);
+    if (symbolic)
+      std::filesystem::create_symlink("../dotfiles/mira-settings", file);
+    else
+      std::filesystem::create_hard_link(kept, file);
+    SettingsFile(file).Set({{"sound", "off"}});
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "language=en\nsound=off\n");
+    if (symbolic) {
+      EXPECT_EQ(std::filesystem::read_symlink(file), "../dotfiles/mira-settings");
+    } else {
+      EXPECT_TRUE(std::filesystem::equivalent(file, kept));
+    }
+    EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+    for (const std::filesystem::path& place : {dotfiles, file.parent_path()})
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(place),
+                              std::filesystem::directory_iterator()),
+                1)
+          << place;
+  }
 }
 
 // A link planted under a name the save's temporary file could take (the old fixed
