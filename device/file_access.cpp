@@ -11,6 +11,7 @@
 
 #include "device/failure.h"
 #include "device/file_system.h"
+#include "device/save_journal.h"
 
 namespace device {
 
@@ -134,13 +135,13 @@ int16_t ReadWholeFile(const std::filesystem::path& path, std::string& text) {
   if (int16_t code = OpenRegularFile(target, O_RDONLY, fd); code != 0) return code;
   while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
   }
-  int16_t code = 0;
+  int16_t code = ReadAll(fd, largestTextFile, text);
   int journal = -1;
-  if (OpenRegularFile(JournalOf(target), O_RDONLY, journal) == 0) {
-    code = ReadAll(journal, largestTextFile, text);
+  if (code == 0 && OpenRegularFile(JournalOf(target), O_RDONLY, journal) == 0) {
+    std::string saved;
+    code = ReadAll(journal, largestTextFile, saved);
     ::close(journal);
-  } else {
-    code = ReadAll(fd, largestTextFile, text);
+    if (code == 0) TakeJournalIfItFits(JournalOf(target), saved, fd, text);
   }
   ::close(fd);
   return code;

@@ -25,7 +25,8 @@ int16_t OpenRegularFile(const std::filesystem::path& path, int flags, int& fd);
 std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
 // Beside a file with several hard links, a save that writes it in place first puts the new
-// content here whole; it stays only when that save was cut short, and then it is the content.
+// content here whole, with the file it is for (device/save_journal.h); it stays only when that
+// save was cut short, and then it is the content while the file is the one it was written for.
 std::filesystem::path JournalOf(const std::filesystem::path& target);
 
 // The one reader of every file the program reads (the data files, the settings file, the window
@@ -36,8 +37,9 @@ int16_t ReadRegularFile(const std::filesystem::path& path, std::size_t largest, 
 int16_t ReadStartOfRegularFile(const std::filesystem::path& path, std::size_t length,
                                std::string& text);
 
-// The whole text of a data file (through its links), or of its journal when a save in place was
-// cut short. Reads under a shared lock, so a save in place is never seen half done. A file above
+// The whole text of a data file (through its links), or the content of its journal when a save
+// in place of that very file was cut short (a journal that no longer fits the file is removed).
+// Reads under a shared lock, so a save in place is never seen half done. A file above
 // largestTextFile fails with 57.
 int16_t ReadWholeFile(const std::filesystem::path& path, std::string& text);
 

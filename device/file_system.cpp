@@ -9,8 +9,14 @@
 #include <cerrno>
 #include <vector>
 
+#include "device/file_access.h"
+#include "device/file_saving.h"
+#include "device/system_calls.h"
+
 namespace device::file_system {
 namespace {
+
+unsigned temporaryCounter = 0;
 
 FileType TypeOf(mode_t mode) {
   if (S_ISREG(mode)) return FileType::regular;
@@ -19,28 +25,26 @@ FileType TypeOf(mode_t mode) {
   return FileType::other;
 }
 
-// Writes all of `bytes`, going on after a short write; 0 or errno.
-int WriteAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
-// Copies everything `in` still holds to `out`; 0 or errno.
-int CopyAll(int in, int out) {
+// Everything `in` still holds, up to `largest` bytes (EFBIG beyond); 0 or errno.
+int ReadAll(int in, std::string& text, std::size_t largest) {
   char buffer[8192];
   for (;;) {
     const ssize_t got = ::read(in, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     if (got == 0) return 0;
-    if (int error = WriteAll(out, buffer, static_cast<std::size_t>(got)); error != 0) return error;
+    if (text.size() + static_cast<std::size_t>(got) > largest) return EFBIG;
+    text.append(buffer, static_cast<std::size_t>(got));
   }
+}
+
+// A folder just made gets the owner and group of the folder it is in, when they are not the
+// maker's: only root may give it away, and for anyone else it stays theirs.
+void OwnLikeParent(const std::filesystem::path& made) {
+  struct stat own, parent;
+  if (::stat(made.c_str(), &own) == 0 && ::stat(FolderOf(made).c_str(), &parent) == 0 &&
+      own.st_uid != parent.st_uid)
+    (void)!::chown(made.c_str(), parent.st_uid, parent.st_gid);
 }
 
 }  // namespace
@@ -85,9 +89,43 @@ int MakeFolders(const std::filesystem::path& path) {
       return ENOTDIR;  // a file where a folder above it should be
     }
   }
-  if (::mkdir(path.c_str(), 0777) == 0) return 0;
+  if (Calls().mkdir(path.c_str(), 0777) == 0) {
+    OwnLikeParent(path);
+    return SyncFolder(FolderOf(path));
+  }
   const int error = errno;
   return (error == EEXIST && Examine(path).type == FileType::folder) ? 0 : error;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.parent_path().empty() ? "." : path.parent_path();
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+  return "." + path.filename().string() + ".new-";
+}
+
+std::filesystem::path NextTemporaryBeside(const std::filesystem::path& path) {
+  return FolderOf(path) / (TemporaryPrefix(path) + std::to_string(::getpid()) + "-" +
+                           std::to_string(temporaryCounter++));
+}
+
+int MakeTemporaryFolderBeside(const std::filesystem::path& path, std::filesystem::path& made) {
+  for (;;) {
+    made = NextTemporaryBeside(path);
+    if (Calls().mkdir(made.c_str(), 0777) == 0) break;
+    if (errno != EEXIST) return errno;  // else another run's, live or dead
+  }
+  OwnLikeParent(made);
+  return 0;
+}
+
+int SyncFolder(const std::filesystem::path& folder) {
+  const int fd = Calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  const int error = Calls().fsync(fd) != 0 && errno == EIO ? EIO : 0;
+  Calls().close(fd);
+  return error;
 }
 
 void RemoveTree(const std::filesystem::path& path) {
@@ -116,16 +154,10 @@ bool ListFolder(const std::filesystem::path& folder,
 int CopyFileContent(const std::filesystem::path& from, const std::filesystem::path& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno;
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
-    const int error = errno;
-    ::close(in);
-    return error;
-  }
-  int error = CopyAll(in, out);
+  std::string content;
+  const int error = ReadAll(in, content, largestTextFile);
   ::close(in);
-  if (::close(out) != 0 && error == 0) error = errno;
-  return error;
+  return error != 0 ? error : SaveWholeFile(to, content, largestTextFile);
 }
 
 }  // namespace device::file_system

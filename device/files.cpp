@@ -94,8 +94,9 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
       code = device::ReadWholeFile(channel.target, channel.text);
       break;
     case FileMode::writeText:
-      code = folders.dataDirectoryWritable ? device::BeginSave(channel.target, channel.save)
-                                           : failure::writeProtected;
+      code = folders.dataDirectoryWritable
+                 ? device::SaveFailureCode(device::BeginSave(channel.target, channel.save))
+                 : failure::writeProtected;
       break;
     case FileMode::records:
       // A missing file is not created: it reads as empty (no descriptor), and no empty file is
@@ -197,7 +198,10 @@ int16_t ReadRecordStep(int recordNumber, std::span<uint8_t> destination) {
 int16_t CloseStep() {
   if (!channel.open) return 0;
   if (channel.mode == FileMode::writeText) {
-    if (int16_t code = device::FinishSave(channel.save, channel.content); code != 0) return code;
+    if (int16_t code = device::SaveFailureCode(
+            device::FinishSave(channel.save, channel.content, device::largestTextFile));
+        code != 0)
+      return code;
     std::string written = channel.target.string();
     channel = Channel{};
     device::CurrentBackend().FileWritten(written);

@@ -2,13 +2,12 @@
 #include "host/data_folder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "device/data_files.h"
+#include "device/file_saving.h"
 #include "device/file_system.h"
 
 namespace host {
@@ -39,28 +38,24 @@ UserFolderPlace UserFolder(const DataFolderSources& sources) {
 }
 
 // Makes the per-user folder holding the delivered "mira.dat", all at once: it is filled under a
-// hidden name beside it and renamed into place, so an interrupted first run never leaves a
-// folder without its ranking, and a folder that exists is never filled again. Returns what went
-// wrong, or empty.
+// hidden name beside it, its file and itself synced, then renamed into place and the folder
+// above synced, so that neither an interrupted first run nor a power cut after it leaves a folder
+// without its ranking, and a folder that exists is never filled again. Returns what went wrong,
+// or empty.
 std::string MakeUserFolder(const fs::path& user, const fs::path& delivered) {
   if (int error = file_system::MakeFolders(user.parent_path()); error != 0)
     return std::strerror(error);
-  std::string pattern =
-      (user.parent_path() / ("." + user.filename().string() + ".new-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) return std::strerror(errno);
-  const fs::path partial = pattern;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(partial.c_str(), 0777 & ~mask);  // mkdtemp makes it 0700
+  fs::path partial;
+  if (int error = file_system::MakeTemporaryFolderBeside(user, partial); error != 0)
+    return std::strerror(error);
   std::string problem;
   // The delivered file is copied with the new file's usual mode (the delivered one may be
   // read-only).
   if (file_system::CopyFileContent(delivered / dataFileName, partial / dataFileName) != 0) {
     problem = "the delivered " + std::string(dataFileName) + " in " + delivered.string() +
               " cannot be copied";
-  } else if (::rename(partial.c_str(), user.c_str()) != 0) {
-    const int renameError = errno;
-    if (Examine(user).type != FileType::folder) problem = std::strerror(renameError);
+  } else if (int error = device::RenameDurably(partial, user); error != 0) {
+    if (Examine(user).type != FileType::folder) problem = std::strerror(error);
   }
   file_system::RemoveTree(partial);  // gone after the rename, or left by a run that was faster
   return problem;
@@ -72,6 +67,19 @@ bool SameFolder(const fs::path& one, const fs::path& other) {
   struct stat second {};
   return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A ranking file that a crash left empty (0 bytes) holds every start at the error dialog; the
+// terminal names it and says how to mend it. Empty when the file is not empty.
+std::string EmptyRankingNote(const fs::path& user, const fs::path& delivered) {
+  const fs::path file = user / dataFileName;
+  struct stat status;
+  if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != 0)
+    return {};
+  return "the ranking file " + file.string() +
+         " is empty (a save cut off by a crash or a power cut); put a backup of it in its " +
+         "place, or start afresh with a copy of the delivered one: cp " +
+         (delivered / dataFileName).string() + " " + file.string();
 }
 
 }  // namespace
@@ -122,16 +130,20 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
                          (examined.error != 0 ? std::strerror(examined.error) : "not a folder") +
                          ")");
   }
-  DataFolderChoice choice{user, true, sources.deliveredFolder, {}};
+  DataFolderChoice choice{user, true, sources.deliveredFolder,
+                          EmptyRankingNote(user, sources.deliveredFolder)};
   if (inDelivered) {
-    choice.note =
-        "the working folder is the delivered data, which is never written; using the "
-        "per-user folder " +
-        user.string();
+    if (choice.note.empty())
+      choice.note =
+          "the working folder is the delivered data, which is never written; using the "
+          "per-user folder " +
+          user.string();
     return choice;
   }
-  // A working folder that looks like a data folder but lost its "mira.dat" is not used; say so.
+  // A working folder that looks like a data folder but lost its "mira.dat" is not used; say so,
+  // unless the player's own mira.dat needs the line.
   for (std::string_view name : deliveredDataFiles) {
+    if (!choice.note.empty()) break;
     if (name != dataFileName && file_system::Exists(sources.workingDirectory / name)) {
       choice.note = "the working folder holds no " + std::string(dataFileName) +
                     "; using the per-user folder " + user.string() +

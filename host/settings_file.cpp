@@ -1,4 +1,4 @@
-// Reading and atomically rewriting our own settings file.
+// Reading our own settings file, and rewriting it whole.
 #include "host/settings_file.h"
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "device/file_access.h"
+#include "device/file_saving.h"
 #include "device/file_system.h"
 
 namespace host {
@@ -36,17 +37,6 @@ bool IsValue(std::string_view value) {
   return true;
 }
 
-// Writes all of text to the descriptor; false with errno set when it cannot.
-bool WriteAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(descriptor, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The whole file, if it is a regular file no larger than largestFile; none when it cannot be read.
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
   std::string text;
@@ -54,30 +44,19 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
   return text;
 }
 
-// The text into the file through a temporary file beside it; the reason when it fails.
-std::optional<std::string> WriteAtomically(const std::filesystem::path& file,
-                                           std::string_view text) {
-  file_system::MakeFolders(file.parent_path());
-  const std::filesystem::path temporary = file.string() + ".new";
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) return std::strerror(errno);
-  const bool written = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
-  const int writeError = errno;
-  if (::close(descriptor) != 0 || !written) {
-    ::unlink(temporary.c_str());
-    return std::strerror(written ? errno : writeError);
-  }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    return std::strerror(renameError);
-  }
-  // The rename itself reaches the disk with the folder.
-  if (const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+// The text into the file through the writer of every saved file (its links and owner kept, each
+// step on the disk before the next); the reason when it fails. A file too large to be read is
+// left as it is, not replaced by the few keys this run knows.
+std::optional<std::string> WriteWhole(const std::filesystem::path& file, std::string_view text) {
+  struct stat existing;
+  if (::stat(file.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      std::size_t(existing.st_size) > largestFile)
+    return "it is larger than " + std::to_string(largestFile / 1024) +
+           " KiB, too large to be settings, and is left as it is";
+  if (const int error = file_system::MakeFolders(file.parent_path()); error != 0)
+    return std::strerror(error);
+  if (const int error = device::SaveWholeFile(file, text, largestFile); error != 0)
+    return std::strerror(error);
   return std::nullopt;
 }
 
@@ -150,8 +129,7 @@ void SettingsFile::Set(const std::map<std::string, std::string>& changes) {
   if (!changed) return;
   std::string text;
   for (const auto& [key, value] : values) text.append(key).append("=").append(value).append("\n");
-  if (std::optional<std::string> problem = WriteAtomically(file, text);
-      problem && !writeFailureSaid) {
+  if (std::optional<std::string> problem = WriteWhole(file, text); problem && !writeFailureSaid) {
     std::fprintf(stderr, "mira: cannot keep the settings in %s: %s\n", file.c_str(),
                  problem->c_str());
     writeFailureSaid = true;

@@ -26,8 +26,9 @@ class SettingsFile {
 
   std::optional<std::string> Get(std::string_view key) const;
   std::optional<int> GetNumber(std::string_view key) const;
-  // Sets the values and writes the whole file (a temporary file, synced, renamed over it); a
-  // file that cannot be written is said once on stderr, and the values are kept for this run.
+  // Sets the values and writes the whole file (device/file_saving.h: a temporary file, synced,
+  // renamed over it; its links, owner and mode kept); a file that cannot be written, or one too
+  // large to be settings, is said once on stderr, and the values are kept for this run.
   void Set(const std::map<std::string, std::string>& changes);
 
  private:

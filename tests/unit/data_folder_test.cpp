@@ -3,9 +3,13 @@
 #include "host/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 
+#include "host/settings_file.h"
 #include "temporary_data_folder.h"
 
 namespace {
@@ -209,6 +213,74 @@ TEST_F(DataFolderTest, AUserFolderThatCannotBeFilledIsNotMade) {
   WriteBytes("delivered/mira.dat", "delivered mira");
   EXPECT_TRUE(Choose().writable);
   EXPECT_EQ(ReadBytes("home/.local/share/mira/mira.dat"), "delivered mira");
+}
+
+// A mira.dat that a crash left empty (0 bytes) would stop every start at the error dialog with
+// nothing said: the terminal names the file and how to mend it. A file with content is no news.
+TEST_F(DataFolderTest, AnEmptyRankingFileInThePlayersFolderIsNamedWithItsRemedy) {
+  const fs::path user = PathOf("home/.local/share/mira");
+  fs::create_directories(user);
+  const struct {
+    const char* content;
+    bool named;
+  } cases[] = {{"", true}, {" 1000 \r\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named ? "empty" : "whole");
+    WriteBytes("home/.local/share/mira/mira.dat", c.content);
+    WriteBytes("work/NYAN.PAT", "cat");  // the working folder's own note must not hide it
+    const host::DataFolderChoice choice = Choose();
+    EXPECT_EQ(choice.folder, user);
+    if (!c.named) {
+      EXPECT_EQ(choice.note.find("empty"), std::string::npos) << choice.note;
+      continue;
+    }
+    EXPECT_EQ(choice.note, "the ranking file " + (user / "mira.dat").string() +
+                               " is empty (a save cut off by a crash or a power cut); put a " +
+                               "backup of it in its place, or start afresh with a copy of the " +
+                               "delivered one: cp " + PathOf("delivered/mira.dat").string() + " " +
+                               (user / "mira.dat").string());
+    EXPECT_EQ(ReadBytes("home/.local/share/mira/mira.dat"), "");  // named, never changed
+  }
+}
+
+// Run as root with a player's HOME (sudo -E), a first start makes the per-user folder and the
+// settings folder the player's, down to each file, so that the player's own later runs save.
+TEST_F(DataFolderTest, AFirstRunAsRootWithAPlayersHomeLeavesEverythingThePlayers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may make files for another user";
+  constexpr uid_t player = 65534;
+  constexpr gid_t playersGroup = 65533;
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_EQ(::chown(PathOf("home").c_str(), player, playersGroup), 0);
+  const host::DataFolderChoice choice = Choose();
+  host::SettingsFile(PathOf("home/.config/mira/settings")).Set({{"sound", "off"}});
+  for (const char* made : {"home/.local", "home/.local/share", "home/.local/share/mira",
+                           "home/.local/share/mira/mira.dat", "home/.config", "home/.config/mira",
+                           "home/.config/mira/settings"}) {
+    struct stat status;
+    ASSERT_EQ(::stat(PathOf(made).c_str(), &status), 0) << made;
+    EXPECT_EQ(status.st_uid, player) << made;
+    EXPECT_EQ(status.st_gid, playersGroup) << made;
+  }
+  // The player's next run saves both files.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(playersGroup) != 0 || ::setuid(player) != 0) ::_exit(99);
+    InstallFailureHandler([](int16_t code) { ::_exit(code); });
+    device::SetDataDirectory(choice.folder);
+    OpenFile("mira.dat", FileMode::writeText);
+    WriteTextLine("the player's");
+    CloseFile();
+    host::SettingsFile settings(PathOf("home/.config/mira/settings"), true);
+    testing::internal::CaptureStderr();
+    settings.Set({{"sound", "on"}});
+    ::_exit(testing::internal::GetCapturedStderr().empty() ? 0 : 98);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes("home/.local/share/mira/mira.dat"), "the player's\r\n");
+  EXPECT_EQ(ReadBytes("home/.config/mira/settings"), "sound=on\n");
 }
 
 TEST(GivenFolder, WhatIsWrongWithItIsSaid) {

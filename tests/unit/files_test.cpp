@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "device/save_journal.h"
 #include "temporary_data_folder.h"
 #include "tests/support/real_faults.h"
 
@@ -290,20 +291,52 @@ TEST_F(FilesTest, SavingAHardLinkedFileKeepsEveryNameOnTheOneFile) {
   EXPECT_EQ(Names(), (std::set<std::string>{"mira.dat", "copy.dat"}));
 }
 
-// A save in place that was killed half way leaves its journal: a load reads the journal's whole
-// content, not the torn file, and the next save mends the file and removes the journal, whether
-// the file still has other names or not.
-TEST_F(FilesTest, AJournalLeftByASaveInPlaceIsReadAndClearedByTheNextSave) {
-  for (const bool stillLinked : {true, false}) {
-    SCOPED_TRACE(stillLinked ? "still linked" : "link removed since");
-    WriteBytes("mira.dat", "newer\r\nhalf");
-    WriteBytes(".mira.dat.links", "newer\r\nwhole\r\n");
+// A save in place that was killed half way leaves its journal, which names the file it was
+// written for: a load reads the journal's whole content while the file is that file as the save
+// left it (untouched, or begun with the new content and the old tail after it), and the next
+// save mends the file and removes the journal, whether the file still has other names or not. A
+// file put back since (a backup copied over it or moved into place) is read as it is, and the
+// stale journal goes.
+TEST_F(FilesTest, AJournalIsReadOnlyForTheFileItWasWrittenFor) {
+  const std::string journaled = "newer\r\nwhole\r\n";
+  enum class After { nothing, newContentWritten, backupCopiedOver, backupMovedIn, noRecord };
+  const struct {
+    const char* what;
+    After after;
+    bool stillLinked;
+    std::string expected;  // the first two fields a load reads
+  } cases[] = {
+      {"cut before the file was written", After::nothing, true, "newer whole"},
+      {"cut before the file was written, link removed since", After::nothing, false, "newer whole"},
+      {"cut before the file was cut to length", After::newContentWritten, true, "newer whole"},
+      {"a backup copied over the file since", After::backupCopiedOver, true, "backup ranking"},
+      {"a backup moved into place since", After::backupMovedIn, false, "backup ranking"},
+      {"a journal that names no file", After::noRecord, true, "older ranking"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     std::filesystem::remove(PathOf("copy.dat"));
-    if (stillLinked) std::filesystem::create_hard_link(PathOf("mira.dat"), PathOf("copy.dat"));
+    WriteBytes("mira.dat", "older\r\nranking\r\nand a longer tail\r\n");
+    struct stat before;
+    ASSERT_EQ(::stat(PathOf("mira.dat").c_str(), &before), 0);
+    WriteBytes(".mira.dat.links",
+               c.after == After::noRecord ? journaled : device::JournalText(before, journaled));
+    if (c.stillLinked) std::filesystem::create_hard_link(PathOf("mira.dat"), PathOf("copy.dat"));
+    if (c.after == After::newContentWritten) {
+      std::fstream file(PathOf("mira.dat"), std::ios::binary | std::ios::in | std::ios::out);
+      file << journaled;
+    } else if (c.after == After::backupCopiedOver) {
+      WriteBytes("mira.dat", "backup\r\nranking\r\n");
+    } else if (c.after == After::backupMovedIn) {
+      WriteBytes("backup.dat", "backup\r\nranking\r\n");
+      std::filesystem::rename(PathOf("backup.dat"), PathOf("mira.dat"));
+    }
     OpenFile("mira.dat", FileMode::readText);
-    EXPECT_EQ(ReadField(), "newer");
-    EXPECT_EQ(ReadField(), "whole");
+    const std::string first = ReadField();
+    EXPECT_EQ(first + " " + ReadField(), c.expected);
     CloseFile();
+    EXPECT_EQ(std::filesystem::exists(PathOf(".mira.dat.links")),
+              c.expected == "newer whole");  // a stale journal is gone at once
     WriteLines({"next"});
     EXPECT_EQ(ReadBytes("mira.dat"), "next\r\n");
     EXPECT_FALSE(std::filesystem::exists(PathOf(".mira.dat.links")));

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/real_faults.h"
 
@@ -147,6 +150,83 @@ TEST_F(SettingsFileTest, AnUnwritableFolderIsSaidOnceAndTheValuesHoldForTheRun) 
   EXPECT_EQ(settings.Get("fullscreen"), "yes");
   protection.Release();
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A settings file kept elsewhere (a dotfile manager's) through a symbolic link or a hard link:
+// the file kept there gets the new settings, with its mode; the symbolic link stays a link, the
+// hard link stays one file under both names, and no temporary file is left beside either.
+TEST_F(SettingsFileTest, ALinkedFileKeepsItsLinkAndTheFileItLeadsToIsWritten) {
+  const std::filesystem::path dotfiles = folder / "dotfiles", kept = dotfiles / "mira-settings";
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    std::filesystem::remove_all(folder / "mira");
+    std::filesystem::remove_all(dotfiles);
+    std::filesystem::create_directories(dotfiles);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(kept, std::ios::binary) << "language=en\n";
+    ::chmod(kept.c_str(), 0640);
+    if (symbolic)
+      std::filesystem::create_symlink("../dotfiles/mira-settings", file);
+    else
+      std::filesystem::create_hard_link(kept, file);
+    SettingsFile(file).Set({{"sound", "off"}});
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "language=en\nsound=off\n");
+    if (symbolic) {
+      EXPECT_EQ(std::filesystem::read_symlink(file), "../dotfiles/mira-settings");
+    } else {
+      EXPECT_TRUE(std::filesystem::equivalent(file, kept));
+    }
+    EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+    for (const std::filesystem::path& place : {dotfiles, file.parent_path()})
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(place),
+                              std::filesystem::directory_iterator()),
+                1)
+          << place;
+  }
+}
+
+// A link planted under a name the save's temporary file could take (the old fixed
+// "settings.new", or any name this process would choose next) is never followed: the file it
+// points to keeps its content, and the settings are written all the same.
+TEST_F(SettingsFileTest, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
+  std::filesystem::create_directories(file.parent_path());
+  const std::filesystem::path precious = folder / "precious";
+  std::ofstream(precious, std::ios::binary) << "precious";
+  std::vector<std::string> planted = {"settings.new"};
+  for (int n = 0; n < 1000; ++n)  // run alone (as ctest runs it), this process takes the first
+    planted.push_back(".settings.new-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+  for (const std::string& name : planted)
+    std::filesystem::create_symlink(precious, file.parent_path() / name);
+  SettingsFile settings(file);
+  settings.Set({{"language", "en"}});
+  EXPECT_EQ(Read(), "language=en\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  std::ifstream in(precious, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "precious");
+  for (const std::string& name : planted)
+    EXPECT_TRUE(std::filesystem::is_symlink(file.parent_path() / name)) << name;
+}
+
+// A settings file too large to be read is not replaced by the few keys this run changed: it is
+// left as it is, and the terminal says why the settings are not kept.
+TEST_F(SettingsFileTest, AFileOverTheCapIsLeftAsItIsWithAMessage) {
+  const std::string large = "language=en\n" + std::string(70 * 1024, '#') + "\n";
+  Write(large);
+  testing::internal::CaptureStderr();
+  SettingsFile settings(file);
+  settings.Set({{"sound", "off"}});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(
+      said.find("mira: cannot keep the settings in " + file.string() +
+                ": it is larger than 64 KiB, too large to be settings, and is left as it is\n"),
+      std::string::npos)
+      << said;
+  EXPECT_EQ(Read(), large);
+  EXPECT_EQ(settings.Get("sound"), "off");  // for this run
 }
 
 }  // namespace
