@@ -31,6 +31,27 @@ void LockWaiting(int fd, int how) {
   }
 }
 
+// Waits for the saves of the other runs into the target's folder. The lock is the folder's, not
+// the target's: a save renames a new file over the target, and the target itself is locked by
+// a save in place and by readers. A folder that cannot be opened (no read permission) is not
+// locked, and its saves go on one after the other as they come.
+void LockFolder(PendingSave& save) {
+  save.folderLock = ::open(FolderOf(save.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (save.folderLock >= 0) LockWaiting(save.folderLock, LOCK_EX);
+}
+
+void UnlockFolder(PendingSave& save) {
+  if (save.folderLock >= 0) ::close(save.folderLock);
+  save.folderLock = -1;
+}
+
+void DropTemporary(PendingSave& save) {
+  if (save.fd >= 0) ::close(save.fd);
+  save.fd = -1;
+  if (!save.temporary.empty()) ::unlink(save.temporary.c_str());
+  save.temporary.clear();
+}
+
 // Removes the temporary files of the target that a save killed half way left behind, so they do
 // not pile up. A save holds a lock on its temporary file from its making to its end, and the
 // kernel lets the lock go with the process: a temporary file nobody holds is a dead save's, in
@@ -157,9 +178,14 @@ int16_t RenameOver(PendingSave& save) {
 int16_t BeginSave(const std::filesystem::path& path, PendingSave& save) {
   save = PendingSave{};
   save.target = FollowLinks(path);
-  if (int16_t code = RefuseTarget(save.target); code != 0) return code;
-  RemoveStaleTemporaries(save.target);
-  return CreateTemporary(save);
+  LockFolder(save);
+  int16_t code = RefuseTarget(save.target);
+  if (code == 0) {
+    RemoveStaleTemporaries(save.target);
+    code = CreateTemporary(save);
+  }
+  if (code != 0) UnlockFolder(save);
+  return code;
 }
 
 int16_t FinishSave(PendingSave& save, std::string_view content) {
@@ -167,15 +193,14 @@ int16_t FinishSave(PendingSave& save, std::string_view content) {
   if (code == 0) code = WriteAll(save.fd, content, 0);
   if (code == 0 && ::fsync(save.fd) != 0) code = LastErrorCode();
   if (code == 0) code = HasOtherNames(save.target) ? WriteInPlace(save, content) : RenameOver(save);
-  DropSave(save);
+  DropTemporary(save);
+  if (code == 0) UnlockFolder(save);
   return code;
 }
 
 void DropSave(PendingSave& save) {
-  if (save.fd >= 0) ::close(save.fd);
-  save.fd = -1;
-  if (!save.temporary.empty()) ::unlink(save.temporary.c_str());
-  save.temporary.clear();
+  DropTemporary(save);
+  UnlockFolder(save);
 }
 
 }  // namespace device

@@ -29,8 +29,10 @@ struct Channel {
   std::vector<uint8_t> readAhead;
   off_t readAheadStart = 0;
   bool readAheadToEnd = false;
-  // readText: the whole file, read at opening, and the position of the next field.
+  // readText: the whole file, read at opening, and the position of the next field; writeText:
+  // the file it replaces, as it was at the opening, when it could be read.
   std::string text;
+  bool hasText = false;
   std::size_t position = 0;
   int recordLength = 0;
   // writeText: every line so far; it goes to disk in one piece when the file is closed.
@@ -92,10 +94,12 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
     case FileMode::readText:
       device::CurrentBackend().FileToRead(channel.target.string());
       code = device::ReadWholeFile(channel.target, channel.text);
+      channel.hasText = code == 0;
       break;
     case FileMode::writeText:
       code = folders.dataDirectoryWritable ? device::BeginSave(channel.target, channel.save)
                                            : failure::writeProtected;
+      if (code == 0) channel.hasText = device::ReadWholeFile(channel.target, channel.text) == 0;
       break;
     case FileMode::records:
       // A missing file is not created: it reads as empty (no descriptor), and no empty file is
@@ -114,39 +118,10 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   return 0;
 }
 
-// One field: blanks skipped; a quoted field up to the next quote, else up to a comma or CR with
-// LF bytes dropped and trailing blanks cut; then blanks and one comma or CR (with its LF) are
-// consumed. The position moves only when a field was read, so a failed read repeats exactly.
 int16_t ReadFieldStep(std::string& field) {
   if (!channel.open || channel.mode != FileMode::readText) return failure::badFileNumber;
-  const std::string& text = channel.text;
-  std::size_t at = channel.position;
-  auto skipBlanks = [&] {
-    while (at < text.size() && text[at] == ' ') ++at;
-  };
-  skipBlanks();
-  if (at == text.size()) return failure::inputPastEnd;
-  field.clear();
-  if (text[at] == '"') {
-    std::size_t close = text.find('"', at + 1);
-    if (close == std::string::npos) close = text.size();
-    field.assign(text, at + 1, close - at - 1);
-    at = close == text.size() ? close : close + 1;
-  } else {
-    for (; at < text.size() && text[at] != ',' && text[at] != '\r'; ++at) {
-      if (text[at] != '\n') field += text[at];
-    }
-    while (!field.empty() && field.back() == ' ') field.pop_back();
-  }
-  skipBlanks();
-  if (at < text.size() && text[at] == ',') {
-    ++at;
-  } else if (at < text.size() && text[at] == '\r') {
-    ++at;
-    if (at < text.size() && text[at] == '\n') ++at;
-  }
-  channel.position = at;
-  return 0;
+  // The position moves only when a field was read, so a failed read repeats exactly.
+  return device::NextTextField(channel.text, channel.position, field) ? 0 : failure::inputPastEnd;
 }
 
 // Reads the file from offset on into the read-ahead buffer: at least `length` bytes, or to its end.
@@ -241,6 +216,42 @@ void CloseAllFiles() {
 }
 
 namespace device {
+
+bool TextAtOpening(std::string& text) {
+  if (!channel.open || !channel.hasText) return false;
+  text = channel.text;
+  return true;
+}
+
+bool NextTextField(std::string_view text, std::size_t& position, std::string& field) {
+  std::size_t at = position;
+  auto skipBlanks = [&] {
+    while (at < text.size() && text[at] == ' ') ++at;
+  };
+  skipBlanks();
+  if (at == text.size()) return false;
+  field.clear();
+  if (text[at] == '"') {
+    std::size_t close = text.find('"', at + 1);
+    if (close == std::string_view::npos) close = text.size();
+    field.assign(text, at + 1, close - at - 1);
+    at = close == text.size() ? close : close + 1;
+  } else {
+    for (; at < text.size() && text[at] != ',' && text[at] != '\r'; ++at) {
+      if (text[at] != '\n') field += text[at];
+    }
+    while (!field.empty() && field.back() == ' ') field.pop_back();
+  }
+  skipBlanks();
+  if (at < text.size() && text[at] == ',') {
+    ++at;
+  } else if (at < text.size() && text[at] == '\r') {
+    ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  position = at;
+  return true;
+}
 
 void SetDataDirectory(const std::filesystem::path& folder, bool writable) {
   folders.dataDirectory = folder;
