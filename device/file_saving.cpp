@@ -36,6 +36,7 @@ void LockWaiting(int fd, int how) {
 // a save in place and by readers. A folder that cannot be opened (no read permission) is not
 // locked, and its saves go on one after the other as they come.
 void LockFolder(PendingSave& save) {
+  if (save.folderLock >= 0) return;
   save.folderLock = ::open(FolderOf(save.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (save.folderLock >= 0) LockWaiting(save.folderLock, LOCK_EX);
 }
@@ -43,13 +44,6 @@ void LockFolder(PendingSave& save) {
 void UnlockFolder(PendingSave& save) {
   if (save.folderLock >= 0) ::close(save.folderLock);
   save.folderLock = -1;
-}
-
-void DropTemporary(PendingSave& save) {
-  if (save.fd >= 0) ::close(save.fd);
-  save.fd = -1;
-  if (!save.temporary.empty()) ::unlink(save.temporary.c_str());
-  save.temporary.clear();
 }
 
 // Removes the temporary files of the target that a save killed half way left behind, so they do
@@ -189,17 +183,23 @@ int16_t BeginSave(const std::filesystem::path& path, PendingSave& save) {
 }
 
 int16_t FinishSave(PendingSave& save, std::string_view content) {
-  int16_t code = save.fd < 0 ? CreateTemporary(save) : 0;
+  int16_t code = 0;
+  if (save.fd < 0) {  // a retry: the lock went with the failed attempt
+    LockFolder(save);
+    code = CreateTemporary(save);
+  }
   if (code == 0) code = WriteAll(save.fd, content, 0);
   if (code == 0 && ::fsync(save.fd) != 0) code = LastErrorCode();
   if (code == 0) code = HasOtherNames(save.target) ? WriteInPlace(save, content) : RenameOver(save);
-  DropTemporary(save);
-  if (code == 0) UnlockFolder(save);
+  DropSave(save);
   return code;
 }
 
 void DropSave(PendingSave& save) {
-  DropTemporary(save);
+  if (save.fd >= 0) ::close(save.fd);
+  save.fd = -1;
+  if (!save.temporary.empty()) ::unlink(save.temporary.c_str());
+  save.temporary.clear();
   UnlockFolder(save);
 }
 

@@ -27,8 +27,8 @@ int16_t BeginSave(const std::filesystem::path& path, PendingSave& save);
 // renamed over it; one with several hard links is written in place under a lock, after the
 // content is safe in its journal, so that every name keeps seeing the new content. Until then
 // the old file is untouched; after a failure the temporary file is gone (a journal may stay, and
-// holds the content) and the folder stays locked for the retry. A later call makes a new
-// temporary file. Once the content is in place the folder's lock goes.
+// holds the content) and so is the folder's lock: no other run's save waits while the error
+// dialog does. A later call locks the folder again and makes a new temporary file.
 int16_t FinishSave(PendingSave& save, std::string_view content);
 
 // Ends a save without touching the target: its temporary file and its lock go.
