@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "device/backend.h"
@@ -99,7 +100,10 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
     case FileMode::writeText:
       code = folders.dataDirectoryWritable ? device::BeginSave(channel.target, channel.save)
                                            : failure::writeProtected;
-      if (code == 0) channel.hasText = device::ReadWholeFile(channel.target, channel.text) == 0;
+      if (code == 0) {
+        device::CurrentBackend().FileToReplace(channel.target.string());
+        channel.hasText = device::ReadWholeFile(channel.target, channel.text) == 0;
+      }
       break;
     case FileMode::records:
       // A missing file is not created: it reads as empty (no descriptor), and no empty file is
@@ -169,13 +173,23 @@ int16_t ReadRecordStep(int recordNumber, std::span<uint8_t> destination) {
   return 0;
 }
 
+// Tells the back end that a save has ended when it goes out of scope, also when the STOP key
+// breaks into a store that failed.
+struct SaveEnd {
+  explicit SaveEnd(std::string path) : path(std::move(path)) {}
+  SaveEnd(const SaveEnd&) = delete;
+  SaveEnd& operator=(const SaveEnd&) = delete;
+  ~SaveEnd() { device::CurrentBackend().SaveEnded(path); }
+  const std::string path;
+};
+
 int16_t CloseStep() {
   if (!channel.open) return 0;
   if (channel.mode == FileMode::writeText) {
     if (int16_t code = device::FinishSave(channel.save, channel.content); code != 0) return code;
-    std::string written = channel.target.string();
+    const SaveEnd end{channel.target.string()};
     channel = Channel{};
-    device::CurrentBackend().FileWritten(written);
+    device::CurrentBackend().FileWritten(end.path);
     return 0;
   }
   if (channel.fd >= 0) ::close(channel.fd);
@@ -278,6 +292,7 @@ void AbandonOpenFile() {
   if (!channel.open) return;
   if (channel.mode == FileMode::writeText) {
     device::DropSave(channel.save);
+    device::CurrentBackend().SaveEnded(channel.target.string());
   } else if (channel.fd >= 0) {
     ::close(channel.fd);
   }

@@ -176,4 +176,29 @@ TEST_F(MergedSaveTest, TheFolderIsLockedFromTheOpeningOfASaveToItsEnd) {
   ::close(probe);
 }
 
+// The back end hears of every save that reads the file it replaces, before the reading (the
+// page brings in another tab's save there), and of its end, written or abandoned.
+TEST_F(MergedSaveTest, TheBackEndHearsOfEverySavesBeginningBeforeItReadsAndOfItsEnd) {
+  const std::string path = PathOf("mira.dat").string();
+  backend.onSaveBegun = [&](const std::string&) { WriteBytes("mira.dat", "another tab's save"); };
+  std::string seen;
+  OpenFile("mira.dat", FileMode::writeText);
+  EXPECT_TRUE(device::TextAtOpening(seen));
+  EXPECT_EQ(seen, "another tab's save");
+  EXPECT_TRUE(backend.savesEnded.empty());
+  CloseFile();
+  EXPECT_EQ(backend.savesEnded, std::vector<std::string>{path});
+
+  OpenFile("mira.dat", FileMode::writeText);
+  device::AbandonOpenFile();
+  EXPECT_EQ(backend.savesBegun, (std::vector<std::string>{path, path}));
+  EXPECT_EQ(backend.savesEnded, (std::vector<std::string>{path, path}));
+
+  // A read is no save.
+  OpenFile("mira.dat", FileMode::readText);
+  CloseFile();
+  EXPECT_EQ(backend.savesBegun.size(), 2u);
+  EXPECT_EQ(backend.savesEnded.size(), 2u);
+}
+
 }  // namespace
