@@ -91,7 +91,7 @@ void LoadDataFile() {
     gameState.RankingTable[slot].score = ReadNumberField();
   }
   CloseFile();
-  NoteFileInStep(loaded);
+  NoteTableMatchesFile(loaded);
 }
 
 void SaveDataFile() {
@@ -112,5 +112,5 @@ void SaveDataFile() {
     written += line + "\r\n";
   }
   CloseFile();
-  NoteFileInStep(written);
+  NoteTableMatchesFile(written);
 }

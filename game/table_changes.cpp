@@ -9,7 +9,7 @@ void NoteRankingEntry(const RankingEntry& entry) {
   gameState.changes.entriesAdded.push_back(entry);
 }
 
-void NoteFileInStep(const std::string& fileText) {
+void NoteTableMatchesFile(const std::string& fileText) {
   gameState.changes = TableChanges{};
   gameState.changes.fileKnown = true;
   gameState.changes.fileText = fileText;

@@ -12,7 +12,7 @@ void NoteSettingSet(SettingField field);
 // A new entry went into the ranking.
 void NoteRankingEntry(const RankingEntry& entry);
 // The file now holds this text, and this run's table is what it holds: nothing is changed since.
-void NoteFileInStep(const std::string& fileText);
+void NoteTableMatchesFile(const std::string& fileText);
 
 // Puts the changes into a table read from the file: each setting chosen takes this run's value
 // (the later save wins), each new entry goes into the ranking as a game's score does, so that an
