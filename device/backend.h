@@ -46,6 +46,13 @@ class Backend {
   // A file of the data folder is about to be read. The web back end brings in the copy the
   // browser's storage has when memory holds none, so a file put back there is found.
   virtual void FileToRead(const std::string& /*path*/) {}
+  // A save is about to read the file of the data folder it replaces, holding the other saves of
+  // this machine off. The web back end holds the other tabs' saves of it off too, until
+  // SaveEnded, and brings in the copy the browser's storage has, which another tab may have
+  // saved since this one read it.
+  virtual void FileToReplace(const std::string& /*path*/) {}
+  // The save that FileToReplace began has ended: written (after FileWritten) or abandoned.
+  virtual void SaveEnded(const std::string& /*path*/) {}
 };
 
 // The back end installed, never null; only InstallBackend and ResetBackend set it. Every device

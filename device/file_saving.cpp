@@ -27,6 +27,21 @@ void LockWaiting(int fd, int how) {
   }
 }
 
+// Waits for the saves of the other runs into the target's folder. The lock is the folder's, not
+// the target's: a save renames a new file over the target, and the target itself is locked by
+// a save in place and by readers. A folder that cannot be opened (no read permission) is not
+// locked, and its saves go on one after the other as they come.
+void LockFolder(PendingSave& save) {
+  if (save.folderLock >= 0) return;
+  save.folderLock = ::open(FolderOf(save.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (save.folderLock >= 0) LockWaiting(save.folderLock, LOCK_EX);
+}
+
+void UnlockFolder(PendingSave& save) {
+  if (save.folderLock >= 0) ::close(save.folderLock);
+  save.folderLock = -1;
+}
+
 // Removes the temporary files of the target that a save killed half way left behind, so they do
 // not pile up. A save holds a lock on its temporary file from its making to its end, and the
 // kernel lets the lock go with the process: a temporary file nobody holds is a dead save's, in
@@ -166,14 +181,22 @@ int RenameOver(PendingSave& save, std::string_view content) {
 int BeginSave(const std::filesystem::path& path, PendingSave& save) {
   save = PendingSave{};
   save.target = FollowLinks(path);
-  if (int error = RefuseTarget(save.target); error != 0) return error;
-  RemoveStaleTemporaries(save.target);
-  return CreateTemporary(save);
+  LockFolder(save);
+  int error = RefuseTarget(save.target);
+  if (error == 0) {
+    RemoveStaleTemporaries(save.target);
+    error = CreateTemporary(save);
+  }
+  if (error != 0) UnlockFolder(save);
+  return error;
 }
 
 int FinishSave(PendingSave& save, std::string_view content, std::size_t largest) {
   int error = content.size() > largest ? EFBIG : 0;
-  if (error == 0 && save.fd < 0) error = CreateTemporary(save);
+  if (error == 0 && save.fd < 0) {  // a retry: the lock went with the failed attempt
+    LockFolder(save);
+    error = CreateTemporary(save);
+  }
   if (error == 0)
     error = HasOtherNames(save.target) ? WriteInPlace(save, content) : RenameOver(save, content);
   DropSave(save);
@@ -185,6 +208,7 @@ void DropSave(PendingSave& save) {
   save.fd = -1;
   if (!save.temporary.empty()) Calls().unlink(save.temporary.c_str());
   save.temporary.clear();
+  UnlockFolder(save);
 }
 
 int SaveWholeFile(const std::filesystem::path& path, std::string_view content,

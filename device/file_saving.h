@@ -10,14 +10,18 @@
 namespace device {
 
 // A save under way: the new content goes into a temporary file beside the file the links lead
-// to, locked for as long as this save holds it.
+// to, locked for as long as this save holds it. The target's folder is locked too, from the start
+// of the save to its end, so that a save may read the target and replace it with no other save
+// of that folder in between.
 struct PendingSave {
   std::filesystem::path target;
   std::filesystem::path temporary;
   int fd = -1;
+  int folderLock = -1;  // -1 when the folder could not be opened to be locked
 };
 
-// Starts saving over `path`: refuses a write-protected target, or one that is no regular file
+// Starts saving over `path`: waits for the other saves of the target's folder to end (a save
+// refused holds nothing), refuses a write-protected target, or one that is no regular file
 // (EISDIR for a folder, EINVAL for anything else), removes the temporary files of killed saves,
 // creates this save's own under a name of its own (never one already there, never through a
 // link). The temporary file has the target's owner and mode; a new one the owner of its folder
@@ -29,10 +33,11 @@ int BeginSave(const std::filesystem::path& path, PendingSave& save);
 // written in place under a lock, after the content is safe in its journal, so that every name
 // keeps seeing the new content. Content above `largest` bytes is refused (EFBIG). Until then the
 // old file is untouched; after a failure the temporary file is gone (a journal may stay, and
-// holds the content). A later call makes a new temporary file. 0 or errno.
+// holds the content) and so is the folder's lock: no other run's save waits while the error
+// dialog does. A later call locks the folder again and makes a new temporary file. 0 or errno.
 int FinishSave(PendingSave& save, std::string_view content, std::size_t largest);
 
-// Ends a save without touching the target: its temporary file goes.
+// Ends a save without touching the target: its temporary file and its lock go.
 void DropSave(PendingSave& save);
 
 // BeginSave and FinishSave in one: 0 or errno.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "device/backend.h"
@@ -29,8 +30,10 @@ struct Channel {
   std::vector<uint8_t> readAhead;
   off_t readAheadStart = 0;
   bool readAheadToEnd = false;
-  // readText: the whole file, read at opening, and the position of the next field.
+  // readText: the whole file, read at opening, and the position of the next field; writeText:
+  // the file it replaces, as it was at the opening, when it could be read.
   std::string text;
+  bool hasText = false;
   std::size_t position = 0;
   int recordLength = 0;
   // writeText: every line so far; it goes to disk in one piece when the file is closed.
@@ -92,11 +95,16 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
     case FileMode::readText:
       device::CurrentBackend().FileToRead(channel.target.string());
       code = device::ReadWholeFile(channel.target, channel.text);
+      channel.hasText = code == 0;
       break;
     case FileMode::writeText:
       code = folders.dataDirectoryWritable
                  ? device::SaveFailureCode(device::BeginSave(channel.target, channel.save))
                  : failure::writeProtected;
+      if (code == 0) {
+        device::CurrentBackend().FileToReplace(channel.target.string());
+        channel.hasText = device::ReadWholeFile(channel.target, channel.text) == 0;
+      }
       break;
     case FileMode::records:
       // A missing file is not created: it reads as empty (no descriptor), and no empty file is
@@ -115,39 +123,10 @@ int16_t OpenStep(std::string_view name, FileMode mode, int recordLength) {
   return 0;
 }
 
-// One field: blanks skipped; a quoted field up to the next quote, else up to a comma or CR with
-// LF bytes dropped and trailing blanks cut; then blanks and one comma or CR (with its LF) are
-// consumed. The position moves only when a field was read, so a failed read repeats exactly.
 int16_t ReadFieldStep(std::string& field) {
   if (!channel.open || channel.mode != FileMode::readText) return failure::badFileNumber;
-  const std::string& text = channel.text;
-  std::size_t at = channel.position;
-  auto skipBlanks = [&] {
-    while (at < text.size() && text[at] == ' ') ++at;
-  };
-  skipBlanks();
-  if (at == text.size()) return failure::inputPastEnd;
-  field.clear();
-  if (text[at] == '"') {
-    std::size_t close = text.find('"', at + 1);
-    if (close == std::string::npos) close = text.size();
-    field.assign(text, at + 1, close - at - 1);
-    at = close == text.size() ? close : close + 1;
-  } else {
-    for (; at < text.size() && text[at] != ',' && text[at] != '\r'; ++at) {
-      if (text[at] != '\n') field += text[at];
-    }
-    while (!field.empty() && field.back() == ' ') field.pop_back();
-  }
-  skipBlanks();
-  if (at < text.size() && text[at] == ',') {
-    ++at;
-  } else if (at < text.size() && text[at] == '\r') {
-    ++at;
-    if (at < text.size() && text[at] == '\n') ++at;
-  }
-  channel.position = at;
-  return 0;
+  // The position moves only when a field was read, so a failed read repeats exactly.
+  return device::NextTextField(channel.text, channel.position, field) ? 0 : failure::inputPastEnd;
 }
 
 // Reads the file from offset on into the read-ahead buffer: at least `length` bytes, or to its end.
@@ -195,6 +174,16 @@ int16_t ReadRecordStep(int recordNumber, std::span<uint8_t> destination) {
   return 0;
 }
 
+// Tells the back end that a save has ended when it goes out of scope, also when the STOP key
+// breaks into a store that failed.
+struct SaveEnd {
+  explicit SaveEnd(std::string path) : path(std::move(path)) {}
+  SaveEnd(const SaveEnd&) = delete;
+  SaveEnd& operator=(const SaveEnd&) = delete;
+  ~SaveEnd() { device::CurrentBackend().SaveEnded(path); }
+  const std::string path;
+};
+
 int16_t CloseStep() {
   if (!channel.open) return 0;
   if (channel.mode == FileMode::writeText) {
@@ -202,9 +191,9 @@ int16_t CloseStep() {
             device::FinishSave(channel.save, channel.content, device::largestTextFile));
         code != 0)
       return code;
-    std::string written = channel.target.string();
+    const SaveEnd end{channel.target.string()};
     channel = Channel{};
-    device::CurrentBackend().FileWritten(written);
+    device::CurrentBackend().FileWritten(end.path);
     return 0;
   }
   if (channel.fd >= 0) ::close(channel.fd);
@@ -246,6 +235,42 @@ void CloseAllFiles() {
 
 namespace device {
 
+bool TextAtOpening(std::string& text) {
+  if (!channel.open || !channel.hasText) return false;
+  text = channel.text;
+  return true;
+}
+
+bool NextTextField(std::string_view text, std::size_t& position, std::string& field) {
+  std::size_t at = position;
+  auto skipBlanks = [&] {
+    while (at < text.size() && text[at] == ' ') ++at;
+  };
+  skipBlanks();
+  if (at == text.size()) return false;
+  field.clear();
+  if (text[at] == '"') {
+    std::size_t close = text.find('"', at + 1);
+    if (close == std::string_view::npos) close = text.size();
+    field.assign(text, at + 1, close - at - 1);
+    at = close == text.size() ? close : close + 1;
+  } else {
+    for (; at < text.size() && text[at] != ',' && text[at] != '\r'; ++at) {
+      if (text[at] != '\n') field += text[at];
+    }
+    while (!field.empty() && field.back() == ' ') field.pop_back();
+  }
+  skipBlanks();
+  if (at < text.size() && text[at] == ',') {
+    ++at;
+  } else if (at < text.size() && text[at] == '\r') {
+    ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  position = at;
+  return true;
+}
+
 void SetDataDirectory(const std::filesystem::path& folder, bool writable) {
   folders.dataDirectory = folder;
   folders.dataDirectoryWritable = writable;
@@ -271,6 +296,7 @@ void AbandonOpenFile() {
   if (!channel.open) return;
   if (channel.mode == FileMode::writeText) {
     device::DropSave(channel.save);
+    device::CurrentBackend().SaveEnded(channel.target.string());
   } else if (channel.fd >= 0) {
     ::close(channel.fd);
   }

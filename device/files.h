@@ -40,6 +40,18 @@ void SetRecordsFallbackDirectory(const std::filesystem::path& folder);
 // fallback folder's when that one is there, else the data folder's (missing).
 std::filesystem::path RecordsFilePath(std::string_view name);
 
+// The text the open file held at its opening: the file read (readText), or the file a save will
+// replace (writeText), read once every other save into the folder has ended and held off until
+// this one ends, so that a save can keep what they wrote. False for none: records, or a file to
+// replace that is missing or cannot be read.
+bool TextAtOpening(std::string& text);
+
+// One field of a data file's text from `position` on, as ReadField reads it: blanks skipped; a
+// quoted field up to the next quote, else up to a comma or CR with LF bytes dropped and trailing
+// blanks cut; then blanks and one comma or CR (with its LF) are consumed. False at the end of the
+// text, with the position unmoved.
+bool NextTextField(std::string_view text, std::size_t& position, std::string& field);
+
 // Closes an open file without finishing it: a file being written keeps its old content.
 // The restart after the STOP dialog uses it.
 void AbandonOpenFile();

@@ -137,12 +137,19 @@ std::string ToFullWidth(std::string_view text) {
   return result;
 }
 
+bool NearestInt16(double value, int16_t& nearestValue) {
+  double nearest = std::floor(value);
+  const double fraction = value - nearest;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(nearest, 2.0) != 0.0)) nearest += 1.0;
+  if (!(nearest >= -32768.0 && nearest <= 32767.0)) return false;
+  nearestValue = static_cast<int16_t>(nearest);
+  return true;
+}
+
 int16_t RoundToInt16(double value) {
   for (;;) {
-    double nearest = std::floor(value);
-    const double fraction = value - nearest;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(nearest, 2.0) != 0.0)) nearest += 1.0;
-    if (nearest >= -32768.0 && nearest <= 32767.0) return static_cast<int16_t>(nearest);
+    int16_t nearest = 0;
+    if (NearestInt16(value, nearest)) return nearest;
     ReportFailure(failure::overflow);
   }
 }

@@ -18,5 +18,7 @@ std::string ToFullWidth(std::string_view text);
 // A real stored into a 16-bit integer: nearest integer, halfway to even; outside -32768..32767
 // it reports failure 6 and, on retry, tries again.
 int16_t RoundToInt16(double value);
+// The same rounding without the failure: false outside -32768..32767.
+bool NearestInt16(double value, int16_t& nearestValue);
 // The whole part of a real: its floor.
 double WholePart(double value);

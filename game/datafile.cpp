@@ -2,11 +2,13 @@
 #include "game/datafile.h"
 
 #include <string>
+#include <vector>
 
 #include "device/data_files.h"
 #include "device/files.h"
 #include "device/text_services.h"
 #include "game/settings.h"
+#include "game/table_changes.h"
 
 namespace {
 
@@ -30,11 +32,56 @@ std::string NameLine(const std::string& name) {
   return quoted + "\"";
 }
 
+// The settings and ranking of a file's text, read as LoadDataFile reads them; false for a text
+// that load would fail on (too few fields, a number outside 16 bits).
+bool ParseDataFile(const std::string& text, Settings& settings, RankingSlots& ranking) {
+  std::size_t position = 0;
+  bool whole = true;
+  auto field = [&] {
+    std::string value;
+    whole = whole && device::NextTextField(text, position, value);
+    return value;
+  };
+  auto number = [&] {
+    int16_t value = 0;
+    const std::string digits = field();
+    whole = whole && NearestInt16(TextToNumber(digits), value);
+    return value;
+  };
+  settings.catDelay = number();
+  settings.highestDigit = number();
+  settings.stopRule = number();
+  settings.spareSetting = number();
+  for (int slot = 1; slot <= rankedSlots; ++slot) {
+    ranking[slot].name = field();
+    ranking[slot].score = number();
+  }
+  return whole;
+}
+
+// Before a save: when another run has saved since this one last read or wrote the file, this
+// run's changes go into the file's table, and that becomes this run's table. A file this run
+// cannot read or make out (gone, cut, a number out of range) is replaced by this run's table,
+// as every save did before runs kept their changes: there is nothing in it to keep.
+void MergeWithTheFile() {
+  std::string current;
+  const TableChanges& changes = gameState.changes;
+  if (!changes.fileKnown || !device::TextAtOpening(current) || current == changes.fileText) return;
+  Settings settings;
+  RankingSlots ranking = gameState.RankingTable;
+  if (!ParseDataFile(current, settings, ranking)) return;
+  ApplyChanges(changes, gameState.GameSettings, settings, ranking);
+  gameState.GameSettings = settings;
+  gameState.RankingTable = ranking;
+}
+
 }  // namespace
 
 void LoadDataFile() {
   device::OpenFileGuard guard;
   OpenFile(dataFileName, FileMode::readText);
+  std::string loaded;
+  device::TextAtOpening(loaded);
   gameState.GameSettings.catDelay = ReadNumberField();
   gameState.GameSettings.highestDigit = ReadNumberField();
   gameState.GameSettings.stopRule = ReadNumberField();
@@ -44,18 +91,26 @@ void LoadDataFile() {
     gameState.RankingTable[slot].score = ReadNumberField();
   }
   CloseFile();
+  NoteTableMatchesFile(loaded);
 }
 
 void SaveDataFile() {
   device::OpenFileGuard guard;
   OpenFile(dataFileName, FileMode::writeText);
-  WriteTextLine(IntegerForm(gameState.GameSettings.catDelay));
-  WriteTextLine(IntegerForm(gameState.GameSettings.highestDigit));
-  WriteTextLine(IntegerForm(gameState.GameSettings.stopRule));
-  WriteTextLine(IntegerForm(gameState.GameSettings.spareSetting));
+  MergeWithTheFile();
+  std::vector<std::string> lines = {IntegerForm(gameState.GameSettings.catDelay),
+                                    IntegerForm(gameState.GameSettings.highestDigit),
+                                    IntegerForm(gameState.GameSettings.stopRule),
+                                    IntegerForm(gameState.GameSettings.spareSetting)};
   for (int slot = 1; slot <= rankedSlots; ++slot) {
-    WriteTextLine(NameLine(gameState.RankingTable[slot].name));
-    WriteTextLine(NumberToText(gameState.RankingTable[slot].score));
+    lines.push_back(NameLine(gameState.RankingTable[slot].name));
+    lines.push_back(NumberToText(gameState.RankingTable[slot].score));
+  }
+  std::string written;
+  for (const std::string& line : lines) {
+    WriteTextLine(line);
+    written += line + "\r\n";
   }
   CloseFile();
+  NoteTableMatchesFile(written);
 }

@@ -6,6 +6,7 @@
 #include "device/text_services.h"
 #include "game/datafile.h"
 #include "game/name_entry.h"
+#include "game/table_changes.h"
 
 // QUIRK: the place is the first slot with a strictly lower score, so ties go to the older entry
 // and a score equal to the fifth does not enter.
@@ -33,5 +34,13 @@ bool EnterRanking(RankingSlots& table, float gameScore,
 }
 
 void UpdateRanking(float gameScore) {
-  if (EnterRanking(gameState.RankingTable, gameScore, NameEntry)) SaveDataFile();
+  RankingEntry entered;
+  const auto askName = [&] {
+    entered.name = NameEntry();
+    return entered.name;
+  };
+  if (!EnterRanking(gameState.RankingTable, gameScore, askName)) return;
+  entered.score = RankingScore(gameScore);
+  NoteRankingEntry(entered);
+  SaveDataFile();
 }

@@ -14,6 +14,7 @@
 #include "game/cat_turn.h"
 #include "game/datafile.h"
 #include "game/settings.h"
+#include "game/table_changes.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/key_focus.h"
 #include "screen_kit/kit_state.h"
@@ -174,21 +175,31 @@ void BuildRulesScreen() {
 bool ActOn(int index) {
   switch (index) {
     case leaveButton: PressFrameButton(index); return true;
-    case 1: ShowDigitChoice(1); break;
-    case 2: ShowDigitChoice(-1); break;
+    case 1:
+      ShowDigitChoice(1);
+      NoteSettingSet(SettingField::highestDigit);
+      break;
+    case 2:
+      ShowDigitChoice(-1);
+      NoteSettingSet(SettingField::highestDigit);
+      break;
     case slowerButton:
       PressFrameButton(index);
       ShowCatDelay(1);
+      NoteSettingSet(SettingField::catDelay);
       break;
     case fasterButton:
       PressFrameButton(index);
       ShowCatDelay(-1);
+      NoteSettingSet(SettingField::catDelay);
       break;
     case testButton:
       PressFrameButton(index);
       TestCatTurn();
       break;
-    default: ShowStopChoice(static_cast<int16_t>(index - 4));
+    default:
+      ShowStopChoice(static_cast<int16_t>(index - 4));
+      NoteSettingSet(SettingField::stopRule);
   }
   return false;
 }

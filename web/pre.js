@@ -15,8 +15,13 @@ const miraStorage = {
   unusable: null,        // why the page cannot keep files (then saves stay in memory), or null
   unstored: new Map(),   // path -> {timestamp, mode, contents}: this tab's saves not in storage yet
   lastFailure: 0,        // the failure code of the last save that did not get there
+  stale: new Set(),      // paths another tab has saved since: memory's copy is read again before use
+  saving: new Map(),     // path -> the release of the lock this tab's save of it holds
+  // Where the tabs of the page say that they saved a file.
+  tabs: typeof BroadcastChannel === 'function' ? new BroadcastChannel('mira-saves') : null,
 };
 Module.miraStorage = miraStorage;
+if (miraStorage.tabs) miraStorage.tabs.onmessage = (event) => { if (event.data && event.data.saved) miraStorage.stale.add(event.data.saved); };
 
 // The database, opened once. Every way a browser refuses storage ends in a rejection: no
 // IndexedDB, a getter that throws, null, an `open` that throws, a request that fails or never answers.
@@ -111,7 +116,12 @@ function MiraStoreFile(path) {
   if (miraStorage.unusable) return Promise.resolve(0);
   const node = FS.stat(path);
   miraStorage.unstored.set(path, {timestamp: new Date(), mode: node.mode, contents: FS.readFile(path)});
-  return MiraStoreUnstored(path);
+  // A store that did not get there lets the other tabs save while the error dialog waits; its
+  // retry keeps a save another tab stored meanwhile, which is newer.
+  return MiraStoreUnstored(path).then((code) => {
+    if (code !== 0) MiraEndSave(path);
+    return code;
+  });
 }
 
 function MiraStoreUnstored(path) {
@@ -119,6 +129,7 @@ function MiraStoreUnstored(path) {
   if (!saved) return Promise.resolve(0);
   return MiraPutFile(path, saved).then((code) => {
     if (code === 0 && miraStorage.unstored.get(path) === saved) miraStorage.unstored.delete(path);
+    if (code === 0 && miraStorage.tabs) miraStorage.tabs.postMessage({saved: path});
     miraStorage.lastFailure = code;
     return code;
   });
@@ -172,20 +183,44 @@ function MiraMakeFolder() {
   }).catch((error) => console.warn('mira: the player\'s folder was not stored; it is made again at the next start', error));
 }
 
-// The program is about to read a file of the player's folder that memory does not hold: the
-// copy the storage has, if any, comes into memory first (a file put back there is found).
+// The program is about to read a file of the player's folder that memory does not hold, or holds
+// as it was before another tab saved it: the copy the storage has, if any, comes into memory first
+// (a file put back there is found), unless this tab has a save of its own that is not stored yet.
 function MiraFetchStoredFile(path) {
   if (miraStorage.unusable) return Promise.resolve();
   return MiraOpenStorage().then((database) => new Promise((resolve) => {
     const request = database.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
     request.onsuccess = () => {
-      if (request.result && request.result.contents && !FS.analyzePath(path).exists) FS.writeFile(path, request.result.contents);
+      const stored = request.result;
+      if (stored && stored.contents && !miraStorage.unstored.has(path)) FS.writeFile(path, stored.contents);
+      miraStorage.stale.delete(path);
       resolve();
     };
     request.onerror = () => resolve();
   })).catch(() => { miraStorage.database = null; });
 }
 Module.miraFetchStoredFile = MiraFetchStoredFile;
+
+// A save of the player's folder is about to read the file it replaces: the tabs' saves of one file
+// come one after the other, each holding the browser's lock of it from reading the stored copy to
+// storing its own, so that the program puts its changes into what another tab saved.
+function MiraBeginSave(path) {
+  const locked = !navigator.locks ? Promise.resolve() : new Promise((resolve) => {
+    navigator.locks.request('mira-save ' + path, () => new Promise((release) => {
+      miraStorage.saving.set(path, release);
+      resolve();
+    })).catch(resolve);
+  });
+  return locked.then(() => MiraFetchStoredFile(path));
+}
+Module.miraBeginSave = MiraBeginSave;
+
+function MiraEndSave(path) {
+  const release = miraStorage.saving.get(path);
+  miraStorage.saving.delete(path);
+  if (release) release();
+}
+Module.miraEndSave = MiraEndSave;
 
 // Leaving or hiding the page stores once more only this tab's own saves that have not got there
 // yet, never the files it merely read, which another tab may have saved anew since.

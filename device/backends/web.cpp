@@ -154,13 +154,26 @@ EM_ASYNC_JS(int, WebStoreFile, (const char* path), {
   return await Module.miraStoreFile(UTF8ToString(path));
 });
 
+// Whether memory holds the file as this tab last knew it: not when another tab said it saved the
+// file since (web/pre.js).
 EM_JS(bool, WebHasFile, (const char* path), {
-  return FS.analyzePath(UTF8ToString(path)).exists;
+  const name = UTF8ToString(path);
+  return FS.analyzePath(name).exists && !Module.miraStorage.stale.has(name);
 });
 
 // Brings a file of the player's folder in from the browser's storage (web/pre.js).
 EM_ASYNC_JS(void, WebFetchStoredFile, (const char* path), {
   await Module.miraFetchStoredFile(UTF8ToString(path));
+});
+
+// Waits until no other tab saves the file, holds their saves of it off until WebEndSave, and
+// brings in the copy the storage has (web/pre.js).
+EM_ASYNC_JS(void, WebBeginSave, (const char* path), {
+  await Module.miraBeginSave(UTF8ToString(path));
+});
+
+EM_JS(void, WebEndSave, (const char* path), {
+  Module.miraEndSave(UTF8ToString(path));
 });
 
 EM_JS(void, WebProgramEnded, (), {
@@ -199,6 +212,8 @@ class WebBackend final : public Backend {
   void FileToRead(const std::string& path) override {
     if (!WebHasFile(path.c_str())) WebFetchStoredFile(path.c_str());
   }
+  void FileToReplace(const std::string& path) override { WebBeginSave(path.c_str()); }
+  void SaveEnded(const std::string& path) override { WebEndSave(path.c_str()); }
 
  private:
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self);

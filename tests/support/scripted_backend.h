@@ -36,6 +36,10 @@ class ScriptedBackend final : public device::VirtualClockBackend {
   int asks = 0;
   // The files the device layer reported written completely, in order.
   std::vector<std::string> written;
+  // The saves begun (FileToReplace) and ended (SaveEnded), by path, in order; what runs when one
+  // begins, before the save reads the file it replaces.
+  std::vector<std::string> savesBegun, savesEnded;
+  std::function<void(const std::string& path)> onSaveBegun;
 
   // Runs the action (typically device::input calls) once program time reaches atMicros; actions
   // at the same time run in the order given.
@@ -48,6 +52,11 @@ class ScriptedBackend final : public device::VirtualClockBackend {
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
   void FileWritten(const std::string& path) override { written.push_back(path); }
+  void FileToReplace(const std::string& path) override {
+    savesBegun.push_back(path);
+    if (onSaveBegun) onSaveBegun(path);
+  }
+  void SaveEnded(const std::string& path) override { savesEnded.push_back(path); }
 
  private:
   std::multimap<int64_t, std::function<void()>> pending;
