@@ -40,6 +40,9 @@ class Backend {
   virtual void ShowPointer(bool shown) = 0;
   // Moves the pointer to screen pixel (x, y) where the platform lets a program do that.
   virtual void WarpPointer(int x, int y) = 0;
+  // Whether the program now reads a text typed (a name): a back end that can then gives the
+  // printable keys as the keyboard's layout, Shift and Caps Lock make them, and keys else.
+  virtual void TextInput(bool /*on*/) {}
   // A file of the data folder has been written completely. The web back end stores it in the
   // browser; a store that fails goes to the failure handler (ReportFailure) and is tried again.
   virtual void FileWritten(const std::string& /*path*/) {}

@@ -3,6 +3,7 @@
 
 #include <deque>
 
+#include "device/backend.h"
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/operation.h"
@@ -27,6 +28,9 @@ std::string ReadKey() {
 namespace device {
 
 void ClearKeyQueue() { keyQueue.clear(); }
+
+TextInputOn::TextInputOn() { CurrentBackend().TextInput(true); }
+TextInputOn::~TextInputOn() { CurrentBackend().TextInput(false); }
 
 void input::KeyTyped(std::string_view keyCode) {
   NoteInput(InputKind::key);

@@ -9,7 +9,17 @@ std::string ReadKey();
 
 namespace device {
 void ClearKeyQueue();
-}
+
+// While one lives, the printable keys type what the player's keyboard shows on them (capitals
+// with Shift, the layout's signs), where the platform can tell; else as when none lives.
+class TextInputOn {
+ public:
+  TextInputOn();
+  ~TextInputOn();
+  TextInputOn(const TextInputOn&) = delete;
+  TextInputOn& operator=(const TextInputOn&) = delete;
+};
+}  // namespace device
 
 // Key codes as ReadKey returns them.
 namespace key {

@@ -293,6 +293,7 @@ class KeyboardUse {
 }  // namespace
 
 std::string NameEntry() {
+  const device::TextInputOn typing;
   DrawKeyboardScreen();
   NameComposer composer;
   KeyboardUse keyboard(composer);

@@ -2,8 +2,6 @@
 // window's keys.
 #include "device/backends/desktop_keys.h"
 
-#include <string_view>
-
 #include "device/keyboard.h"
 
 namespace device {
@@ -73,16 +71,23 @@ const KeyRow* RowOf(const KeyRow (&table)[size], SDL_Keycode symbol) {
 
 }  // namespace
 
-DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers) {
+DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers, bool textInput) {
   const KeyRow* row = nullptr;
   if ((modifiers & KMOD_ALT) != 0) row = RowOf(altTable, symbol);
   if (row == nullptr && (modifiers & KMOD_CTRL) != 0) row = RowOf(controlTable, symbol);
   if (row == nullptr && (modifiers & KMOD_SHIFT) != 0) row = RowOf(shiftTable, symbol);
   if (row == nullptr) row = RowOf(keyTable, symbol);
   if (row != nullptr) return {row->kind, std::string(row->code)};
-  if (symbol >= SDLK_SPACE && symbol <= SDLK_z)
+  if (symbol >= SDLK_SPACE && symbol <= SDLK_z && !textInput)
     return {Kind::typed, std::string(1, static_cast<char>(symbol))};
   return {};
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string printable;
+  for (const char c : text)
+    if (c >= ' ' && c <= '~') printable += c;
+  return printable;
 }
 
 }  // namespace device

@@ -10,6 +10,7 @@
 #include <SDL2/SDL_keycode.h>
 
 #include <string>
+#include <string_view>
 
 namespace device {
 
@@ -29,7 +30,12 @@ struct DesktopKey {
 
 // The meaning of a key pressed with the modifier keys held. Printable keys give the ASCII byte of
 // their key symbol (unshifted), so an input method never takes the space key or the letters
-// from the game.
-DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers);
+// from the game; while text input is on they give nothing, as their text comes from the text
+// events (PrintableText).
+DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers, bool textInput);
+
+// What the machine's keyboard could type of a text event's UTF-8 text: its printable ASCII
+// characters, each one key; the rest is dropped.
+std::string PrintableText(std::string_view text);
 
 }  // namespace device

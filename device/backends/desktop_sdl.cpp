@@ -99,7 +99,7 @@ class DesktopBackend final : public Backend {
     if (options.integerScaling &&
         settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
       settings.Set({{"integer-scaling", integerScaling ? "yes" : "no"}});
-    SDL_StopTextInput();  // keys come from key symbols (see KeyMeaning)
+    SDL_StopTextInput();  // keys come from key symbols (see KeyMeaning) until TextInput
     beeper = std::make_unique<DesktopBeeper>(false);
     title.SetMuted(muted);
     ShowTitle();
@@ -180,6 +180,15 @@ class DesktopBackend final : public Backend {
     input::PointerMoved(x, y);
   }
 
+  // Only while a name is typed: text input left on would have SDL make text of every key.
+  void TextInput(bool on) override {
+    textInput = on;
+    if (on)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+
  private:
   int64_t NowMicros() const {
     return static_cast<int64_t>(double(SDL_GetPerformanceCounter() - clockOrigin) * microsPerTick);
@@ -246,6 +255,7 @@ class DesktopBackend final : public Backend {
         mustPresent = true;
         return false;
       case SDL_KEYDOWN: return HandleKey(event.key);
+      case SDL_TEXTINPUT: return HandleText(event.text.text);
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
       case SDL_CONTROLLERBUTTONDOWN:
@@ -309,8 +319,16 @@ class DesktopBackend final : public Backend {
 
   bool HandleKey(const SDL_KeyboardEvent& event) {
     // The window's keys and STOP act once per press.
-    return Act(KeyMeaning(event.keysym.sym, static_cast<SDL_Keymod>(event.keysym.mod)),
+    return Act(KeyMeaning(event.keysym.sym, static_cast<SDL_Keymod>(event.keysym.mod), textInput),
                event.repeat == 0);
+  }
+
+  // Text input's characters, each a key typed; their keys' presses gave nothing (KeyMeaning).
+  bool HandleText(const char* text) {
+    bool input = false;
+    for (const char c : PrintableText(text))
+      input = Act({DesktopKey::Kind::typed, std::string(1, c)}, true) || input;
+    return input;
   }
 
   // Keys from a game controller, each a first press.
@@ -430,6 +448,7 @@ class DesktopBackend final : public Backend {
   uint64_t presentedVersion = nothingComposed;
   bool mustPresent = false;
   bool minimised = false;
+  bool textInput = false;  // printable keys come as text events (TextInput)
   // The mouse driver's pointer as the program last set it (hidden at first), and the window's
   // as last shown (SDL's, shown at first: hiding it loads the desktop's pointer theme, which
   // waits for the first frame as the rest does).

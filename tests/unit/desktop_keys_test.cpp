@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -67,12 +68,68 @@ TEST(DesktopKeys, EachKeyMeansWhatTheMachineOrTheWindowMakesOfIt) {
       {SDLK_LSHIFT, KMOD_NONE, Kind::none, ""},
   };
   for (const auto& c : cases) {
-    const device::DesktopKey meaning = device::KeyMeaning(c.symbol, c.modifiers);
+    const device::DesktopKey meaning = device::KeyMeaning(c.symbol, c.modifiers, false);
     const std::string pressed =
         "key symbol " + std::to_string(c.symbol) + " with modifiers " + std::to_string(c.modifiers);
     EXPECT_EQ(static_cast<int>(meaning.kind), static_cast<int>(c.kind)) << pressed;
     EXPECT_EQ(meaning.code, c.code) << pressed;
   }
+}
+
+// While a name is typed, a printable key gives nothing of its own: its text event types what the
+// layout and Shift make of it. Every other key means what it means without text input.
+TEST(DesktopKeys, WithTextInputOnlyTheKeysThatTypeNoTextActAsKeys) {
+  const struct {
+    SDL_Keycode symbol;
+    SDL_Keymod modifiers;
+    Kind kind;
+    std::string code;
+  } cases[] = {
+      {SDLK_c, KMOD_NONE, Kind::none, ""},
+      {SDLK_c, KMOD_LSHIFT, Kind::none, ""},
+      {SDLK_c, KMOD_CAPS, Kind::none, ""},
+      {SDLK_1, KMOD_LSHIFT, Kind::none, ""},
+      {SDLK_SPACE, KMOD_NONE, Kind::none, ""},
+      {SDLK_a, KMOD_LALT, Kind::none, ""},
+      {SDLK_c, KMOD_LCTRL, Kind::stop, ""},
+      {SDLK_PAUSE, KMOD_NONE, Kind::stop, ""},
+      {SDLK_RETURN, KMOD_NONE, Kind::typed, "\r"},
+      {SDLK_KP_ENTER, KMOD_NONE, Kind::typed, "\r"},
+      {SDLK_ESCAPE, KMOD_NONE, Kind::typed, "\x1b"},
+      {SDLK_BACKSPACE, KMOD_NONE, Kind::typed, "\b"},
+      {SDLK_TAB, KMOD_NONE, Kind::typed, "\t"},
+      {SDLK_TAB, KMOD_LSHIFT, Kind::typed, Special(15)},
+      {SDLK_LEFT, KMOD_NONE, Kind::typed, Special(75)},
+      {SDLK_DOWN, KMOD_NONE, Kind::typed, Special(80)},
+      {SDLK_F9, KMOD_NONE, Kind::mute, ""},
+      {SDLK_RETURN, KMOD_LALT, Kind::fullscreen, ""},
+      {SDLK_F4, KMOD_LALT, Kind::quit, ""},
+  };
+  for (const auto& c : cases) {
+    const device::DesktopKey meaning = device::KeyMeaning(c.symbol, c.modifiers, true);
+    const std::string pressed =
+        "key symbol " + std::to_string(c.symbol) + " with modifiers " + std::to_string(c.modifiers);
+    EXPECT_EQ(static_cast<int>(meaning.kind), static_cast<int>(c.kind)) << pressed;
+    EXPECT_EQ(meaning.code, c.code) << pressed;
+  }
+}
+
+TEST(DesktopKeys, TextEventsKeepThePrintableAsciiCharactersAlone) {
+  const struct {
+    std::string_view text, kept;
+  } cases[] = {
+      {"E", "E"},
+      {"!", "!"},
+      {"&", "&"},
+      {" ", " "},
+      {"~", "~"},
+      {"\u00e9", ""},      // é, two bytes of UTF-8
+      {"a\u20acb", "ab"},  // a€b
+      {"\u3042", ""},      // あ
+      {"\x7f", ""},        // DEL
+      {std::string_view("\t\r\x1b\0", 4), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(device::PrintableText(c.text), c.kept) << c.text;
 }
 
 }  // namespace
