@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,25 @@ using Kind = device::DesktopKey::Kind;
 
 std::string Special(int code) { return std::string{'\0', static_cast<char>(code)}; }
 
+struct KeyCase {
+  SDL_Keycode symbol;
+  SDL_Keymod modifiers;
+  Kind kind;
+  std::string code;
+};
+
+void ExpectMeanings(std::span<const KeyCase> cases, bool textInput) {
+  for (const KeyCase& c : cases) {
+    const device::DesktopKey meaning = device::KeyMeaning(c.symbol, c.modifiers, textInput);
+    const std::string pressed = "key symbol " + std::to_string(c.symbol) + " with modifiers " +
+                                std::to_string(c.modifiers) + (textInput ? ", text input on" : "");
+    EXPECT_EQ(static_cast<int>(meaning.kind), static_cast<int>(c.kind)) << pressed;
+    EXPECT_EQ(meaning.code, c.code) << pressed;
+  }
+}
+
 TEST(DesktopKeys, EachKeyMeansWhatTheMachineOrTheWindowMakesOfIt) {
-  const struct {
-    SDL_Keycode symbol;
-    SDL_Keymod modifiers;
-    Kind kind;
-    std::string code;
-  } cases[] = {
+  const KeyCase cases[] = {
       {SDLK_LEFT, KMOD_NONE, Kind::typed, Special(75)},
       {SDLK_RIGHT, KMOD_NONE, Kind::typed, Special(77)},
       {SDLK_UP, KMOD_NONE, Kind::typed, Special(72)},
@@ -67,24 +80,13 @@ TEST(DesktopKeys, EachKeyMeansWhatTheMachineOrTheWindowMakesOfIt) {
       {SDLK_PRINTSCREEN, KMOD_NONE, Kind::none, ""},
       {SDLK_LSHIFT, KMOD_NONE, Kind::none, ""},
   };
-  for (const auto& c : cases) {
-    const device::DesktopKey meaning = device::KeyMeaning(c.symbol, c.modifiers, false);
-    const std::string pressed =
-        "key symbol " + std::to_string(c.symbol) + " with modifiers " + std::to_string(c.modifiers);
-    EXPECT_EQ(static_cast<int>(meaning.kind), static_cast<int>(c.kind)) << pressed;
-    EXPECT_EQ(meaning.code, c.code) << pressed;
-  }
+  ExpectMeanings(cases, false);
 }
 
 // While a name is typed, a printable key gives nothing of its own: its text event types what the
 // layout and Shift make of it. Every other key means what it means without text input.
 TEST(DesktopKeys, WithTextInputOnlyTheKeysThatTypeNoTextActAsKeys) {
-  const struct {
-    SDL_Keycode symbol;
-    SDL_Keymod modifiers;
-    Kind kind;
-    std::string code;
-  } cases[] = {
+  const KeyCase cases[] = {
       {SDLK_c, KMOD_NONE, Kind::none, ""},
       {SDLK_c, KMOD_LSHIFT, Kind::none, ""},
       {SDLK_c, KMOD_CAPS, Kind::none, ""},
@@ -105,13 +107,7 @@ TEST(DesktopKeys, WithTextInputOnlyTheKeysThatTypeNoTextActAsKeys) {
       {SDLK_RETURN, KMOD_LALT, Kind::fullscreen, ""},
       {SDLK_F4, KMOD_LALT, Kind::quit, ""},
   };
-  for (const auto& c : cases) {
-    const device::DesktopKey meaning = device::KeyMeaning(c.symbol, c.modifiers, true);
-    const std::string pressed =
-        "key symbol " + std::to_string(c.symbol) + " with modifiers " + std::to_string(c.modifiers);
-    EXPECT_EQ(static_cast<int>(meaning.kind), static_cast<int>(c.kind)) << pressed;
-    EXPECT_EQ(meaning.code, c.code) << pressed;
-  }
+  ExpectMeanings(cases, true);
 }
 
 TEST(DesktopKeys, TextEventsKeepThePrintableAsciiCharactersAlone) {

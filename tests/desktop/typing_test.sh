@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A name typed on the English name keyboard in a real X server is saved as the keyboard showed its
+# keys: capitals with Shift, signs and figures of the layout (US, then French AZERTY, whose
+# figures take Shift).
+# Arguments: the mira executable and the source folder. Exit 77 skips (tools missing).
+set -uo pipefail
+mira=$1
+source=$2
+. "$source/tests/desktop/window_checks.sh"
+
+at() { echo "$((win_x + scale * $1 + scale / 2)),$((win_y + scale * $2 + scale / 2))"; }
+click_at() { echo "mousemove $(at "$1" "$2" | tr , ' ') click 1"; }
+
+green=119900 ring=FFCCAA face=CCCCCC black=000000
+opening=(154,204 139,204)
+menu=(300,93 300,125)
+box=(300,141 300,173)
+game=(127,63 320,288)
+# The name keyboard: the finish button's plate (colour 1) and the A key's face.
+name_keyboard=(525,68 144,120)
+
+# Settings (Esc ends a game at once) and a ranking that a game of no points enters first.
+write_data_file() {
+  printf ' 100 \r\n 5 \r\n 3 \r\n 0 \r\n' >"$work/data/mira.dat"
+  for score in -1 -2 -3 -4 -5; do printf 'Cat\r\n%s\r\n' "$score" >>"$work/data/mira.dat"; done
+}
+ranked_name() { sed -n 5p "$work/data/mira.dat" | tr -d '\r'; }
+
+# type_name LAYOUT TEXT: a run in English with the X server's keyboard LAYOUT: a game ended at once,
+# the game-over box's menu button, TEXT typed on the name keyboard and Return; prints the name
+# saved first in the ranking.
+type_name() {
+  write_data_file
+  setxkbmap "$1"
+  start_mira "$mira" "$work/mira-$1.log" --lang en --data-dir "$work/data" || return 1
+  scale=$((win_h / 400))
+  xdotool windowfocus "$mira_window" 2>/dev/null || true
+  press_until "$any $any $green $face" "$green $ring $any $any" "key Return" \
+    colours "${opening[@]}" "${menu[@]}" >/dev/null
+  press_until "$black $black" "" "$(click_at 320 136)" colours "${game[@]}" >/dev/null
+  press_until "$green $face" "" "key Escape" colours "${box[@]}" >/dev/null
+  press_until "$green $face" "" "$(click_at 300 216)" colours "${name_keyboard[@]}" >/dev/null
+  xdotool type --delay 50 "$2"
+  press_until "$green $face" "" "key Return" colours "${menu[@]}" >/dev/null
+  ranked_name
+  kill -TERM "$mira_pid"
+  wait_for_exit 10 >/dev/null
+}
+
+start_xvfb 1920x1080 || exit 1
+start_window_manager >/dev/null || true
+
+check "US keyboard: Shift types capitals and !, Space types nothing" "EmmaLou!" \
+  "$(type_name us 'Emma Lou!')"
+check "French keyboard: the layout's letters and figures" "EmmaLou7!" "$(type_name fr 'Emma Lou 7!')"
+
+finish_checks "typing"
