@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2054  # game pixels are X,Y in one word
 # A name typed on the English name keyboard in a real X server is saved as the keyboard showed its
-# keys: capitals with Shift, signs and figures of the layout (US, then French AZERTY, whose
-# figures take Shift).
+# keys: capitals with Shift or Caps Lock, signs and figures of the layout (US, then French AZERTY,
+# whose figures take Shift).
 # Arguments: the mira executable and the source folder. Exit 77 skips (tools missing).
 set -uo pipefail
 mira=$1
@@ -16,8 +17,10 @@ opening=(154,204 139,204)
 menu=(300,93 300,125)
 box=(300,141 300,173)
 game=(127,63 320,288)
-# The name keyboard: the finish button's plate (colour 1) and the A key's face.
+# The name keyboard: the finish button's plate (colour 1) and the A key's face; what the game and
+# its box show there.
 name_keyboard=(525,68 144,120)
+behind_box="AAAAAA 666666"
 
 # Settings (Esc ends a game at once) and a ranking that a game of no points enters first.
 write_data_file() {
@@ -26,9 +29,9 @@ write_data_file() {
 }
 ranked_name() { sed -n 5p "$work/data/mira.dat" | tr -d '\r'; }
 
-# type_name LAYOUT TEXT: a run in English with the X server's keyboard LAYOUT: a game ended at once,
-# the game-over box's menu button, TEXT typed on the name keyboard and Return; prints the name
-# saved first in the ranking.
+# type_name LAYOUT TEXT [KEY]: a run in English with the X server's keyboard LAYOUT: a game ended at
+# once, the game-over box's menu button, KEY pressed (if given) and TEXT typed on the name keyboard,
+# and Return; prints the name saved first in the ranking.
 type_name() {
   write_data_file
   setxkbmap "$1"
@@ -38,10 +41,14 @@ type_name() {
   press_until "$any $any $green $face" "$green $ring $any $any" "key Return" \
     colours "${opening[@]}" "${menu[@]}" >/dev/null
   press_until "$black $black" "" "$(click_at 320 136)" colours "${game[@]}" >/dev/null
-  press_until "$green $face" "" "key Escape" colours "${box[@]}" >/dev/null
-  press_until "$green $face" "" "$(click_at 300 216)" colours "${name_keyboard[@]}" >/dev/null
+  # Each input is given again only while the screen it was given on still shows.
+  press_until "$green $face $behind_box" "$any $any $behind_box" "key Escape" \
+    colours "${box[@]}" "${name_keyboard[@]}" >/dev/null
+  press_until "$green $face" "$behind_box" "$(click_at 300 216)" colours "${name_keyboard[@]}" >/dev/null
+  [ -z "${3:-}" ] || xdotool key "$3"
   xdotool type --delay 50 "$2"
-  press_until "$green $face" "" "key Return" colours "${menu[@]}" >/dev/null
+  press_until "$green $face $any $any" "$any $any $green $face" "key Return" \
+    colours "${menu[@]}" "${name_keyboard[@]}" >/dev/null
   ranked_name
   kill -TERM "$mira_pid"
   wait_for_exit 10 >/dev/null
@@ -53,5 +60,6 @@ start_window_manager >/dev/null || true
 check "US keyboard: Shift types capitals and !, Space types nothing" "EmmaLou!" \
   "$(type_name us 'Emma Lou!')"
 check "French keyboard: the layout's letters and figures" "EmmaLou7!" "$(type_name fr 'Emma Lou 7!')"
+check "Caps Lock types capitals" "CATS" "$(type_name us 'cats' Caps_Lock)"
 
 finish_checks "typing"
