@@ -76,6 +76,7 @@ class ControllerDriver final : public device::Backend {
   void Beep() override { desktop.Beep(); }
   void ShowPointer(bool shown) override { desktop.ShowPointer(shown); }
   void WarpPointer(int x, int y) override { desktop.WarpPointer(x, y); }
+  void TextInput(bool on) override { desktop.TextInput(on); }
 
   int failures = 0;
 
