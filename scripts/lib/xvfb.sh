@@ -4,9 +4,9 @@
 # Exits with status 77 (a skipped test) when a tool is missing.
 require_x_tools() {
   local tool
-  for tool in Xvfb xdotool xwininfo import convert; do
+  for tool in Xvfb xdotool xwininfo setxkbmap import convert; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (Debian packages xvfb, xdotool, x11-utils, imagemagick)" >&2
+      echo "SKIP: $tool is not installed (Debian packages xvfb, xdotool, x11-utils, x11-xkb-utils, imagemagick)" >&2
       exit 77
     fi
   done
