@@ -136,8 +136,12 @@ void ShowStopChoice(int16_t choice) {
   WaitForLeftButtonUp();
 }
 
-// The game's own turn of the cat, so the test shows the speed the game will use.
-void TestCatTurn() { CatTurnAt(catX, catY); }
+// The game's own turn of the cat, so the test shows the speed the game will use. The mouse is
+// not read meanwhile: a click made during the test is lost, to its last moment.
+void TestCatTurn() {
+  CatTurnAt(catX, catY);
+  MouseForgetClicks();
+}
 
 void BuildRulesScreen() {
   ClearWorkArea(kitState.workAreaColour);
