@@ -22,8 +22,8 @@ struct Driver {
 };
 
 // A press released between two polls is reported by the next poll, so a quick click is never
-// lost; but not after a long time without polls (a click during the cat's turn stays lost, as on
-// the machine).
+// lost; but not after a long time without polls. A screen that stops polling for a while (the
+// rules screen's test of the cat) forgets the presses made meanwhile with MouseForgetClicks.
 constexpr int64_t latchMicros = 100'000;
 
 bool LatchStillFresh(bool latched, bool down, int64_t releasedAt) {
@@ -148,6 +148,8 @@ void MouseGetState(int16_t& y, int16_t& x, bool& left, bool& right) {
   left = (bx & 1) != 0;
   right = (bx & 2) != 0;
 }
+
+void MouseForgetClicks() { state.driver.leftLatched = state.driver.rightLatched = false; }
 
 namespace device {
 

@@ -12,6 +12,9 @@ void MouseHideCursor();
 void MouseReset();
 void MouseSetPosition(int16_t y, int16_t x);
 void MouseGetState(int16_t& y, int16_t& x, bool& left, bool& right);
+// Forgets the presses latched for the next poll: after a stretch that reads no mouse, the next
+// poll sees only a button still held, as the machine's driver, which latches nothing.
+void MouseForgetClicks();
 
 namespace device {
 struct MouseDriverStats {

@@ -231,6 +231,10 @@ class KeyboardUse {
         Light(spot);
       else
         finished = PressButton(Button::finish, composer);
+    } else if (typed == key::escape) {
+      // Esc is できたよ, the one way out: the name as the field shows it (none: it waits on).
+      TypeKanaOnScreen(FinishRomaji(romaji));
+      finished = PressButton(Button::finish, composer);
     } else if (typed == key::backspace) {
       if (DropPendingLetter(romaji))
         ShowName(composer.enteredName, romaji.pending);

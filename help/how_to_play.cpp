@@ -151,6 +151,7 @@ void HowToPlay() {
   KeyFocus focus({{buttonRow, closeButtonColumn, 1, buttonColumns},
                   {buttonRow, nextButtonColumn, 1, buttonColumns}},
                  nextButton);
+  focus.EscapeGoesBack();
 
   for (;;) {
     int16_t y = 0, x = 0;
@@ -163,6 +164,7 @@ void HowToPlay() {
     const bool byKey = pressed == KeyFocus::none && !left;
     if (byKey) {
       pressed = focus.TakeKey();
+      if (pressed == KeyFocus::back) pressed = closeButton;  // Esc closes as みました does
     } else {
       focus.Hide();
     }

@@ -136,8 +136,12 @@ void ShowStopChoice(int16_t choice) {
   WaitForLeftButtonUp();
 }
 
-// The game's own turn of the cat, so the test shows the speed the game will use.
-void TestCatTurn() { CatTurnAt(catX, catY); }
+// The game's own turn of the cat, so the test shows the speed the game will use. The mouse is
+// not read meanwhile: a click made during the test is lost, to its last moment.
+void TestCatTurn() {
+  CatTurnAt(catX, catY);
+  MouseForgetClicks();
+}
 
 void BuildRulesScreen() {
   ClearWorkArea(kitState.workAreaColour);
@@ -229,12 +233,17 @@ KeyFocus RulesFocus() {
     const FrameCells& b = RulesButtons[index];
     frames.push_back({b.row, b.column, b.rows, b.columns});
   }
-  return KeyFocus(frames, 0, [](int frame) { return ButtonLookNow(keyOrder[frame]); });
+  KeyFocus focus(frames, 0, [](int frame) { return ButtonLookNow(keyOrder[frame]); });
+  focus.EscapeGoesBack();
+  return focus;
 }
 
 }  // namespace
 
 void RulesScreen() {
+  // Esc leaves as きめたよ does but keeps none of the choices: the settings go back to these.
+  const Settings enteredWith = gameState.GameSettings;
+  const auto settingsSetBefore = gameState.changes.settingsSet;
   BuildRulesScreen();
   KeyFocus focus = RulesFocus();
   for (;;) {
@@ -248,9 +257,14 @@ void RulesScreen() {
       if (left && IsInsideFrame(y, x, b.row, b.column, b.rows, b.columns)) pressed = index;
     }
     const bool byKey = pressed == KeyFocus::none && !left;
+    bool goingBack = false;
     if (byKey) {
       const int keyed = focus.TakeKey();
-      if (keyed != KeyFocus::none) pressed = keyOrder[keyed];
+      goingBack = keyed == KeyFocus::back;
+      if (goingBack)
+        pressed = leaveButton;
+      else if (keyed != KeyFocus::none)
+        pressed = keyOrder[keyed];
     } else {
       focus.Hide();
     }
@@ -258,7 +272,12 @@ void RulesScreen() {
       if (ActOn(pressed)) {
         MouseHideCursor();
         MouseReset();
-        SaveDataFile();
+        if (goingBack) {
+          gameState.GameSettings = enteredWith;
+          gameState.changes.settingsSet = settingsSetBefore;
+        } else {
+          SaveDataFile();
+        }
         return;
       }
       if (byKey) focus.Refresh();

@@ -75,6 +75,7 @@ KeyFocus::KeyFocus(std::vector<FocusFrame> frames, int first, std::function<int1
 
 int KeyFocus::TakeKey() {
   const std::string key = ReadKey();
+  if (escapeGoesBack && key == key::escape) return back;
   if (!IsMoveKey(key) && !IsChooseKey(key))
     return none;  // typed keys that mean nothing here are dropped
   if (!shown) {

@@ -1,5 +1,6 @@
 // The keyboard highlight every box and button screen shares: arrows and Tab move it among the
-// screen's frames, Return and Space choose the one it stands on.
+// screen's frames, Return and Space choose the one it stands on; on a screen with a way back, Esc
+// takes it.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +21,14 @@ int MovedFocus(const std::vector<FocusFrame>& frames, int index, std::string_vie
 
 class KeyFocus {
  public:
-  static constexpr int none = -1;
+  static constexpr int none = -1, back = -2;
   // Drops the keys typed before the screen came up. `frames` in the order Tab visits them; the
   // highlight will appear on `first`. `lookOf` gives the DrawFrame style a frame has on the
   // screen now, to draw it back as it was (every frame raised when it is not given).
   KeyFocus(std::vector<FocusFrame> frames, int first, std::function<int16_t(int)> lookOf = nullptr);
+
+  // Esc goes back from now on: TakeKey returns `back` for it, whether the highlight shows or not.
+  void EscapeGoesBack() { escapeGoesBack = true; }
 
   // Takes one typed key, if one waits. While the highlight is not shown, an arrow, Tab, Return
   // or Space only shows it; once shown, the arrows and Tab move it and Return or Space choose:
@@ -46,4 +50,5 @@ class KeyFocus {
   std::function<int16_t(int)> lookOf;
   int index;
   bool shown = false;
+  bool escapeGoesBack = false;
 };

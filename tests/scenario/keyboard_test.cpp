@@ -285,6 +285,63 @@ TEST(Keyboard, TheHelpPagesTurnThroughAllThreeAndCloseByKeys) {
   EXPECT_EQ(MenuHeading(ReadTextRows(folder / "menu.txt")), menuHeading);
 }
 
+// Esc closes the help pages from any page, by keys or after clicks, as みました does.
+TEST(Keyboard, EscClosesTheHelpPagesFromAnyPage) {
+  const struct {
+    const char* what;
+    std::string before;
+  } cases[] = {
+      {"at once", ""},
+      {"with the highlight shown", Keys("left")},
+      {"on page 3 by keys", Keys("return", 3)},
+      {"on page 2 by a click", Click(232, 360) + Wait(100)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFolder folder;
+    auto result = RunMira(toMenu + KeyMenu(MenuItem::howToPlay) + Wait(300) + c.before +
+                              Key("esc") + Wait(300) + "text menu.txt\nend\n",
+                          folder.Path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(MenuHeading(ReadTextRows(folder / "menu.txt")), menuHeading);
+  }
+}
+
+// Esc leaves the rules screen as きめたよ does but keeps none of its choices: the file is not
+// written, and the screen opened again shows the rules it had, which きめたよ then saves.
+TEST(Keyboard, EscLeavesTheRulesScreenWithoutKeepingItsChoices) {
+  const std::string delivered = ReadFile(fs::path(MIRA_SOURCE_DIR) / "data" / "mira.dat");
+  const struct {
+    const char* what;
+    std::string choices;
+  } cases[] = {
+      {"chosen by clicks", Click(480, 120) + Click(424, 232) + Click(448, 280) + Wait(50)},
+      {"chosen by keys", Keys("right", 2) + Keys("return") + Keys("tab", 5) + Keys("return")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFolder folder;
+    WriteFile(folder / "mira.dat", DataFileWith(1000, 5, 2));
+    LiveSession session(folder.Path());
+    auto menu = session.TextAfter(toMenu + KeyMenu(MenuItem::rules) + Wait(300) + c.choices +
+                                  Key("esc") + Wait(300));
+    EXPECT_EQ(MenuHeading(menu), menuHeading);
+    EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1000, 5, 2));
+    auto rules = session.TextAfter(KeyMenu(MenuItem::rules) + Wait(300) + "shot again.png\n");
+    EXPECT_EQ(TextAt(rules, 5, 25, 30), rulesHeading);
+    EXPECT_EQ(TextAt(rules, 20, 39, 10), "　　　１０");
+    const Shot again = ReadShot(folder / "again.png");
+    // １から５まで and ３回まで pressed, as on entry: a face pixel in colour 13, else 12.
+    EXPECT_EQ(again.At(309, 109), PaletteRgb(13));
+    EXPECT_EQ(again.At(429, 109), PaletteRgb(12));
+    EXPECT_EQ(again.At(373, 189), PaletteRgb(13));
+    EXPECT_EQ(again.At(373, 221), PaletteRgb(12));
+    session.TextAfter(LeaveRules());
+    EXPECT_EQ(session.End(), 0);
+    EXPECT_EQ(ReadFile(folder / "mira.dat"), DataFileWith(1000, 5, 2));
+  }
+}
+
 // An Esc on the menu and as the game is chosen, and five Returns as the help pages are closed:
 // the game that follows is the game that follows no keys at all.
 TEST(Keyboard, KeysTypedOnEarlierScreensNeverActInTheGame) {

@@ -69,6 +69,33 @@ TEST(NameKeys, RomajiTypedBecomesTheRankingName) {
   EXPECT_EQ(ReadFile(folder / "mira.dat"), SavedFile("みらきゃっとん"));
 }
 
+// Esc works as できたよ: with no name it only presses the button and the keyboard waits on; with
+// one, the name the field shows is entered, a pending n as ん, whatever the highlight stands on.
+TEST(NameKeys, EscFinishesTheNameAsTheFinishButtonDoes) {
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* name;
+  } cases[] = {
+      {"typed", Keys("mira"), "みら"},
+      {"with an n pending", Keys("min"), "みん"},
+      {"with the highlight on あ", Keys("ka") + Key("left"), "か"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFolder folder;
+    WriteDataFile(folder);
+    const std::string script = toNameKeyboard + Key("esc") + Wait(100) + "text empty.txt\n" +
+                               c.keys + Key("esc") + thenRankingPanel;
+    auto result = RunMira(script, folder.Path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(TextAt(ReadTextRows(folder / "empty.txt"), 3, 20, 32),
+              "８もじまでで、なまえをきめます。");
+    EXPECT_EQ(MenuHeading(ReadTextRows(folder / "menu.txt")), menuHeading);
+    EXPECT_EQ(ReadFile(folder / "mira.dat"), SavedFile(c.name));
+  }
+}
+
 TEST(NameKeys, TheGridWorkedByArrowsAndReturnAlone) {
   DataFolder folder;
   std::string script = toNameKeyboard + Key("left");  // the first arrow shows the highlight on あ

@@ -304,6 +304,33 @@ TEST(RulesScreen, TestShowsTheCatTurnAtTheGamesPaceAndEndsAtRest) {
   EXPECT_EQ(TextAt(ReadTextRows(folder / "after.txt"), 20, 39, 10), "　　　　１");
 }
 
+// At catDelay 1000 the test lasts 600 ms from the release of テスト. A click on ▲ released at
+// any moment inside it, up to its last millisecond, is lost; a click after it acts.
+TEST(RulesScreen, AClickDuringTheTestIsLostToItsLastMoment) {
+  DataFolder folder;
+  WriteTestCat(folder / "NYAN.PAT");
+  const int releasedBeforeTheEnd[] = {400, 100, 50, 1};
+  std::string script = toRules;
+  for (int early : releasedBeforeTheEnd) {
+    const std::string name = std::to_string(early);
+    script += "move 512 312\npress\nwait 30\nrelease\nwait " + std::to_string(600 - 20 - early) +
+              "\nmove 448 280\npress\nwait 20\nrelease\nshot during" + name + ".png\nwait " +
+              std::to_string(early + 50) + "\ntext after" + name + ".txt\n";
+  }
+  script += ClickOn(3) + "text clicked.txt\nend\n";
+  auto result = RunMira(script, folder.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (int early : releasedBeforeTheEnd) {
+    SCOPED_TRACE("released " + std::to_string(early) + " ms before the end");
+    const std::string name = std::to_string(early);
+    // Released while the cat still turns: pose 2 or 3 (colour 5 or 6), not at rest (colour 2).
+    const uint32_t pose = ReadShot(folder / ("during" + name + ".png")).At(600, 310);
+    EXPECT_TRUE(pose == PaletteRgb(5) || pose == PaletteRgb(6)) << std::hex << pose;
+    EXPECT_EQ(TextAt(ReadTextRows(folder / ("after" + name + ".txt")), 20, 39, 10), "　　　１０");
+  }
+  EXPECT_EQ(TextAt(ReadTextRows(folder / "clicked.txt"), 20, 39, 10), "　　　１１");
+}
+
 TEST(RulesScreen, TheSavedRulesOutliveARestartAndTheGameFollowsThem) {
   DataFolder folder;
   auto result = RunMira(toRules + ClickOn(2) + ClickOn(7) + leave +
