@@ -406,7 +406,16 @@ async function AsAnApp() {
   try {
     await page.goto(url);
     Check(await PassCredits(tablet), 'app: the menu');
-    const active = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active && r.active.state));
+    // `ready` comes once a worker is active, which may still be activating on a busy machine:
+    // wait for it to be done (or give up after 10 s).
+    const active = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => {
+      const worker = r.active;
+      if (!worker || worker.state !== 'activating') return worker && worker.state;
+      return new Promise((done) => {
+        worker.addEventListener('statechange', () => done(worker.state));
+        setTimeout(() => done(worker.state), 10000);
+      });
+    }));
     Check(active === 'activated', `app: the service worker is active (${active})`);
     const manifest = await tablet.cdp.send('Page.getAppManifest');
     const data = JSON.parse(manifest.data || '{}');
