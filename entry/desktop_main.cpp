@@ -55,10 +55,4 @@ std::unique_ptr<device::Backend> MakeBackend(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return RunProgram(argc, argv,
-                    {.language = LanguageOfCommandLine,
-                     .pictureFallback = PicturesOfChoice,
-                     .makeBackend = MakeBackend,
-                     .keepChoices = RememberLanguageOfCommandLine});
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv, CommandLineTarget(MakeBackend)); }

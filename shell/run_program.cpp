@@ -10,6 +10,8 @@
 #include "shell/language.h"
 #include "shell/shell.h"
 
+namespace {
+
 std::optional<Language> LanguageOfCommandLine(const Options& options) {
   return ChooseLanguage(options.lang, !options.script);
 }
@@ -20,6 +22,15 @@ void RememberLanguageOfCommandLine(const Options& options) {
 
 std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice) {
   return choice.pictureFolder;
+}
+
+}  // namespace
+
+ProgramTarget CommandLineTarget(std::unique_ptr<device::Backend> (*makeBackend)(const Options&)) {
+  return {.language = LanguageOfCommandLine,
+          .pictureFallback = PicturesOfChoice,
+          .makeBackend = makeBackend,
+          .keepChoices = RememberLanguageOfCommandLine};
 }
 
 int RunProgram(int argc, char** argv, const ProgramTarget& target) {

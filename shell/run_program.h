@@ -23,15 +23,11 @@ struct ProgramTarget {
   void (*keepChoices)(const Options&) = nullptr;
 };
 
-// The language from --lang, else the remembered choice (not in a script run, a test or a replay,
-// which neither reads nor changes it), else the locale.
-std::optional<Language> LanguageOfCommandLine(const Options& options);
-// A --lang value is remembered for the next runs (not by a script run).
-void RememberLanguageOfCommandLine(const Options& options);
-
-// The pictures of the folder the data folder's choice names (the delivered ones for the per-user
-// folder).
-std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice);
+// The target of a program started from a terminal or a desktop entry, over the back end
+// `makeBackend` makes: the language from --lang, else the remembered choice (not in a script run,
+// which neither reads nor changes it), else the locale; a --lang value remembered for the next
+// runs (not by a script run); the pictures of the folder the data folder's choice names.
+ProgramTarget CommandLineTarget(std::unique_ptr<device::Backend> (*makeBackend)(const Options&));
 
 // Runs the program to its end: 0, or the status it ended with; 2 for a wrong command line.
 int RunProgram(int argc, char** argv, const ProgramTarget& target);
