@@ -8,6 +8,7 @@
 #include "device/failure.h"
 #include "device/files.h"
 #include "shell/language.h"
+#include "shell/notice_texts.h"
 #include "shell/shell.h"
 
 namespace {
@@ -51,6 +52,7 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
     return 2;
   }
   SetLanguage(*language);
+  GiveNoticeTexts();
 
   std::optional<std::filesystem::path> given;
   if (options->dataDir) {
