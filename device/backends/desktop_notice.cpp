@@ -105,10 +105,9 @@ void ScreenNotice::DrawOnto(std::span<uint32_t, screen::width * screen::height> 
     int x = (screen::width - WidthOf(line) * cellWidth) / 2;
     for (std::size_t at = 0; at < line.size();) {
       const cp932::Unit unit = cp932::DecodeAt(line, at);
-      const uint8_t* glyph =
-          !unit.valid           ? nullptr
-          : unit.width == 2     ? glyphs::Wide(unit.code)
-                                : glyphs::Narrow(static_cast<uint8_t>(unit.code));
+      const uint8_t* glyph = !unit.valid       ? nullptr
+                             : unit.width == 2 ? glyphs::Wide(unit.code)
+                                               : glyphs::Narrow(static_cast<uint8_t>(unit.code));
       if (glyph != nullptr) DrawGlyph(frame, x, y, glyph, unit.width);
       x += unit.width * cellWidth;
       at += unit.length;

@@ -30,8 +30,8 @@ int GlyphPixels(const std::string& text) {
   int count = 0;
   for (std::size_t at = 0; at < text.size();) {
     const cp932::Unit unit = cp932::DecodeAt(text, at);
-    const uint8_t* glyph = unit.width == 2 ? glyphs::Wide(unit.code)
-                                           : glyphs::Narrow(static_cast<uint8_t>(unit.code));
+    const uint8_t* glyph =
+        unit.width == 2 ? glyphs::Wide(unit.code) : glyphs::Narrow(static_cast<uint8_t>(unit.code));
     for (int byte = 0; glyph != nullptr && byte < 16 * unit.width; ++byte)
       count += std::popcount(glyph[byte]);
     at += unit.length;
