@@ -76,9 +76,10 @@ void PrintHelp(const std::optional<std::string>& dataDir) {
   std::printf(
       "\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
       "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot,\n"
-      "F9 turns the beep off and on. A game controller: d-pad or stick the arrows, A Return,\n"
-      "B Esc, X and Y Space, Start the STOP key. Fullscreen, the window, F9 and integer scaling\n"
-      "are kept in $XDG_CONFIG_HOME/mira/settings; --fullscreen and --mute hold for one run.\n"
+      "F9 turns the beep off and on; each says so on the screen for two seconds. A game\n"
+      "controller: d-pad or stick the arrows, A Return, B Esc, X and Y Space, Start the STOP\n"
+      "key. Fullscreen, the window, F9 and integer scaling are kept in\n"
+      "$XDG_CONFIG_HOME/mira/settings; --fullscreen and --mute hold for one run.\n"
       "In fullscreen or a larger window the screen is as large as fits: a whole multiple of\n"
       "640x400 where one fills 3/4 of the height, else scaled sharply (nearest-neighbour to the\n"
       "next whole multiple, then smoothly down).\n");
