@@ -67,7 +67,7 @@ TEST(ScreenNotice, ItsGlyphsAreWhiteOnADarkBandCentredAndNothingElseChanges) {
     int whites = 0, left = screen::width, right = 0, wrong = 0;
     for (int y = 0; y < screen::height; ++y) {
       for (int x = 0; x < screen::width; ++x) {
-        const uint32_t pixel = frame[std::size_t(y * screen::width + x)];
+        const uint32_t pixel = frame[std::size_t(y) * screen::width + std::size_t(x)];
         if (!Inside(area, x, y)) {
           wrong += pixel != background;
         } else if (pixel == white) {
