@@ -14,7 +14,7 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr/loc
 cmake --build "$work/build" >/dev/null
 cmake --install "$work/build" --prefix "$work/p2" >/dev/null
 
-for file in bin/mira share/mira/mira.dat share/mira/NUM1TO9.PAT share/mira/NYAN.PAT share/man/man6/mira.6 \
+for file in bin/mira share/mira/mira.dat share/mira/NUM1TO9.PAT share/mira/NYAN.PAT share/man/man6/mira.6 share/man/ja/man6/mira.6 \
   share/applications/io.github.mirateam.mira.desktop share/metainfo/io.github.mirateam.mira.metainfo.xml \
   share/icons/hicolor/scalable/apps/io.github.mirateam.mira.svg; do
   [ -f "$work/p2/$file" ] || { echo "not installed: $file"; exit 1; }
