@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop entry, the AppStream metainfo and the manual pages pass their validators without a
-# remark, and every place that states the version states the same one. Arguments: the source
-# folder.
+# remark, every place that states the version states the same one, and the game has one English
+# name. Arguments: the source folder.
 set -euo pipefail
 source_dir=$1
 for tool in desktop-file-validate appstreamcli man; do
@@ -35,5 +35,15 @@ for page in docs/mira.6 docs/ja/mira.6; do
   grep -q "^\.TH MIRA 6 [0-9-]* \"mira $version\"" "$source_dir/$page" || fail "the manual page $page is not of $version"
 done
 head -1 "$source_dir/debian/changelog" | grep -q "^mira ($version-[0-9]*) " || fail "debian/changelog's newest entry is not $version"
+# One English name, the one the title bar shows, wherever the game is named in English.
+name="Mira's Numberbox"
+grep -q "^msgstr \"$name\"$" "$source_dir/po/en.po" || fail "the title bar's English name is not $name"
+for file in data/desktop/io.github.mirateam.mira.desktop data/desktop/io.github.mirateam.mira.metainfo.xml \
+  web/manifest.webmanifest README.md docs/mira.6 docs/ja/mira.6 debian/control; do
+  grep -qF "$name" "$source_dir/$file" || fail "$file does not name the game $name"
+done
+others=$(grep -rIoiE --exclude-dir='build*' --exclude-dir=.git --exclude-dir=node_modules \
+  "mira.?s number[ _-]?box|number[ _-]box" "$source_dir" | grep -vF ":$name" || true)
+[ -z "$others" ] || fail "other English names of the game: $others"
 [ "$status" -eq 0 ] && echo "metadata: ok"
 exit "$status"
