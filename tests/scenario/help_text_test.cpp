@@ -43,7 +43,8 @@ TEST(HelpText, InTheRunsLanguage) {
   std::filesystem::create_directories(remembered / "mira");
   std::ofstream(remembered / "mira" / "settings") << "language=en\n";
   const std::string nothingRemembered = "XDG_CONFIG_HOME=" + (folder / "none").string();
-  const std::string japanese = "使いかた: mira [オプション]...", english = "usage: mira [OPTION]...";
+  const std::string japanese = "使いかた: mira [オプション]...",
+                    english = "usage: mira [OPTION]...";
   struct Case {
     std::string environment, arguments, firstLine;
   };
@@ -65,9 +66,9 @@ TEST(HelpText, InTheRunsLanguage) {
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line, c.firstLine) << what;
-    for (const char* option : {"--help", "--version", "--data-dir DIR", "--script FILE",
-                               "--no-mouse", "--fullscreen", "--mute", "--integer-scaling",
-                               "--no-integer-scaling", "--lang"})
+    for (const char* option :
+         {"--help", "--version", "--data-dir DIR", "--script FILE", "--no-mouse", "--fullscreen",
+          "--mute", "--integer-scaling", "--no-integer-scaling", "--lang"})
       EXPECT_NE(help.out.find(option), std::string::npos) << what << ": no " << option;
     while (std::getline(lines, line))
       EXPECT_LE(cp932::FromUtf8(line).size(), 80u) << what << ": " << line;

@@ -65,7 +65,10 @@ TEST(TerminalTexts, LinesBreakAtBlanksAndBetweenFullWidthCharacters) {
        {"キーは Ctrl+C。F11 で"},
        10,
        {"キーは", "Ctrl+C。", "F11 で"}},
-      {"a word wider than the line stands alone", {"a verylongword b"}, 5, {"a", "verylongword", "b"}},
+      {"a word wider than the line stands alone",
+       {"a verylongword b"},
+       5,
+       {"a", "verylongword", "b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Wrapped(c.sentences, c.width), c.lines) << c.what;
 }
