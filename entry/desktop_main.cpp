@@ -41,7 +41,7 @@ std::unique_ptr<device::Backend> MakeWindow(const Options& options) {
   device::DesktopOptions desktop{.fullscreen = options.fullscreen,
                                  .mute = options.mute,
                                  .hasMouse = !options.noMouse,
-                                 .title = WindowTitleText(),
+                                 .title = TitleAndVersion(),
                                  .soundOffMark = SoundOffMark(),
                                  .icon = {},
                                  .iconSize = 0,

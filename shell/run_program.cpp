@@ -40,13 +40,17 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
   // --help and --version answer in the run's language; with a --lang that names none, in the
   // language the run would have without it.
   if (options->help || options->version) {
-    Options unnamed = *options;
-    unnamed.lang.reset();
-    SetLanguage(language.value_or(*target.language(unnamed)));
+    std::optional<Language> answering = language;
+    if (!answering) {
+      Options unnamed = *options;
+      unnamed.lang.reset();
+      answering = target.language(unnamed);
+    }
+    SetLanguage(answering.value_or(Language::japanese));
     if (options->help)
       PrintHelp(options->dataDir);
     else
-      std::printf("%s\n", WindowTitleText().c_str());
+      std::printf("%s\n", TitleAndVersion().c_str());
     return 0;
   }
   if (!language) {

@@ -79,7 +79,7 @@ void MainMenu() {
   }
 }
 
-std::string WindowTitleText() { return Utf8Text(programTitle) + " " + std::string(programVersion); }
+std::string TitleAndVersion() { return Utf8Text(programTitle) + " " + std::string(programVersion); }
 
 std::string SoundOffMark() { return Utf8Text("(音なし)"); }
 

@@ -8,9 +8,9 @@
 inline constexpr std::string_view programTitle = "ミラのすうじばこ";
 inline constexpr std::string_view programVersion = "Ver.2.1";
 
-// The window's title (the title and the version) and the mark after it while the beep is off, in
-// the run's language, UTF-8.
-std::string WindowTitleText();
+// The title and the version (the window's title, --version's answer) and the mark after them while
+// the beep is off, in the run's language, UTF-8.
+std::string TitleAndVersion();
 std::string SoundOffMark();
 
 // The program from start-up to its end; leaves only by ProgramExit.

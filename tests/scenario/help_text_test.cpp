@@ -1,5 +1,5 @@
-// mira --help in the language the run would have (--lang, the remembered choice, the locale), every
-// option named, every line within the terminal's 80 columns.
+// mira --help and --version in the language the run would have (--lang, the remembered choice, the
+// locale); the help names every option and keeps every line within the terminal's 80 columns.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -22,11 +22,11 @@ struct Help {
   std::string out;
 };
 
-// `mira --help` with the environment and the arguments given (no session script: a window's run
-// would read the remembered choice).
-Help HelpOf(const std::string& environment, const std::string& arguments) {
+// `mira` with the environment and the arguments given (no session script: a window's run would
+// read the remembered choice).
+Help Answer(const std::string& environment, const std::string& arguments) {
   const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES " + environment + " '" +
-                              std::string(MIRA_EXE) + "' --help " + arguments + " 2>&1";
+                              std::string(MIRA_EXE) + "' " + arguments + " 2>&1";
   Help help{};
   FILE* pipe = popen(command.c_str(), "r");
   std::array<char, 4096> buffer;
@@ -59,7 +59,7 @@ TEST(HelpText, InTheRunsLanguage) {
       {"LANG=en_US.UTF-8 " + nothingRemembered, "--lang xx", english},
   };
   for (const Case& c : cases) {
-    const Help help = HelpOf(c.environment, c.arguments);
+    const Help help = Answer(c.environment, "--help " + c.arguments);
     const std::string what = c.environment + " " + c.arguments;
     EXPECT_EQ(help.status, 0) << what;
     std::istringstream lines(help.out);
@@ -73,6 +73,13 @@ TEST(HelpText, InTheRunsLanguage) {
     while (std::getline(lines, line))
       EXPECT_LE(cp932::FromUtf8(line).size(), 80u) << what << ": " << line;
   }
+}
+
+TEST(HelpText, VersionInTheRunsLanguage) {
+  DataFolder folder;
+  const std::string japanese = "LANG=ja_JP.UTF-8 XDG_CONFIG_HOME=" + (folder / "none").string();
+  EXPECT_EQ(Answer(japanese, "--version").out, "ミラのすうじばこ Ver.2.1\n");
+  EXPECT_EQ(Answer(japanese, "--version --lang en").out, "Mira's Numberbox Ver.2.1\n");
 }
 
 }  // namespace

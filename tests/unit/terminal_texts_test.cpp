@@ -25,7 +25,7 @@ TEST(TerminalTexts, TitleAndSoundOffMarkInTheRunsLanguage) {
   };
   for (const Case& c : cases) {
     SetLanguage(c.language);
-    EXPECT_EQ(WindowTitleText(), c.title);
+    EXPECT_EQ(TitleAndVersion(), c.title);
     EXPECT_EQ(SoundOffMark(), c.soundOff);
     EXPECT_EQ(Utf8Text("マウスドライバを組み込んで下さい。"), c.noMouse);
   }
