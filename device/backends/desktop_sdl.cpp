@@ -88,7 +88,7 @@ class DesktopBackend final : public Backend {
         fullscreen(options.fullscreen || settings.Get("fullscreen") == "yes"),
         muted(options.mute || settings.Get("sound") == "off"),
         integerScaling(options.integerScaling.value_or(settings.Get("integer-scaling") == "yes")),
-        title(options.title) {
+        title(options.title, options.soundOffMark) {
     if (!sdl.up || !OnADisplay()) return;
     DesktopOptions opening = options;
     opening.fullscreen = fullscreen;

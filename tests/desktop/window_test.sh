@@ -65,6 +65,7 @@ printf '# the desktop wrote this\nXDG_PICTURES_DIR="$HOME/Bilder"\n' >"$XDG_CONF
 HOME="$work/home" start_mira "$mira" "$work/mira.log" --data-dir "$work/data" || exit 1
 scale=$((win_h / 400))
 title=$(xdotool getwindowname "$mira_window")
+check "the window's title: the game's name and version" "ミラのすうじばこ Ver.2.1" "$title"
 check "first window at the largest whole factor for 1920x1080" "1280x800" "${win_w}x${win_h}"
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 xdotool windowfocus "$mira_window" 2>/dev/null || true
