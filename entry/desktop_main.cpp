@@ -38,13 +38,14 @@ void WindowIcon(device::DesktopOptions& desktop) {
 }
 
 std::unique_ptr<device::Backend> MakeWindow(const Options& options) {
-  device::DesktopOptions desktop{options.fullscreen,
-                                 options.mute,
-                                 !options.noMouse,
-                                 std::string(programTitle) + " " + std::string(programVersion),
-                                 {},
-                                 0,
-                                 options.integerScaling};
+  device::DesktopOptions desktop{.fullscreen = options.fullscreen,
+                                 .mute = options.mute,
+                                 .hasMouse = !options.noMouse,
+                                 .title = TitleAndVersion(),
+                                 .soundOffMark = SoundOffMark(),
+                                 .icon = {},
+                                 .iconSize = 0,
+                                 .integerScaling = options.integerScaling};
   WindowIcon(desktop);
   return device::MakeDesktopBackend(desktop);
 }

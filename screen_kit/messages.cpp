@@ -23,3 +23,9 @@ std::string Text(std::string_view japanese) {
     return TextIn({catalogue::english, catalogue::englishCount}, japanese);
   return Sjis(japanese);
 }
+
+std::string Utf8Text(std::string_view japanese) {
+  std::string text = cp932::ToUtf8(Text(japanese));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}

@@ -22,5 +22,8 @@ Language CurrentLanguage();
 // The CP932 text of a Japanese text in the current language; in Japanese, or when the catalogue
 // has no entry for it, the Japanese text itself.
 std::string Text(std::string_view japanese);
+// Text() as UTF-8 for the terminal and the window's title, without the blanks that fill it to its
+// Japanese cells.
+std::string Utf8Text(std::string_view japanese);
 // The lookup in one catalogue, sorted by the Japanese text.
 std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view japanese);

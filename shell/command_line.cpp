@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "device/cp932.h"
 #include "host/data_folder.h"
+#include "screen_kit/messages.h"
+#include "shell/wrapped_text.h"
 
 namespace {
 
@@ -19,33 +23,36 @@ struct OptionSpec {
   const char* name;      // the long name, without "--"
   char shortName;        // 0 when there is none
   const char* argument;  // nullptr when the option takes none
-  const char* help;
+  const char* help;      // in Japanese; --help shows it in the run's language
   void (*apply)(Options&, const char*);
 };
 
 const OptionSpec optionTable[] = {
-    {"help", 'h', nullptr, "show this help and end",
+    {"help", 'h', nullptr, "このヘルプを出して終わる",
      [](Options& o, const char*) { o.help = true; }},
-    {"version", 0, nullptr, "show the program's name and version and end",
+    {"version", 0, nullptr, "このゲームの名前とバージョンを出して終わる",
      [](Options& o, const char*) { o.version = true; }},
-    {"data-dir", 0, "DIR", "keep mira.dat and the pictures in DIR",
+    {"data-dir", 0, "DIR", "mira.dat と絵のファイルをフォルダ DIR におく",
      [](Options& o, const char* a) { o.dataDir = a; }},
-    {"script", 0, "FILE", "run headless, driven by a session script (- for standard input)",
+    {"script", 0, "FILE",
+     "ウィンドウを開かず、セッションスクリプトのとおりに動かす（- は標準入力）",
      [](Options& o, const char* a) { o.script = a; }},
-    {"no-mouse", 0, nullptr, "run as if no mouse driver were installed",
+    {"no-mouse", 0, nullptr, "マウスドライバが組み込まれていないものとして動かす",
      [](Options& o, const char*) { o.noMouse = true; }},
-    {"fullscreen", 0, nullptr, "start in fullscreen (F11 or Alt+Enter toggles)",
+    {"fullscreen", 0, nullptr, "全画面ではじめる（F11 か Alt+Enter で切りかえ）",
      [](Options& o, const char*) { o.fullscreen = true; }},
-    {"mute", 0, nullptr, "silence the beep", [](Options& o, const char*) { o.mute = true; }},
+    {"mute", 0, nullptr, "ビープ音を鳴らさない", [](Options& o, const char*) { o.mute = true; }},
     {"integer-scaling", 0, nullptr,
-     "show the screen at whole multiples of 640x400 only (remembered)",
+     "画面を 640x400 の整数倍の大きさでだけ映す（次回からもそうする）",
      [](Options& o, const char*) { o.integerScaling = true; }},
-    {"no-integer-scaling", 0, nullptr, "as large as fits again, sharp in between (remembered)",
+    {"no-integer-scaling", 0, nullptr,
+     "ふたたび入るかぎり大きく、あいだはくっきり拡大して映す（次からもそうする）",
      [](Options& o, const char*) { o.integerScaling = false; }},
-    {"lang", 0, "ja|en", "the game in Japanese or English (remembered in the window)",
+    {"lang", 0, "ja|en", "日本語か英語で遊ぶ（ウィンドウで遊ぶときは次からもそうする）",
      [](Options& o, const char* a) { o.lang = a; }},
 };
 constexpr int optionCount = int(std::size(optionTable));
+constexpr int terminalColumns = 80;
 
 // What getopt_long returns for an option: its short name, else a code past every character.
 int OptionCode(int index) {
@@ -58,41 +65,69 @@ const OptionSpec* OptionOfCode(int code) {
   return nullptr;
 }
 
+// Prints the sentences in the run's language after `left` (single-byte), wrapped to the terminal's
+// 80 columns, their later lines under their first.
+void PrintWrapped(std::initializer_list<const char*> japanese, const std::string& left = "") {
+  std::vector<std::string> sentences;
+  for (const char* sentence : japanese) sentences.push_back(Text(sentence));
+  const int width = std::max(terminalColumns - int(left.size()), terminalColumns / 4);
+  std::string start = left;
+  for (const std::string& line : WrappedLines(sentences, width)) {
+    std::printf("%s%s\n", start.c_str(), cp932::ToUtf8(line).c_str());
+    start.assign(left.size(), ' ');
+  }
+}
+
 }  // namespace
 
 void PrintHelp(const std::optional<std::string>& dataDir) {
-  std::printf("usage: mira [OPTION]...\nThe children's arithmetic game ミラのすうじばこ.\n\n");
+  std::printf("%s\n%s\n\n", Utf8Text("使いかた: mira [オプション]...").c_str(),
+              Utf8Text("子どものための算数ゲーム「ミラのすうじばこ」です。").c_str());
   std::vector<std::string> lefts;
-  int leftWidth = 0;  // the helps start in one column, after the longest option
+  std::size_t leftWidth = 0;  // the helps start in one column, after the longest option
   for (const OptionSpec& option : optionTable) {
     lefts.push_back(
         (option.shortName != 0 ? std::string("-") + option.shortName + ", " : std::string("    ")) +
         "--" + option.name +
         (option.argument != nullptr ? std::string(" ") + option.argument : ""));
-    leftWidth = std::max(leftWidth, int(lefts.back().size()));
+    leftWidth = std::max(leftWidth, lefts.back().size());
   }
-  for (int i = 0; i < optionCount; ++i)
-    std::printf("  %-*s %s\n", leftWidth, lefts[std::size_t(i)].c_str(), optionTable[i].help);
-  std::printf(
-      "\nKeys: arrows move the block, Return drops it, Space holds it, Esc ends the game;\n"
-      "the STOP key is Pause/Break or Ctrl+C. F11 toggles fullscreen, F10 saves a screenshot,\n"
-      "F9 turns the beep off and on; each says so on the screen for two seconds. A game\n"
-      "controller: d-pad or stick the arrows, A Return, B Esc, X and Y Space, Start the STOP\n"
-      "key. Fullscreen, the window, F9 and integer scaling are kept in\n"
-      "$XDG_CONFIG_HOME/mira/settings; --fullscreen and --mute hold for one run.\n"
-      "In fullscreen or a larger window the screen is as large as fits: a whole multiple of\n"
-      "640x400 where one fills 3/4 of the height, else scaled sharply (nearest-neighbour to the\n"
-      "next whole multiple, then smoothly down).\n");
+  for (int i = 0; i < optionCount; ++i) {
+    std::string& left = lefts[std::size_t(i)];
+    left.resize(leftWidth, ' ');
+    PrintWrapped({optionTable[i].help}, "  " + left + " ");
+  }
+  std::printf("\n");
+  PrintWrapped(
+      {"キー: 矢印でブロックを動かし、Return で落とし、Space で止め、Esc でゲームを終わる。",
+       "STOP キーのかわりは Pause/Break か Ctrl+C。",
+       "F11 で全画面にしたりもどしたり、F10 で画面を保存、F9 でビープ音を消したり鳴らしたりする。",
+       "この三つのキーは、どれも、したことを画面に 2 秒のあいだ出して知らせる。",
+       "ゲームコントローラーでは十字キーかスティックが矢印、A が Return、B が Esc、X と Y が Space、Start が STOP キーになる。"});
+  PrintWrapped(
+      {"全画面かどうか、ウィンドウの大きさと位置、F9 と整数倍の設定は $XDG_CONFIG_HOME/mira/settings におぼえておく。",
+       "--fullscreen と --mute は、その回のあいだだけ。"});
+  PrintWrapped(
+      {"全画面のときや、ウィンドウを大きくしたときは、画面を入るかぎり大きく映す。",
+       "高さの 3/4 以上になる 640x400 の整数倍があればその大きさで、なければくっきりと拡大して映す（次の整数倍まで最近傍法で拡大してから、なめらかに縮小して合わせる）。"});
+  std::printf("\n");
+  PrintWrapped(
+      {"ことばは --lang で決まり、それがなければウィンドウで最後に --lang で決めたことばになる。",
+       "それもなければロケール（LANGUAGE、LC_ALL、LC_MESSAGES、LANG の順）で決まる。",
+       "日本語のロケールや C ロケールでは日本語、ゲームにないことばのロケールでは英語になる。"});
+  std::printf("\n");
+  PrintWrapped(
+      {"ゲームのルールとランキングは、データフォルダのファイル mira.dat におぼえておく。",
+       "データフォルダは --data-dir DIR があればそれ、なければ mira.dat のある作業フォルダ、",
+       "それもなければ $XDG_DATA_HOME/mira（ふつうは ~/.local/share/mira）で、最初に起動したときに作る。"});
   // Where this run would keep its files, found without making the per-user folder.
   const std::optional<std::filesystem::path> given =
       dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt;
   const host::DataFolderChoice choice = host::DataFolderForThisRun(given, false);
-  std::printf(
-      "\nThe rules and the rankings are kept in mira.dat in the data folder: --data-dir DIR if\n"
-      "given; else the working folder when it holds mira.dat; else $XDG_DATA_HOME/mira\n"
-      "(by default ~/.local/share/mira), made at the first start.\n"
-      "  this run's data folder: %s\n  the delivered data:     %s\n",
-      choice.folder.c_str(), host::DeliveredDataFolder().c_str());
+  // The two labels are of one Japanese width, filled to it in every language: the folders line up.
+  std::printf("  %s %s\n  %s %s\n", cp932::ToUtf8(Text("この回のデータフォルダ:")).c_str(),
+              choice.folder.c_str(), cp932::ToUtf8(Text("配布されたデータ:      ")).c_str(),
+              host::DeliveredDataFolder().c_str());
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {

@@ -39,16 +39,23 @@ ProgramTarget CommandLineTarget(std::unique_ptr<device::Backend> (*makeBackend)(
 int RunProgram(int argc, char** argv, const ProgramTarget& target) {
   std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
-  if (options->help) {
-    PrintHelp(options->dataDir);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("%s %s\n", programTitle.data(), programVersion.data());
-    return 0;
-  }
-
   const std::optional<Language> language = target.language(*options);
+  // --help and --version answer in the run's language; with a --lang that names none, in the
+  // language the run would have without it.
+  if (options->help || options->version) {
+    std::optional<Language> answering = language;
+    if (!answering) {
+      Options unnamed = *options;
+      unnamed.lang.reset();
+      answering = target.language(unnamed);
+    }
+    SetLanguage(answering.value_or(Language::japanese));
+    if (options->help)
+      PrintHelp(options->dataDir);
+    else
+      std::printf("%s\n", TitleAndVersion().c_str());
+    return 0;
+  }
   if (!language) {
     std::fprintf(stderr, "mira: --lang takes ja or en, not '%s'\n", options->lang->c_str());
     return 2;

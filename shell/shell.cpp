@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "device/cp932.h"
 #include "device/failure.h"
 #include "device/mouse.h"
 #include "device/screen.h"
@@ -41,7 +40,7 @@ void DrawTitleBar() {
 // and the work area's colour are those of GameState and KitState.
 void StartUp() {
   if (!MouseAvailable()) {
-    std::printf("%s\n", cp932::ToUtf8(Text("マウスドライバを組み込んで下さい。")).c_str());
+    std::printf("%s\n", Utf8Text("マウスドライバを組み込んで下さい。").c_str());
     throw ProgramExit{1};
   }
   ResetScreen(1);
@@ -79,6 +78,10 @@ void MainMenu() {
     }
   }
 }
+
+std::string TitleAndVersion() { return Utf8Text(programTitle) + " " + std::string(programVersion); }
+
+std::string SoundOffMark() { return Utf8Text("(音なし)"); }
 
 void MainLine() {
   try {

@@ -22,6 +22,7 @@ struct DesktopOptions {
   bool mute = false;
   bool hasMouse = true;        // false: run as if no mouse driver were installed
   std::string title;           // the window's title, UTF-8
+  std::string soundOffMark;    // after the title while the beep is off, UTF-8
   std::vector<uint32_t> icon;  // iconSize x iconSize pixels 0xAARRGGBB; empty: no icon
   int iconSize = 0;
   std::optional<bool> integerScaling;  // whole factors only, or not, from now on; none: as before

@@ -54,15 +54,18 @@ template <class T>
 using SdlPointer = std::unique_ptr<T, SdlDeleter>;
 
 // With MIRA_TRACE_FRAMES set, the moments input arrives and frames are shown go to stderr as
-// microseconds of the wall clock and of program time (bench/desktop_idle.sh reads them).
+// microseconds of the wall clock and of program time, and for a frame how many of the screen's
+// pixels it shows lit (not black): bench/desktop_idle.sh and the window test read them.
 const bool tracing = std::getenv("MIRA_TRACE_FRAMES") != nullptr;
 
-void Trace(const char* what) {
+void Trace(const char* what, std::optional<long> lit = std::nullopt) {
   if (!tracing) return;
   using namespace std::chrono;
   auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch());
-  std::fprintf(stderr, "mira-trace %s %lld %lld\n", what, static_cast<long long>(micros.count()),
+  std::fprintf(stderr, "mira-trace %s %lld %lld", what, static_cast<long long>(micros.count()),
                static_cast<long long>(ProgramMicros()));
+  if (lit) std::fprintf(stderr, " %ld", *lit);
+  std::fputc('\n', stderr);
 }
 
 // The smallest rectangle holding both.
@@ -107,12 +110,11 @@ class DesktopBackend final : public Backend {
         fullscreen(options.fullscreen || settings.Get("fullscreen") == "yes"),
         muted(options.mute || settings.Get("sound") == "off"),
         integerScaling(options.integerScaling.value_or(settings.Get("integer-scaling") == "yes")),
-        title(options.title) {
+        title(options.title, options.soundOffMark) {
     if (!sdl.up || !OnADisplay()) return;
     DesktopOptions opening = options;
     opening.fullscreen = fullscreen;
-    window.reset(OpenGameWindow(opening));
-    if (window) PlaceWindow(window.get(), settings);
+    window.reset(OpenGameWindow(opening, RestoredWindowPlace(settings)));
     if (window) renderer.reset(OpenGameRenderer(window.get()));
     if (renderer)
       picture = std::make_unique<WindowPicture>(window.get(), renderer.get(), integerScaling);
@@ -172,6 +174,7 @@ class DesktopBackend final : public Backend {
   }
 
   int64_t FrameDueInMicros() override {
+    if (Blank()) return -1;
     if (mustPresent) return 0;
     if (!FramePending()) return -1;
     return std::max<int64_t>(0, lastPresentMicros + frameMicros - NowMicros());
@@ -217,6 +220,9 @@ class DesktopBackend final : public Backend {
   }
 
   bool FramePending() const { return ScreenVersion() != presentedVersion; }
+  // Nothing is shown before the program first draws: the window's first frame is the first
+  // screen, not the blank machine (which an exposure at the start would otherwise show).
+  bool Blank() const { return ScreenVersion() == blankVersion; }
 
   // Showing, hiding and warping the pointer are requests to the X server, a warp two round trips
   // (SDL asks for the pointer device, then syncs): done when asked, they would stand between an
@@ -239,6 +245,7 @@ class DesktopBackend final : public Backend {
   // the notice over it. Exposure, a resize, fullscreen or a lost texture show everything; a
   // notice's coming and going show at once what it covers.
   void PresentIfDue(int64_t now) {
+    if (Blank()) return;
     if (!mustPresent && noticeDamage.Empty() &&
         !(FramePending() && now - lastPresentMicros >= frameMicros))
       return;
@@ -260,7 +267,8 @@ class DesktopBackend final : public Backend {
     picture->Show(frame, rect, whole);
     lastPresentMicros = now;
     mustPresent = false;
-    Trace("frame");
+    if (tracing)
+      Trace("frame", std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return p != 0; }));
     FollowPointer();
     gamepads.Start();  // after the first frame: the start does not wait for its scan
   }
@@ -510,6 +518,7 @@ class DesktopBackend final : public Backend {
   const double microsPerTick = 1e6 / double(SDL_GetPerformanceFrequency());
   int64_t lastPresentMicros = -frameMicros;
   uint64_t presentedVersion = nothingComposed;
+  const uint64_t blankVersion = ScreenVersion();
   bool mustPresent = false;
   bool minimised = false;
   bool textInput = false;  // printable keys come as text events (TextInput)

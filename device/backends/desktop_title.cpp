@@ -21,7 +21,7 @@ std::optional<int64_t> WindowTitle::NextChange() const {
 
 std::string WindowTitle::Text() const {
   std::string text = name;
-  if (muted) text += " (音なし)";
+  if (muted) text += " " + soundOffMark;
   // Not an em dash: with one, SDL left the X title (_NET_WM_NAME) unchanged under the C locale.
   if (!note.empty()) text += " - " + note;
   return text;

@@ -1,5 +1,5 @@
-// The window's title: the game's name, "(音なし)" while the beep is off, and a short note that goes
-// away.
+// The window's title: the game's name, the program's sound-off mark while the beep is off, and a
+// short note that goes away.
 #pragma once
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
@@ -18,7 +18,8 @@ class WindowTitle {
  public:
   static constexpr int64_t noteMicros = 2'000'000;
 
-  explicit WindowTitle(std::string name) : name(std::move(name)) {}
+  WindowTitle(std::string name, std::string soundOffMark)
+      : name(std::move(name)), soundOffMark(std::move(soundOffMark)) {}
 
   void SetMuted(bool muted) { this->muted = muted; }
   // A note shown after the name from now for two seconds.
@@ -31,7 +32,7 @@ class WindowTitle {
   std::string Text() const;
 
  private:
-  std::string name, note;
+  std::string name, soundOffMark, note;
   bool muted = false;
   int64_t noteEnd = 0;
 };

@@ -200,13 +200,13 @@ bool ShowInWindowSurface(SDL_Window* window, const PictureFit& fit,
 
 }  // namespace
 
-SDL_Window* OpenGameWindow(const DesktopOptions& options) {
+SDL_Window* OpenGameWindow(const DesktopOptions& options, const std::optional<SDL_Rect>& place) {
   const int scale = FirstScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       screen::width * scale, screen::height * scale, flags);
+  const SDL_Rect at = place.value_or(SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              screen::width * scale, screen::height * scale});
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.w, at.h, flags);
   if (window == nullptr) return nullptr;
   SDL_SetWindowMinimumSize(window, screen::width, screen::height);
   SetIcon(window, options);

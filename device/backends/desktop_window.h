@@ -9,6 +9,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,9 +18,12 @@
 
 namespace device {
 
-// A resizable window with the options' title and icon, at the largest whole scale of the
-// screen that fits the desktop's usable area; nullptr when SDL cannot make one.
-SDL_Window* OpenGameWindow(const DesktopOptions& options);
+// A resizable window with the options' title and icon, at the given place and size (the frame's
+// outer corner, as the window manager places a new window) or else centred at the largest whole
+// scale of the screen that fits the desktop's usable area; nullptr when SDL cannot make one.
+// Opened where it belongs rather than moved there: on X, SDL waits up to 0.1 s after a move or a
+// resize for the window manager's answer, which never comes when nothing changes.
+SDL_Window* OpenGameWindow(const DesktopOptions& options, const std::optional<SDL_Rect>& place);
 
 // The cheaper renderer for this machine: OpenGL unless the GL is only a software rasteriser
 // (as under Xvfb), then SDL's own software renderer. SDL_RENDER_DRIVER, when set, decides.

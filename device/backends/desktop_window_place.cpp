@@ -43,19 +43,26 @@ std::optional<SDL_Rect> KeptWindowPlace(const host::SettingsFile& settings) {
   return SDL_Rect{*x, *y, *width, *height};
 }
 
+std::optional<SDL_Rect> RestoredWindowPlace(const host::SettingsFile& settings) {
+  const std::optional<SDL_Rect> kept = KeptWindowPlace(settings);
+  if (!kept) return std::nullopt;
+  // The window's top middle, where its title bar is to be grabbed, must be on a display.
+  const std::optional<SDL_Rect> display = DisplayHolding(kept->x + kept->w / 2, kept->y);
+  if (!display) return std::nullopt;
+  return SDL_Rect{kept->x, kept->y,
+                  std::clamp(kept->w, screen::width, std::max(screen::width, display->w)),
+                  std::clamp(kept->h, screen::height, std::max(screen::height, display->h))};
+}
+
 // The place kept is the frame's outer corner: SDL takes a position as the window's own corner
 // and moves the frame by what it knows of the frame, so with the frame's size added back the
 // window lands where it was, whether SDL knows that size yet or not.
 void PlaceWindow(SDL_Window* window, const host::SettingsFile& settings) {
-  const std::optional<SDL_Rect> kept = KeptWindowPlace(settings);
-  if (!kept) return;
-  // The window's top middle, where its title bar is to be grabbed, must be on a display.
-  const std::optional<SDL_Rect> display = DisplayHolding(kept->x + kept->w / 2, kept->y);
-  if (!display) return;
-  SDL_SetWindowSize(window, std::clamp(kept->w, screen::width, std::max(screen::width, display->w)),
-                    std::clamp(kept->h, screen::height, std::max(screen::height, display->h)));
+  const std::optional<SDL_Rect> place = RestoredWindowPlace(settings);
+  if (!place) return;
+  SDL_SetWindowSize(window, place->w, place->h);
   const SDL_Point frame = FrameCorner(window);
-  SDL_SetWindowPosition(window, kept->x + frame.x, kept->y + frame.y);
+  SDL_SetWindowPosition(window, place->x + frame.x, place->y + frame.y);
 }
 
 std::map<std::string, std::string> WindowPlace(SDL_Window* window) {

@@ -21,7 +21,12 @@ namespace device {
 // (a size of at least one pixel, nothing beyond a million pixels either way).
 std::optional<SDL_Rect> KeptWindowPlace(const host::SettingsFile& settings);
 
-// Moves and sizes the window as the settings say, when that is still on one of the displays.
+// The place (the frame's outer corner) and size to give the window back: the kept ones when the
+// window's title bar would be on one of the displays, its size fitted to that display.
+std::optional<SDL_Rect> RestoredWindowPlace(const host::SettingsFile& settings);
+
+// Moves and sizes an open window as the settings say (after fullscreen: the window manager gives
+// back the place it knew, not the one kept).
 void PlaceWindow(SDL_Window* window, const host::SettingsFile& settings);
 
 // The settings that describe the window's place now; none while it is fullscreen, maximised or

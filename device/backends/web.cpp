@@ -226,12 +226,18 @@ class WebBackend final : public Backend {
   // Shows the screen when it changed; PresentIfDue only once a frame is due.
   void Present(double now);
   void PresentIfDue(double now);
+  // The program changed the screen since the last present. Nothing is shown before it first
+  // draws: the page's first frame is the first screen, not the blank machine.
+  bool FramePending() const {
+    return ScreenVersion() != presentedVersion && ScreenVersion() != blankVersion;
+  }
 
   std::vector<uint32_t> frame =
       std::vector<uint32_t>(screen::width * screen::height);  // as composed
   std::vector<uint32_t> canvas =
       std::vector<uint32_t>(screen::width * screen::height);  // as the canvas takes it
   uint64_t presentedVersion = nothingComposed;
+  const uint64_t blankVersion = ScreenVersion();
   double lastPresent = -1e9;
   bool inputArrived = false;
 };
@@ -326,8 +332,8 @@ void WebBackend::PresentIfDue(double now) {
 
 // Composes only what changed since the last present and paints only that rectangle.
 void WebBackend::Present(double now) {
-  uint64_t version = ScreenVersion();
-  if (version == presentedVersion) return;
+  if (!FramePending()) return;
+  const uint64_t version = ScreenVersion();
   const ScreenRect changed = ComposeChanges(
       std::span<uint32_t, screen::width * screen::height>(frame.data(), frame.size()),
       presentedVersion);
@@ -361,14 +367,12 @@ int64_t WebBackend::PassTime(int64_t micros) {
   double deadline = start + double(micros) / 1000;
   // A frame due just after the end is waited for: the clock asks up to a frame's slot.
   const double slot = lastPresent + frameMilliseconds;
-  if (ScreenVersion() != presentedVersion && slot <= deadline + 1)
-    deadline = std::max(deadline, slot);
+  if (FramePending() && slot <= deadline + 1) deadline = std::max(deadline, slot);
   for (double now = start; !inputArrived && now < deadline; now = emscripten_get_now()) {
     if (WebPageHidden()) WebWaitUntilShown();
     PresentIfDue(now);
     double until = deadline;
-    if (ScreenVersion() != presentedVersion)
-      until = std::min(until, lastPresent + frameMilliseconds);
+    if (FramePending()) until = std::min(until, lastPresent + frameMilliseconds);
     if (until - now >= 1) {
       WebWait(until - now);
     } else {
@@ -382,7 +386,7 @@ int64_t WebBackend::PassTime(int64_t micros) {
 }
 
 int64_t WebBackend::FrameDueInMicros() {
-  if (ScreenVersion() == presentedVersion) return -1;
+  if (!FramePending()) return -1;
   return std::max<int64_t>(
       0, static_cast<int64_t>((lastPresent + frameMilliseconds - emscripten_get_now()) * 1000));
 }

@@ -36,6 +36,7 @@ type_name() {
   write_data_file
   setxkbmap "$1"
   start_mira "$mira" "$work/mira-$1.log" --lang en --data-dir "$work/data" || return 1
+  xdotool getwindowname "$mira_window" >"$work/title-$1.txt"
   scale=$((win_h / 400))
   xdotool windowfocus "$mira_window" 2>/dev/null || true
   press_until "$any $any $green $face" "$green $ring $any $any" "key Return" \
@@ -59,6 +60,7 @@ start_window_manager >/dev/null || true
 
 check "US keyboard: Shift types capitals and !, Space types nothing" "EmmaLou!" \
   "$(type_name us 'Emma Lou!')"
+check "the English window's title" "Mira's Numberbox Ver.2.1" "$(cat "$work/title-us.txt")"
 check "French keyboard: the layout's letters and figures" "EmmaLou7!" "$(type_name fr 'Emma Lou 7!')"
 check "Caps Lock types capitals" "CATS" "$(type_name us 'cats' Caps_Lock)"
 

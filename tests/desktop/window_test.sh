@@ -65,6 +65,7 @@ printf '# the desktop wrote this\nXDG_PICTURES_DIR="$HOME/Bilder"\n' >"$XDG_CONF
 HOME="$work/home" start_mira "$mira" "$work/mira.log" --data-dir "$work/data" || exit 1
 scale=$((win_h / 400))
 title=$(xdotool getwindowname "$mira_window")
+check "the window's title: the game's name and version" "ミラのすうじばこ Ver.2.1" "$title"
 check "first window at the largest whole factor for 1920x1080" "1280x800" "${win_w}x${win_h}"
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 xdotool windowfocus "$mira_window" 2>/dev/null || true
@@ -221,7 +222,13 @@ fi
 
 # The keys of a game reach it: Space holds the falling block until the next Space, the arrows
 # move it a column aside, Esc ends the game with the game-over box.
-start_mira "$mira" "$work/mira3.log" --data-dir "$work/data" || exit 1
+MIRA_TRACE_FRAMES=1 start_mira "$mira" "$work/mira3.log" --data-dir "$work/data" || exit 1
+# The trace gives each frame's lit pixels: the opening screen is nearly all lit, the blank
+# machine not at all.
+first_frame_lit() {
+  awk '$2 == "frame" { print ($5 >= 100000 ? "yes" : "no: " $5 " lit pixels"); exit }' "$work/mira3.log"
+}
+check "the first frame shown is the opening screen, not a blank one" yes "$(wait_until 10 "?*" first_frame_lit)"
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 pass_opening_screen >/dev/null
 start_game

@@ -14,7 +14,7 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr/loc
 cmake --build "$work/build" >/dev/null
 cmake --install "$work/build" --prefix "$work/p2" >/dev/null
 
-for file in bin/mira share/mira/mira.dat share/mira/NUM1TO9.PAT share/mira/NYAN.PAT share/man/man6/mira.6 \
+for file in bin/mira share/mira/mira.dat share/mira/NUM1TO9.PAT share/mira/NYAN.PAT share/man/man6/mira.6 share/man/ja/man6/mira.6 \
   share/applications/io.github.mirateam.mira.desktop share/metainfo/io.github.mirateam.mira.metainfo.xml \
   share/icons/hicolor/scalable/apps/io.github.mirateam.mira.svg; do
   [ -f "$work/p2/$file" ] || { echo "not installed: $file"; exit 1; }
@@ -36,8 +36,8 @@ printf 'clock 15:30:00\nwait 2100\nshot credits.png\nend\n' > "$work/credits.scr
 (cd "$work/elsewhere" && HOME=$work/home XDG_DATA_HOME= "$work/moved/bin/mira" --script "$work/credits.script")
 cmp "$work/elsewhere/credits.png" "$source_dir/docs/screenshots/credits.png" || { echo "the moved program drew other credits"; exit 1; }
 [ -f "$work/home/.local/share/mira/mira.dat" ] || { echo "the moved program did not fill the per-user folder"; exit 1; }
-"$work/moved/bin/mira" --help | grep -qF "the delivered data:     $work/moved/share/mira" ||
-  { echo "--help does not name the moved data: $("$work/moved/bin/mira" --help | tail -2)"; exit 1; }
+"$work/moved/bin/mira" --help --lang en | grep -qF "the delivered data:     $work/moved/share/mira" ||
+  { echo "--help does not name the moved data: $("$work/moved/bin/mira" --help --lang en | tail -2)"; exit 1; }
 
 # Configured with the prefix instead: the same build, installed where it was configured for.
 prefix=$work/prefix

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 dpkg-deb -c "$deb" | awk '{ print $1 " " $6 }' > "$work/contents"
 for file in ./usr/games/mira ./usr/share/mira/mira.dat ./usr/share/mira/NUM1TO9.PAT ./usr/share/mira/NYAN.PAT \
-  ./usr/share/man/man6/mira.6.gz ./usr/share/applications/io.github.mirateam.mira.desktop \
+  ./usr/share/man/man6/mira.6.gz ./usr/share/man/ja/man6/mira.6.gz ./usr/share/applications/io.github.mirateam.mira.desktop \
   ./usr/share/metainfo/io.github.mirateam.mira.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/io.github.mirateam.mira.svg \
   ./usr/share/icons/hicolor/16x16/apps/io.github.mirateam.mira.png ./usr/share/icons/hicolor/256x256/apps/io.github.mirateam.mira.png \
   ./usr/share/doc/mira/copyright ./usr/share/doc/mira/THIRD-PARTY.md.gz; do

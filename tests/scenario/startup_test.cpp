@@ -76,7 +76,7 @@ TEST(Startup, OptionsVersionAndUnknown) {
 // -h is --help, and the help names the data folder this run would use, here the given one.
 TEST(Startup, ShortHelpNamesThisRunsDataFolder) {
   DataFolder folder;
-  auto help = RunMira("end\n", folder.Path(), {"-h"});
+  auto help = RunMira("end\n", folder.Path(), {"-h", "--lang", "en"});
   EXPECT_EQ(help.status, 0) << help.err;
   EXPECT_NE(help.out.find("this run's data folder: " + folder.Path().string() + "\n"),
             std::string::npos)

@@ -139,8 +139,13 @@ TEST(KeptWindowPlace, IsAllFourNumbersOrNone) {
   std::filesystem::remove_all(pattern);
 }
 
+// The title and the sound-off mark are the ones the program gives, in its language.
 TEST(WindowTitle, SaysMutedAndShowsANoteForTwoSeconds) {
-  device::WindowTitle title("ミラのすうじばこ Ver.2.1");
+  device::WindowTitle english("Mira's Numberbox Ver.2.1", "(muted)");
+  english.SetMuted(true);
+  EXPECT_EQ(english.Text(), "Mira's Numberbox Ver.2.1 (muted)");
+
+  device::WindowTitle title("ミラのすうじばこ Ver.2.1", "(音なし)");
   EXPECT_EQ(title.Text(), "ミラのすうじばこ Ver.2.1");
   title.SetMuted(true);
   EXPECT_EQ(title.Text(), "ミラのすうじばこ Ver.2.1 (音なし)");

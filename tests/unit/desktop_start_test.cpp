@@ -10,11 +10,13 @@
 #include <string>
 
 #include "device/backends/desktop.h"
+#include "device/screen.h"
 
 namespace {
 
 // The game controllers' subsystem scans for devices for milliseconds: it starts with the first
-// frame shown, not before it.
+// frame shown, not before it; and that frame is the program's first drawing, never the blank
+// machine.
 TEST(DesktopStart, GameControllersStartOnceTheFirstFrameIsShown) {
   const std::filesystem::path config =
       std::filesystem::temp_directory_path() / ("mira-start-" + std::to_string(getpid()));
@@ -26,7 +28,10 @@ TEST(DesktopStart, GameControllersStartOnceTheFirstFrameIsShown) {
     const std::unique_ptr<device::Backend> desktop = device::MakeDesktopBackend(options);
     ASSERT_NE(desktop, nullptr) << SDL_GetError();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "started before the first frame";
-    desktop->TakeEvents();  // nothing has been shown yet, so a frame is due at once
+    desktop->TakeEvents();  // the blank machine is never shown: no frame yet
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "a frame shown before any drawing";
+    FillBox(0, 0, 7, 7, 7);  // the program's first drawing: its frame is due at once
+    desktop->TakeEvents();
     EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "not started with the first frame";
   }
   unsetenv("SDL_VIDEODRIVER");
