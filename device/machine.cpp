@@ -8,6 +8,7 @@
 #include "device/files.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
+#include "device/notices.h"
 #include "device/pictures.h"
 #include "device/random.h"
 #include "device/screen.h"
@@ -26,6 +27,7 @@ void ResetMachine() {
   ResetRandom();
   ResetPictureTables();
   ResetBeepCount();
+  ResetNoticeTexts();
   RemoveFailureHandler();
   ResetBackend();
 }

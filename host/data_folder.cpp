@@ -132,6 +132,7 @@ DataFolderChoice ChooseDataFolder(const DataFolderSources& sources) {
   }
   DataFolderChoice choice{user, true, sources.deliveredFolder,
                           EmptyRankingNote(user, sources.deliveredFolder)};
+  choice.made = examined.type == FileType::missing && sources.makeUserFolder;
   if (inDelivered) {
     if (choice.note.empty())
       choice.note =

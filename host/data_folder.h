@@ -23,6 +23,7 @@ struct DataFolderChoice {
   std::filesystem::path
       pictureFolder;  // where picture files the folder lacks are read; empty for nowhere
   std::string note;   // a line for the terminal about the choice, or empty
+  bool made = false;  // the per-user folder was made now: the player's first run
 };
 
 // What is wrong with a --data-dir folder ("names no folder", "is not a folder", "does not

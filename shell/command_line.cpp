@@ -102,6 +102,7 @@ void PrintHelp(const std::optional<std::string>& dataDir) {
       {"キー: 矢印でブロックを動かし、Return で落とし、Space で止め、Esc でゲームを終わる。",
        "STOP キーのかわりは Pause/Break か Ctrl+C。",
        "F11 で全画面にしたりもどしたり、F10 で画面を保存、F9 でビープ音を消したり鳴らしたりする。",
+       "この三つのキーは、どれも、したことを画面に 2 秒のあいだ出して知らせる。",
        "ゲームコントローラーでは十字キーかスティックが矢印、A が Return、B が Esc、X と Y が Space、Start が STOP キーになる。"});
   PrintWrapped(
       {"全画面かどうか、ウィンドウの大きさと位置、F9 と整数倍の設定は $XDG_CONFIG_HOME/mira/settings におぼえておく。",

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "device/data_files.h"
 #include "device/failure.h"
 #include "device/files.h"
+#include "host/settings_file.h"
 #include "shell/language.h"
+#include "shell/notice_texts.h"
 #include "shell/shell.h"
 
 namespace {
@@ -58,6 +61,7 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
     return 2;
   }
   SetLanguage(*language);
+  GiveNoticeTexts();
 
   std::optional<std::filesystem::path> given;
   if (options->dataDir) {
@@ -81,6 +85,12 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
 
   const host::DataFolderChoice dataFolder = host::DataFolderForThisRun(given, true);
   if (!dataFolder.note.empty()) std::fprintf(stderr, "mira: %s\n", dataFolder.note.c_str());
+  if (dataFolder.made)
+    std::fprintf(stderr,
+                 "mira: made the per-user folder %s for the rankings and the rules (%s); the "
+                 "window, the beep and the language are kept in %s\n",
+                 dataFolder.folder.c_str(), std::string(dataFileName).c_str(),
+                 host::SettingsFilePath().c_str());
   useDataFolder(dataFolder);
   if (target.keepChoices != nullptr) target.keepChoices(*options);
 

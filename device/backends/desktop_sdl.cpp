@@ -10,19 +10,25 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/backends/desktop.h"
 #include "device/backends/desktop_gamepad.h"
 #include "device/backends/desktop_keys.h"
+#include "device/backends/desktop_notice.h"
 #include "device/backends/desktop_places.h"
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_title.h"
 #include "device/backends/desktop_window.h"
 #include "device/backends/desktop_window_place.h"
 #include "device/clock.h"
+#include "device/cp932.h"
 #include "device/input.h"
 #include "device/keyboard.h"
+#include "device/notices.h"
 #include "device/screen.h"
 #include "host/output_file.h"
 #include "host/png_file.h"
@@ -60,6 +66,22 @@ void Trace(const char* what, std::optional<long> lit = std::nullopt) {
                static_cast<long long>(ProgramMicros()));
   if (lit) std::fprintf(stderr, " %ld", *lit);
   std::fputc('\n', stderr);
+}
+
+// The smallest rectangle holding both.
+ScreenRect Joined(const ScreenRect& one, const ScreenRect& other) {
+  if (one.Empty()) return other;
+  if (other.Empty()) return one;
+  const int left = std::min(one.x, other.x), top = std::min(one.y, other.y);
+  const int right = std::max(one.x + one.width, other.x + other.width);
+  const int bottom = std::max(one.y + one.height, other.y + other.height);
+  return {left, top, right - left, bottom - top};
+}
+
+bool Overlap(const ScreenRect& one, const ScreenRect& other) {
+  return !one.Empty() && !other.Empty() && one.x < other.x + other.width &&
+         other.x < one.x + one.width && one.y < other.y + other.height &&
+         other.y < one.y + one.height;
 }
 
 // Without a display SDL falls back to a window nobody sees; only a driver asked for by name
@@ -219,16 +241,26 @@ class DesktopBackend final : public Backend {
     warpTo.reset();
   }
 
-  // Composes only what changed since the last present and shows it (see WindowPicture).
-  // Exposure, a resize, fullscreen or a lost texture show everything.
+  // Composes only what changed since the last present and shows it (see WindowPicture), with
+  // the notice over it. Exposure, a resize, fullscreen or a lost texture show everything; a
+  // notice's coming and going show at once what it covers.
   void PresentIfDue(int64_t now) {
     if (Blank()) return;
-    if (!mustPresent && !(FramePending() && now - lastPresentMicros >= frameMicros)) return;
+    if (!mustPresent && noticeDamage.Empty() &&
+        !(FramePending() && now - lastPresentMicros >= frameMicros))
+      return;
     const uint64_t taken = ScreenVersion();
-    const ScreenRect changed = ComposeChanges(frame, presentedVersion);
+    ScreenRect changed = Joined(ComposeChanges(frame, presentedVersion), noticeDamage);
     presentedVersion = taken;
+    noticeDamage = {};
     const bool whole =
         mustPresent || (changed.width == screen::width && changed.height == screen::height);
+    if (notice.Shown() && (whole || Overlap(changed, notice.Area()))) {
+      // The band darkens what is under it: drawn over the screen as it is, never over itself.
+      ComposeFrame(frame);
+      notice.DrawOnto(frame);
+      changed = Joined(changed, notice.Area());
+    }
     if (!whole && changed.Empty()) return;
     const SDL_Rect rect = whole ? SDL_Rect{0, 0, screen::width, screen::height}
                                 : SDL_Rect{changed.x, changed.y, changed.width, changed.height};
@@ -375,16 +407,37 @@ class DesktopBackend final : public Backend {
     input::PointerMoved(at.x, at.y);
   }
 
-  // What comes due with time alone: a held direction's repeat, the end of the title's note.
+  // What comes due with time alone: a held direction's repeat, the end of the title's note and
+  // of the notice.
   bool TimedEvents(int64_t now) {
     if (title.Expire(now)) ShowTitle();
+    const ScreenRect covered = notice.Area();
+    if (notice.Expire(now)) Uncover(covered);
     return Act(gamepads.Repeats(now));
   }
 
   // The earlier of a wait's end and the next of those moments.
   int64_t NextTimedEvent(int64_t until) const {
-    return std::min(
-        {until, gamepads.NextRepeat().value_or(until), title.NextChange().value_or(until)});
+    return std::min({until, gamepads.NextRepeat().value_or(until),
+                     title.NextChange().value_or(until), notice.End().value_or(until)});
+  }
+
+  // A notice over the screen from now, in place of the one shown; presented at once.
+  void ShowNotice(const std::vector<std::string>& lines) {
+    Uncover(notice.Area());
+    notice.Show(lines, NowMicros());
+    noticeDamage = Joined(noticeDamage, notice.Area());
+  }
+
+  // The frame as the game has it where a notice was: composed again whole (composing the changed
+  // cells would leave the band on the others), and shown at the next present with the changes
+  // not yet shown.
+  void Uncover(const ScreenRect& covered) {
+    if (covered.Empty()) return;
+    const uint64_t taken = ScreenVersion();
+    noticeDamage = Joined(Joined(noticeDamage, covered), ChangedSince(presentedVersion));
+    ComposeFrame(frame);
+    presentedVersion = taken;
   }
 
   void ShowTitle() { SDL_SetWindowTitle(window.get(), title.Text().c_str()); }
@@ -394,6 +447,8 @@ class DesktopBackend final : public Backend {
     title.SetMuted(muted);
     ShowTitle();
     settings.Set({{"sound", muted ? "off" : "on"}});
+    const NoticeTexts& texts = GivenNoticeTexts();
+    ShowNotice({muted ? texts.soundOff : texts.soundOn});
   }
 
   void ToggleFullscreen() {
@@ -405,11 +460,15 @@ class DesktopBackend final : public Backend {
     SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullscreen) PlaceWindow(window.get(), settings);
     mustPresent = true;
+    const NoticeTexts& texts = GivenNoticeTexts();
+    ShowNotice({fullscreen ? texts.fullscreenOn : texts.fullscreenOff});
   }
 
-  // F10: the screen as composed, 640x400, into the user's pictures folder.
+  // F10: the screen as composed, 640x400, into the user's pictures folder. Composed apart from
+  // the window's frame, which may hold a notice and changes not yet shown.
   void SaveScreenshot() {
-    ComposeFrame(frame);
+    std::vector<uint32_t> shot(screen::width * screen::height);
+    ComposeFrame(std::span<uint32_t, screen::width * screen::height>(shot));
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -419,7 +478,7 @@ class DesktopBackend final : public Backend {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::optional<std::vector<uint8_t>> encoded =
-        png::Encode(screen::width, screen::height, frame);
+        png::Encode(screen::width, screen::height, shot);
     // A second shot within the same second gets a name of its own (mira-…-2.png).
     const host::NewOutputFile written =
         encoded
@@ -428,13 +487,16 @@ class DesktopBackend final : public Backend {
                   std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()))
             : host::NewOutputFile{folder / (std::string(stem) + ".png"), "cannot encode"};
     const std::filesystem::path& file = written.file;
+    const NoticeTexts& texts = GivenNoticeTexts();
     if (written.problem.empty()) {
       std::fprintf(stderr, "mira: screenshot saved as %s\n", file.c_str());
       title.ShowNote(file.string(), NowMicros());
+      ShowNotice({texts.shotSaved, cp932::FromUtf8(file.string())});
     } else {
       std::fprintf(stderr, "mira: cannot write the screenshot %s: %s\n", file.c_str(),
                    written.problem.c_str());
       title.ShowNote("cannot write " + file.string(), NowMicros());
+      ShowNotice({texts.shotNotSaved, cp932::FromUtf8(file.string())});
     }
     ShowTitle();
   }
@@ -449,6 +511,8 @@ class DesktopBackend final : public Backend {
   std::array<uint32_t, screen::width * screen::height> frame;  // the last composed screen
   bool hasMouse, fullscreen, muted, integerScaling, ready = false;
   WindowTitle title;
+  ScreenNotice notice;
+  ScreenRect noticeDamage;  // what the notice's coming or going left to show, at once
 
   const uint64_t clockOrigin = SDL_GetPerformanceCounter();
   const double microsPerTick = 1e6 / double(SDL_GetPerformanceFrequency());

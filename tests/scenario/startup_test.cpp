@@ -2,6 +2,7 @@
 // the data folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -147,11 +148,21 @@ TEST(Startup, ThePlayersFolderIsMadeOnceAndAMissingMiraDatThereStopsAtTheDialog)
   const fs::path home = folder / "home", user = home / ".local/share/mira";
   fs::create_directory(home);
   const std::string delivered = ReadFile(fs::path(MIRA_SOURCE_DIR) / "data/mira.dat");
+  // The first start's line on the terminal names both folders the player's things are kept in.
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  const std::string givenConfigHome = configHome != nullptr ? configHome : "";
+  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  const std::string firstStart = "made the per-user folder " + user.string() +
+                                 " for the rankings and the rules (mira.dat); the window, the "
+                                 "beep and the language are kept in " +
+                                 (folder / "config/mira/settings").string() + "\n";
   {
     LiveSession mira(folder.Path(), LiveSession::WithHome{home});
     EXPECT_EQ(MenuHeading(mira.TextAfter(PassCredits())), menuHeading);
     EXPECT_EQ(mira.End(), 0);
   }
+  EXPECT_NE(ReadFile(folder / "stderr.txt").find(firstStart), std::string::npos)
+      << ReadFile(folder / "stderr.txt");
   EXPECT_EQ(ReadFile(user / "mira.dat"), delivered);
   EXPECT_EQ(std::distance(fs::directory_iterator(user), {}), 1);
 
@@ -163,6 +174,11 @@ TEST(Startup, ThePlayersFolderIsMadeOnceAndAMissingMiraDatThereStopsAtTheDialog)
   std::ofstream(user / "mira.dat", std::ios::binary) << delivered;
   EXPECT_EQ(MenuHeading(mira.TextAfter(ClickBox(BoxButton::first) + "wait 500\n")), menuHeading);
   EXPECT_EQ(mira.End(), 0);
+  EXPECT_EQ(ReadFile(folder / "stderr.txt").find("made the per-user folder"), std::string::npos);
+  if (configHome != nullptr)
+    setenv("XDG_CONFIG_HOME", givenConfigHome.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(std::distance(fs::directory_iterator(user), {}), 1);  // no picture file appeared
   for (const char* name : {"mira.dat", "NUM1TO9.PAT", "NYAN.PAT"})
     EXPECT_FALSE(fs::exists(folder / name)) << name;

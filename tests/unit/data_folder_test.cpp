@@ -102,6 +102,7 @@ TEST_F(DataFolderTest, AFolderOnlyAskedAboutIsNamedButNotMade) {
   const host::DataFolderChoice choice = Choose(std::nullopt, false);
   EXPECT_EQ(choice.folder, PathOf("home/.local/share/mira"));
   EXPECT_TRUE(choice.writable);
+  EXPECT_FALSE(choice.made);
   EXPECT_FALSE(fs::exists(PathOf("home/.local")));
   EXPECT_EQ(Choose().folder, PathOf("home/.local/share/mira"));  // a start makes it
   EXPECT_TRUE(fs::exists(PathOf("home/.local/share/mira/mira.dat")));
@@ -139,13 +140,16 @@ TEST_F(DataFolderTest, UserFolderIsMadeOnceWithTheDeliveredRankingThenLeftAlone)
     EXPECT_EQ(choice.folder, PathOf(c.expected));
     EXPECT_TRUE(choice.writable);
     EXPECT_EQ(choice.pictureFolder, PathOf("delivered"));
+    EXPECT_TRUE(choice.made);  // the first run, which the terminal is told of
     EXPECT_EQ(ReadBytes(c.expected + "/mira.dat"), "delivered mira");
     EXPECT_EQ(Entries(c.expected), 1u);
     EXPECT_EQ(Entries(fs::path(c.expected).parent_path()), 1u);  // no half-made folder beside it
 
     fs::remove(
         PathOf(c.expected + "/mira.dat"));  // the player's folder: a missing file stays missing
-    EXPECT_EQ(Choose().folder, PathOf(c.expected));
+    choice = Choose();
+    EXPECT_EQ(choice.folder, PathOf(c.expected));
+    EXPECT_FALSE(choice.made);
     EXPECT_FALSE(fs::exists(PathOf(c.expected + "/mira.dat")));
     WriteBytes(c.expected + "/mira.dat", "the player's own");
     WriteBytes(c.expected + "/NYAN.PAT", "the player's cat");
