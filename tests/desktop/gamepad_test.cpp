@@ -1,14 +1,13 @@
 // A virtual game controller (SDL's virtual joystick) plays the real program on the desktop back
 // end: it passes the credits and chooses on the menu, or moves a falling block, held to repeat, and
-// opens the STOP dialog. usage: desktop_gamepad_test menu|block DATA_DIR. Exit 77: no virtual
-// joysticks.
+// opens the STOP dialog, or holds a direction as the dialog comes up, which then waits.
+// usage: desktop_gamepad_test menu|block|held DATA_DIR. Exit 77: no virtual joysticks.
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -218,11 +217,41 @@ std::vector<Step> BlockSteps() {
   };
 }
 
+// Whether the STOP dialog shows the highlight, which comes on its second button: the left edge of
+// that button's frame differs from the first's.
+bool DialogHighlighted() { return Pixel(224, 216) != Pixel(224, 184); }
+
+// The direction held, repeating, as the STOP dialog comes up: the dialog waits until it is let
+// go and pressed again.
+std::vector<Step> HeldSteps() {
+  static double since = 0;
+  const auto menu = [] { return Shows({{300, 93, green}, {300, 125, face}}); };
+  return {
+      {"the program starts with the credits", [] {}, [] { return Pixel(20, 380) == 0xEEEEEE; }, 10},
+      {"A passes the credits to the menu", Press(SDL_CONTROLLER_BUTTON_A), menu, 3, 4},
+      {"A shows the highlight", Changing(Press(SDL_CONTROLLER_BUTTON_A)), Changed, 1},
+      {"A again starts a game, and a block falls", Press(SDL_CONTROLLER_BUTTON_A),
+       [] { return BlockColumn() != 0; }, 6},
+      {"the d-pad held right takes the block to the wall", Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+       [] { return BlockColumn() == 6; }, 3},
+      {"Start, the right still held: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
+       [] {
+         return Shows({{300, 141, green}, {300, 173, face}, {300, 205, face}});
+       },
+       3, 1, true},
+      {"the right's repeats for a second: no highlight", [] { since = Seconds(); },
+       [] { return !DialogHighlighted() && Seconds() > since + 1; }, 2, 1, true},
+      {"let go and pressed again, the right shows the highlight",
+       Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), DialogHighlighted, 1},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "menu") != 0 && std::strcmp(argv[1], "block") != 0)) {
-    std::fprintf(stderr, "usage: desktop_gamepad_test menu|block DATA_DIR\n");
+  const std::string scenario = argc == 3 ? argv[1] : "";
+  if (scenario != "menu" && scenario != "block" && scenario != "held") {
+    std::fprintf(stderr, "usage: desktop_gamepad_test menu|block|held DATA_DIR\n");
     return 2;
   }
   char scratch[] = "/tmp/mira-pad-XXXXXX";
@@ -262,7 +291,9 @@ int main(int argc, char** argv) {
       status = 77;
     } else {
       ControllerDriver driver(*desktop, argv[1],
-                              std::strcmp(argv[1], "menu") == 0 ? MenuSteps() : BlockSteps());
+                              scenario == "menu"    ? MenuSteps()
+                              : scenario == "block" ? BlockSteps()
+                                                    : HeldSteps());
       device::InstallBackend(&driver);
       try {
         MainLine();
