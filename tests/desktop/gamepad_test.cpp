@@ -192,7 +192,11 @@ std::vector<Step> MenuSteps() {
   };
 }
 
-std::vector<Step> BlockSteps() {
+// The d-pad's direction that moves the block toward the farther wall.
+SDL_GameControllerButton toward = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+
+// From the start to a game's block moved a column by the d-pad, then held on to the wall.
+std::vector<Step> ToTheWall() {
   static int column = 0, far = 0;
   const auto menu = [] { return Shows({{300, 93, green}, {300, 125, face}}); };
   return {
@@ -203,47 +207,49 @@ std::vector<Step> BlockSteps() {
        [] { return (column = BlockColumn()) != 0; }, 6},
       {"the d-pad moves the block a column",
        [] {
-         Press(column < 4 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)();
+         toward = column < 4 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+         Press(toward)();
          far = column < 4 ? 6 : 1;
          column += column < 4 ? 1 : -1;
        },
        [] { return BlockColumn() == column; }, 0.3},
       {"held, it repeats: the block goes on to the wall", [] {},
        [] { return BlockColumn() == far; }, 1.5, 1, true},
-      {"Start is the STOP key: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
-       [] {
-         return Shows({{300, 141, green}, {300, 173, face}});
-       }},
   };
+}
+
+std::vector<Step> BlockSteps() {
+  std::vector<Step> steps = ToTheWall();
+  steps.push_back(
+      {"Start is the STOP key: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START), [] {
+         return Shows({{300, 141, green}, {300, 173, face}});
+       }});
+  return steps;
 }
 
 // Whether the STOP dialog shows the highlight, which comes on its second button: the left edge of
 // that button's frame differs from the first's.
 bool DialogHighlighted() { return Pixel(224, 216) != Pixel(224, 184); }
 
-// The direction held, repeating, as the STOP dialog comes up: the dialog waits until it is let
-// go and pressed again.
+// The direction still held, repeating, as the STOP dialog comes up: the dialog waits until it is
+// let go and pressed again.
 std::vector<Step> HeldSteps() {
   static double since = 0;
-  const auto menu = [] { return Shows({{300, 93, green}, {300, 125, face}}); };
-  return {
-      {"the program starts with the credits", [] {}, [] { return Pixel(20, 380) == 0xEEEEEE; }, 10},
-      {"A passes the credits to the menu", Press(SDL_CONTROLLER_BUTTON_A), menu, 3, 4},
-      {"A shows the highlight", Changing(Press(SDL_CONTROLLER_BUTTON_A)), Changed, 1},
-      {"A again starts a game, and a block falls", Press(SDL_CONTROLLER_BUTTON_A),
-       [] { return BlockColumn() != 0; }, 6},
-      {"the d-pad held right takes the block to the wall", Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
-       [] { return BlockColumn() == 6; }, 3},
-      {"Start, the right still held: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
-       [] {
-         return Shows({{300, 141, green}, {300, 173, face}, {300, 205, face}});
-       },
-       3, 1, true},
-      {"the right's repeats for a second: no highlight", [] { since = Seconds(); },
-       [] { return !DialogHighlighted() && Seconds() > since + 1; }, 2, 1, true},
-      {"let go and pressed again, the right shows the highlight",
-       Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), DialogHighlighted, 1},
-  };
+  std::vector<Step> steps = ToTheWall();
+  steps.insert(
+      steps.end(),
+      {
+          {"Start, the direction still held: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
+           [] {
+             return Shows({{300, 141, green}, {300, 173, face}, {300, 205, face}});
+           },
+           3, 1, true},
+          {"the direction's repeats for a second: no highlight", [] { since = Seconds(); },
+           [] { return !DialogHighlighted() && Seconds() > since + 1; }, 2, 1, true},
+          {"let go and pressed again, the direction shows the highlight", [] { Press(toward)(); },
+           DialogHighlighted, 1},
+      });
+  return steps;
 }
 
 }  // namespace
