@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck disable=SC2054  # game pixels are X,Y in one word
 # A Return held down in a real X server, repeating as the server repeats a held key: it drops
 # block after block in a game, yet the game-over box that comes up while it is held, and the name
 # keyboard that comes up while the box's choice is held, wait: no highlight, no choice, no letter,
@@ -9,24 +8,7 @@ set -uo pipefail
 mira=$1
 source=$2
 . "$source/tests/desktop/window_checks.sh"
-
-at() { echo "$((win_x + scale * $1 + scale / 2)),$((win_y + scale * $2 + scale / 2))"; }
-click_at() { echo "mousemove $(at "$1" "$2" | tr , ' ') click 1"; }
-
-green=119900 ring=FFCCAA face=CCCCCC black=000000
-opening=(154,204 139,204)
-menu=(300,93 300,125)
-game=(127,63 320,288)
-# The game-over box's heading band and button face, then the name keyboard's finish button and
-# A key; what the game shows at the last two behind the box.
-box=(300,141 300,173)
-name_keyboard=(525,68 144,120)
-behind_box="AAAAAA 666666"
-
-# The stop rule 3 and a ranking that every game enters, so the box's choice brings the name
-# keyboard.
-printf ' 100 \r\n 5 \r\n 3 \r\n 0 \r\n' >"$work/data/mira.dat"
-for score in -1 -2 -3 -4 -5; do printf 'Cat\r\n%s\r\n' "$score" >>"$work/data/mira.dat"; done
+. "$source/tests/desktop/game_window.sh"
 
 # The window's pixels as one signature.
 window_picture() {
@@ -56,6 +38,7 @@ hold_return_over() {
   check "$what: a new Return acts" changed "$(press_until changed same "key Return" same_as "$picture")"
 }
 
+write_data_file  # its ranking brings the name keyboard after the box
 start_xvfb 1920x1080 || exit 1
 start_window_manager >/dev/null || true
 
