@@ -9,6 +9,11 @@ enum class MouseButton { left, right };
 
 // One key stroke in the codes ReadKey returns: one byte, or 0 followed by a scan code.
 void KeyTyped(std::string_view keyCode);
+// A key or button of the platform went down (`repeat`: its auto-repeat while held) or came up.
+// `source` is the back end's name for it, the same at its press, its repeats and its release.
+// A key down when a screen comes up acts there only once released and pressed again.
+void KeyPressed(std::string_view source, std::string_view keyCode, bool repeat);
+void KeyReleased(std::string_view source);
 void StopKeyHit();
 // Pointer position in screen pixels; the caller clamps to 0-639, 0-399.
 void PointerMoved(int x, int y);

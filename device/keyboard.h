@@ -8,7 +8,11 @@
 std::string ReadKey();
 
 namespace device {
+// The key queue emptied and no key held (a new machine).
 void ClearKeyQueue();
+// A screen comes up: the keys waiting are dropped, and the keys down now act on it only once
+// released and pressed again; their repeats are dropped until then.
+void KeysAfresh();
 
 // While one lives, the printable keys type what the player's keyboard shows on them (capitals
 // with Shift, the layout's signs), where the platform can tell; else as when none lives.

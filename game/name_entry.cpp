@@ -299,6 +299,9 @@ class KeyboardUse {
 std::string NameEntry() {
   const device::TextInputOn typing;
   DrawKeyboardScreen();
+  // A key typed or still held from the game-over box types nothing here. No key is polled for
+  // it, so the mouse player's time is as before.
+  device::KeysAfresh();
   NameComposer composer;
   KeyboardUse keyboard(composer);
   int16_t y = 0, x = 0;

@@ -233,9 +233,10 @@ void PlayGame() {
     Randomize(SecondsSinceMidnight());
     StartBoard(game, gameState.GameSettings.highestDigit, Random);
     ShowScore(game.gameScore);
-    // Keys typed on the screens before (a held Return, an Esc on the menu) would drop or end
-    // this game at its first poll; within the game the key buffer works as it always did.
-    DropTypedKeys();
+    // Keys typed on the screens before (an Esc on the menu) would end this game at its first
+    // poll, and a Return held since the game-over box would drop its blocks; within the game the
+    // key buffer and the keys' repeats work as they always did.
+    DropKeysFromBefore();
     PlayLoop(game, lastSecond);
     const int16_t choice = AskAfterGame();
     // Every game goes through the ranking update, whichever way it ended or is left.

@@ -70,7 +70,7 @@ int MovedFocus(const std::vector<FocusFrame>& frames, int index, std::string_vie
 
 KeyFocus::KeyFocus(std::vector<FocusFrame> frames, int first, std::function<int16_t(int)> lookOf)
     : frames(std::move(frames)), lookOf(std::move(lookOf)), index(first) {
-  DropTypedKeys();
+  DropKeysFromBefore();
 }
 
 int KeyFocus::TakeKey() {

@@ -22,9 +22,10 @@ int MovedFocus(const std::vector<FocusFrame>& frames, int index, std::string_vie
 class KeyFocus {
  public:
   static constexpr int none = -1, back = -2;
-  // Drops the keys typed before the screen came up. `frames` in the order Tab visits them; the
-  // highlight will appear on `first`. `lookOf` gives the DrawFrame style a frame has on the
-  // screen now, to draw it back as it was (every frame raised when it is not given).
+  // Drops the keys typed before the screen came up; a key still held from before acts only once
+  // released and pressed again. `frames` in the order Tab visits them; the highlight will appear
+  // on `first`. `lookOf` gives the DrawFrame style a frame has on the screen now, to draw it back
+  // as it was (every frame raised when it is not given).
   KeyFocus(std::vector<FocusFrame> frames, int first, std::function<int16_t(int)> lookOf = nullptr);
 
   // Esc goes back from now on: TakeKey returns `back` for it, whether the highlight shows or not.

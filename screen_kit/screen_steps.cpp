@@ -21,6 +21,11 @@ void DropTypedKeys() {
   }
 }
 
+void DropKeysFromBefore() {
+  DropTypedKeys();
+  device::KeysAfresh();
+}
+
 void WaitForLeftButtonUp() {
   int16_t y = 0, x = 0;
   bool left = true, right = false;

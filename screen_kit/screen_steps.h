@@ -10,6 +10,9 @@
 void PrintAt(int16_t row, int16_t column, std::string_view text);
 // Takes every key waiting and drops it.
 void DropTypedKeys();
+// As a screen comes up: drops the keys waiting, and a key still held from before acts on it only
+// once released and pressed again.
+void DropKeysFromBefore();
 // Polls the mouse until the left button is up.
 void WaitForLeftButtonUp();
 // The seconds figure of TimeOfDay, 0 to 59.

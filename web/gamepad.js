@@ -1,8 +1,9 @@
 // Game controllers on the page (the Gamepad API): their buttons and directions become the keys the
 // page already takes, as keydown events on the document. The d-pad and the left stick are the
 // arrows, the south button (A) Enter, the east (B) Escape, the west and north Space, Start the STOP
-// key (Pause); the direction pressed last repeats while held, like a held key. The controllers are
-// read once a frame only while one is connected.
+// key (Pause); the direction pressed last repeats while held, like a held key, and each is let go
+// with a keyup, named by its controller and button (the events' code). The controllers are read
+// once a frame only while one is connected.
 // The page looks for controllers only while it is in use (for a minute after it opens, after each
 // key, pointer or touch input and after it is shown again), and then only in short bursts, a
 // quarter of a second in every three. Chromium polls the controllers, at a steady 2-3 % of a core,
@@ -25,14 +26,14 @@
     {key: 'ArrowRight', button: 15, axis: 0, sign: 1},
   ];
   const pads = new Map();  // gamepad index -> {buttons: Set of pressed numbers, held: Set of direction keys}
-  let repeating = null, nextRepeat = 0, polling = false;
+  let repeating = null, nextRepeat = 0, polling = false;  // repeating: {pad, key, code}
   let listening = false, inUseUntil = null;  // the timer of the minute in use
   let bursts = null;                          // the timer of the bursts, null outside the minute
   let remembered = false;
   try { remembered = localStorage.getItem('mira.gamepad') === '1'; } catch { /* no storage: the bursts alone */ }
 
-  function Send(key) {
-    document.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+  function Send(type, key, code, repeat = false) {
+    document.dispatchEvent(new KeyboardEvent(type, {key, code, repeat, bubbles: true, cancelable: true}));
   }
 
   function Pressed(button) {
@@ -43,22 +44,25 @@
     let state = pads.get(pad.index);
     if (!state) pads.set(pad.index, state = {buttons: new Set(), held: new Set()});
     for (const [number, key] of buttonKeys) {
-      const down = Pressed(pad.buttons[number]);
-      if (down && !state.buttons.has(number)) Send(key);
+      const down = Pressed(pad.buttons[number]), code = `Gamepad${pad.index}Button${number}`;
+      if (down && !state.buttons.has(number)) Send('keydown', key, code);
+      if (!down && state.buttons.has(number)) Send('keyup', key, code);
       if (down) state.buttons.add(number); else state.buttons.delete(number);
     }
     for (const direction of directions) {
       const toward = (pad.axes[direction.axis] ?? 0) * direction.sign;
       const wasHeld = state.held.has(direction.key);
       const held = Pressed(pad.buttons[direction.button]) || toward >= (wasHeld ? letGo : pushed);
+      const code = `Gamepad${pad.index}${direction.key}`;
       if (held && !wasHeld) {
         state.held.add(direction.key);
-        Send(direction.key);
-        repeating = direction.key;
+        Send('keydown', direction.key, code);
+        repeating = {pad: pad.index, key: direction.key, code};
         nextRepeat = now + firstRepeat;
       } else if (!held && wasHeld) {
         state.held.delete(direction.key);
-        if (repeating === direction.key) repeating = null;
+        Send('keyup', direction.key, code);
+        if (repeating && repeating.code === code) repeating = null;
       }
     }
   }
@@ -68,10 +72,10 @@
     for (const index of pads.keys()) {
       if (!connected.some((pad) => pad.index === index)) pads.delete(index);
     }
-    if (repeating && !Array.from(pads.values()).some((state) => state.held.has(repeating))) repeating = null;
+    if (repeating && !pads.has(repeating.pad)) repeating = null;
     for (const pad of connected) Read(pad, now);
     if (repeating && now >= nextRepeat) {
-      Send(repeating);
+      Send('keydown', repeating.key, repeating.code, true);
       // One repeat per frame however late, so a stalled page does not flood the key buffer.
       nextRepeat = Math.max(nextRepeat + repeatEvery, now + repeatEvery / 2);
     }

@@ -1,5 +1,6 @@
-// The on-screen controls: a button for each key the program reads, pressed as the keyboard presses
-// it (a held arrow repeats as a held key does); a tap on the screen while the program shows no
+// The on-screen controls: a button for each key the program reads, pressed and let go as the
+// keyboard presses it (a held arrow repeats as a held key does), named by its button (the events'
+// code); a tap on the screen while the program shows no
 // pointer is a key; the mute, language and full-screen buttons. Shown for a coarse pointer or from
 // the first touch on.
 (() => {
@@ -24,8 +25,8 @@
     language: 'M12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20zm0 2.2c1.3 1.6 2.2 4 2.4 6.8H9.6C9.8 8.2 10.7 5.8 12 4.2zM4.1 13h3.5c.1 2.3.7 4.4 1.6 6A8 8 0 0 1 4.1 13zm0-2a8 8 0 0 1 5.1-6c-.9 1.6-1.5 3.7-1.6 6zm5.5 2h4.8c-.2 2.8-1.1 5.2-2.4 6.8-1.3-1.6-2.2-4-2.4-6.8zm6.8 0h3.5a8 8 0 0 1-5.1 6c.9-1.6 1.5-3.7 1.6-6zm0-2c-.1-2.3-.7-4.4-1.6-6a8 8 0 0 1 5.1 6z',
   };
 
-  function Press(name, repeat) {
-    document.dispatchEvent(new KeyboardEvent('keydown', {key: keys[name].key, repeat, bubbles: true, cancelable: true}));
+  function Send(type, name, repeat = false) {
+    document.dispatchEvent(new KeyboardEvent(type, {key: keys[name].key, code: `Touch-${name}`, repeat, bubbles: true, cancelable: true}));
   }
 
   function Picture(path) {
@@ -59,6 +60,7 @@
     clearInterval(hold.repeats);
     hold.button.classList.remove('down');
     held.delete(event.pointerId);
+    Send('keyup', hold.button.dataset.key);
   }
 
   function MakeKeyButton(parent, name) {
@@ -70,14 +72,18 @@
       button.classList.add('down');
       const hold = {button, firstRepeat: null, repeats: null};
       held.set(event.pointerId, hold);
-      Press(name, false);
+      Send('keydown', name);
       if (name === 'left' || name === 'right') {
-        hold.firstRepeat = setTimeout(() => { hold.repeats = setInterval(() => Press(name, true), repeatEvery); }, firstRepeat);
+        hold.firstRepeat = setTimeout(() => { hold.repeats = setInterval(() => Send('keydown', name, true), repeatEvery); }, firstRepeat);
       }
     });
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, Release);
     // Pressed by assistive tools (a click with no pointer behind it).
-    button.addEventListener('click', (event) => { if (event.detail === 0) Press(name, false); });
+    button.addEventListener('click', (event) => {
+      if (event.detail !== 0) return;
+      Send('keydown', name);
+      Send('keyup', name);
+    });
   }
 
   const padMove = document.getElementById('pad-move'), keysAct = document.getElementById('keys-act');

@@ -1,5 +1,5 @@
 // Game controllers as keys: the mapping of buttons and stick, the repeat of a held direction,
-// hot-plugging.
+// presses and releases by control, hot-plugging.
 #include "device/backends/desktop_gamepad.h"
 
 #include <algorithm>
@@ -12,30 +12,42 @@ namespace {
 
 using Kind = DesktopKey::Kind;
 
+using Change = PadKey::Change;
+
 DesktopKey Typed(std::string_view code) { return {Kind::typed, std::string(code)}; }
 
-// The arrow keys in the order of GamepadKeys' directions.
+// The arrow keys in the order of GamepadKeys' directions, and the directions' names.
 constexpr std::string_view arrows[] = {key::left, key::right, key::up, key::down};
+constexpr const char* directionNames[] = {"left", "right", "up", "down"};
+
+PadKey Arrow(Change change, int direction) {
+  return {change, directionNames[direction],
+          change == Change::release ? DesktopKey{} : Typed(arrows[direction])};
+}
+
+std::vector<PadKey> NamedFor(SDL_JoystickID pad, std::vector<PadKey> keys) {
+  for (PadKey& key : keys) key.control = "pad " + std::to_string(pad) + " " + key.control;
+  return keys;
+}
 
 }  // namespace
 
-std::vector<DesktopKey> GamepadKeys::Hold(Direction direction, bool fromPad, bool held,
-                                          int64_t now) {
+std::vector<PadKey> GamepadKeys::Hold(Direction direction, bool fromPad, bool held, int64_t now) {
   const bool wasHeld = pad[direction] || stick[direction];
   (fromPad ? pad : stick)[direction] = held;
   const bool isHeld = pad[direction] || stick[direction];
   if (wasHeld == isHeld) return {};
   if (!isHeld) {
     if (repeating == direction) repeating.reset();
-    return {};
+    return {Arrow(Change::release, direction)};
   }
   repeating = direction;
   nextRepeat = now + firstRepeatMicros;
-  return {Typed(arrows[direction])};
+  return {Arrow(Change::press, direction)};
 }
 
-std::vector<DesktopKey> GamepadKeys::Button(SDL_GameControllerButton button, bool pressed,
-                                            int64_t now) {
+std::vector<PadKey> GamepadKeys::Button(SDL_GameControllerButton button, bool pressed,
+                                        int64_t now) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Hold(left, true, pressed, now);
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Hold(right, true, pressed, now);
@@ -43,18 +55,21 @@ std::vector<DesktopKey> GamepadKeys::Button(SDL_GameControllerButton button, boo
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Hold(down, true, pressed, now);
     default: break;
   }
-  if (!pressed) return {};
+  DesktopKey meaning;
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return {Typed(key::returnKey)};
-    case SDL_CONTROLLER_BUTTON_B: return {Typed(key::escape)};
+    case SDL_CONTROLLER_BUTTON_A: meaning = Typed(key::returnKey); break;
+    case SDL_CONTROLLER_BUTTON_B: meaning = Typed(key::escape); break;
     case SDL_CONTROLLER_BUTTON_X:
-    case SDL_CONTROLLER_BUTTON_Y: return {Typed(key::space)};
-    case SDL_CONTROLLER_BUTTON_START: return {{Kind::stop, {}}};
+    case SDL_CONTROLLER_BUTTON_Y: meaning = Typed(key::space); break;
+    case SDL_CONTROLLER_BUTTON_START: meaning = {Kind::stop, {}}; break;
     default: return {};
   }
+  const std::string control = "button " + std::to_string(button);
+  if (!pressed) return {{Change::release, control, {}}};
+  return {{Change::press, control, std::move(meaning)}};
 }
 
-std::vector<DesktopKey> GamepadKeys::Axis(SDL_GameControllerAxis axis, int value, int64_t now) {
+std::vector<PadKey> GamepadKeys::Axis(SDL_GameControllerAxis axis, int value, int64_t now) {
   Direction negative, positive;
   if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
     negative = left, positive = right;
@@ -67,17 +82,17 @@ std::vector<DesktopKey> GamepadKeys::Axis(SDL_GameControllerAxis axis, int value
   const auto held = [&](Direction direction, int toward) {
     return toward >= (stick[direction] ? letGo : pushed);
   };
-  std::vector<DesktopKey> keys = Hold(negative, false, held(negative, -value), now);
-  for (DesktopKey& key : Hold(positive, false, held(positive, value), now))
+  std::vector<PadKey> keys = Hold(negative, false, held(negative, -value), now);
+  for (PadKey& key : Hold(positive, false, held(positive, value), now))
     keys.push_back(std::move(key));
   return keys;
 }
 
-std::vector<DesktopKey> GamepadKeys::Repeats(int64_t now) {
+std::vector<PadKey> GamepadKeys::Repeats(int64_t now) {
   if (!repeating || now < nextRepeat) return {};
   // One repeat per call, however late: a stalled wait must not flood the key buffer.
   nextRepeat = std::max(nextRepeat + repeatMicros, now + repeatMicros / 2);
-  return {Typed(arrows[*repeating])};
+  return {Arrow(Change::repeat, *repeating)};
 }
 
 std::optional<int64_t> GamepadKeys::NextRepeat() const {
@@ -96,7 +111,7 @@ DesktopGamepads::~DesktopGamepads() {
   if (up) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-std::vector<DesktopKey> DesktopGamepads::Handle(const SDL_Event& event, int64_t now) {
+std::vector<PadKey> DesktopGamepads::Handle(const SDL_Event& event, int64_t now) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
@@ -115,22 +130,24 @@ std::vector<DesktopKey> DesktopGamepads::Handle(const SDL_Event& event, int64_t 
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (auto pad = pads.find(event.cbutton.which); pad != pads.end())
-        return pad->second.keys.Button(static_cast<SDL_GameControllerButton>(event.cbutton.button),
-                                       event.type == SDL_CONTROLLERBUTTONDOWN, now);
+        return NamedFor(pad->first, pad->second.keys.Button(
+                                        static_cast<SDL_GameControllerButton>(event.cbutton.button),
+                                        event.type == SDL_CONTROLLERBUTTONDOWN, now));
       return {};
     case SDL_CONTROLLERAXISMOTION:
       if (auto pad = pads.find(event.caxis.which); pad != pads.end())
-        return pad->second.keys.Axis(static_cast<SDL_GameControllerAxis>(event.caxis.axis),
-                                     event.caxis.value, now);
+        return NamedFor(pad->first,
+                        pad->second.keys.Axis(static_cast<SDL_GameControllerAxis>(event.caxis.axis),
+                                              event.caxis.value, now));
       return {};
     default: return {};
   }
 }
 
-std::vector<DesktopKey> DesktopGamepads::Repeats(int64_t now) {
-  std::vector<DesktopKey> keys;
+std::vector<PadKey> DesktopGamepads::Repeats(int64_t now) {
+  std::vector<PadKey> keys;
   for (auto& [id, pad] : pads)
-    for (DesktopKey& key : pad.keys.Repeats(now)) keys.push_back(std::move(key));
+    for (PadKey& key : NamedFor(id, pad.keys.Repeats(now))) keys.push_back(std::move(key));
   return keys;
 }
 

@@ -14,11 +14,21 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "device/backends/desktop_keys.h"
 
 namespace device {
+
+// A controller's change as a key: pressed, repeating while held, or let go. `control` names the
+// button or direction it comes from, the same at all three; a release means no key.
+struct PadKey {
+  enum class Change { press, repeat, release };
+  Change change;
+  std::string control;
+  DesktopKey meaning;
+};
 
 // One controller's state, fed with its button and axis changes and the time in microseconds.
 // The d-pad and the left stick are the arrows, south (A) Return, east (B) Esc, west and north
@@ -32,16 +42,16 @@ class GamepadKeys {
   static constexpr int pushed = 16'384;
   static constexpr int letGo = 10'923;
 
-  std::vector<DesktopKey> Button(SDL_GameControllerButton button, bool pressed, int64_t now);
-  std::vector<DesktopKey> Axis(SDL_GameControllerAxis axis, int value, int64_t now);
+  std::vector<PadKey> Button(SDL_GameControllerButton button, bool pressed, int64_t now);
+  std::vector<PadKey> Axis(SDL_GameControllerAxis axis, int value, int64_t now);
   // The repeats of the held direction that are due by now.
-  std::vector<DesktopKey> Repeats(int64_t now);
+  std::vector<PadKey> Repeats(int64_t now);
   // When the held direction repeats next; none when nothing is held.
   std::optional<int64_t> NextRepeat() const;
 
  private:
   enum Direction { left, right, up, down, directions };
-  std::vector<DesktopKey> Hold(Direction direction, bool fromPad, bool held, int64_t now);
+  std::vector<PadKey> Hold(Direction direction, bool fromPad, bool held, int64_t now);
 
   std::array<bool, directions> pad{}, stick{};
   std::optional<Direction> repeating;
@@ -60,9 +70,10 @@ class DesktopGamepads {
   // in then arrive as events. Its scan for devices takes milliseconds, so the back end starts it
   // once the first frame is shown. Later calls do nothing.
   void Start();
-  // The keys a controller event means (none for other events).
-  std::vector<DesktopKey> Handle(const SDL_Event& event, int64_t now);
-  std::vector<DesktopKey> Repeats(int64_t now);
+  // The keys a controller event means (none for other events), their controls named with the
+  // controller's, so that two controllers' buttons are two keys.
+  std::vector<PadKey> Handle(const SDL_Event& event, int64_t now);
+  std::vector<PadKey> Repeats(int64_t now);
   std::optional<int64_t> NextRepeat() const;
 
  private:

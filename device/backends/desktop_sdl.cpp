@@ -295,6 +295,7 @@ class DesktopBackend final : public Backend {
         mustPresent = true;
         return false;
       case SDL_KEYDOWN: return HandleKey(event.key);
+      case SDL_KEYUP: input::KeyReleased(KeySource(event.key)); return false;
       case SDL_TEXTINPUT: return HandleText(event.text.text);
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
@@ -357,29 +358,43 @@ class DesktopBackend final : public Backend {
     return false;
   }
 
+  // A key of the keyboard by its place on it, which its release names too, whatever the modifiers.
+  static std::string KeySource(const SDL_KeyboardEvent& event) {
+    return "key " + std::to_string(event.keysym.scancode);
+  }
+
   bool HandleKey(const SDL_KeyboardEvent& event) {
-    // The window's keys and STOP act once per press.
+    textKey = {KeySource(event), event.repeat != 0};
     return Act(KeyMeaning(event.keysym.sym, static_cast<SDL_Keymod>(event.keysym.mod), textInput),
-               event.repeat == 0);
+               textKey.source, textKey.repeat);
   }
 
   // Text input's characters, each a key typed; their keys' presses gave nothing (KeyMeaning).
+  // SDL sends a key's text right after its press (or repeat), so the text is that key's.
   bool HandleText(const char* text) {
     bool input = false;
     for (const char c : PrintableText(text))
-      input = Act({DesktopKey::Kind::typed, std::string(1, c)}, true) || input;
+      input = Act({DesktopKey::Kind::typed, std::string(1, c)}, textKey.source, textKey.repeat) ||
+              input;
     return input;
   }
 
-  // Keys from a game controller, each a first press.
-  bool Act(const std::vector<DesktopKey>& keys) {
+  // Keys from a game controller.
+  bool Act(const std::vector<PadKey>& keys) {
     bool input = false;
-    for (const DesktopKey& key : keys) input = Act(key, true) || input;
+    for (const PadKey& key : keys) {
+      if (key.change == PadKey::Change::release)
+        input::KeyReleased(key.control);
+      else
+        input = Act(key.meaning, key.control, key.change == PadKey::Change::repeat) || input;
+    }
     return input;
   }
 
-  // A key acted on; true when it was input for the program.
-  bool Act(const DesktopKey& meaning, bool first) {
+  // A key acted on; true when it was input for the program. The window's keys and STOP act once
+  // per press, never at a repeat.
+  bool Act(const DesktopKey& meaning, std::string_view source, bool repeat) {
+    const bool first = !repeat;
     switch (meaning.kind) {
       case DesktopKey::Kind::none: return false;
       case DesktopKey::Kind::mute:
@@ -396,7 +411,7 @@ class DesktopBackend final : public Backend {
         if (!first) return false;
         input::StopKeyHit();
         break;
-      case DesktopKey::Kind::typed: input::KeyTyped(meaning.code); break;
+      case DesktopKey::Kind::typed: input::KeyPressed(source, meaning.code, repeat); break;
     }
     Trace("input");
     return true;
@@ -522,6 +537,11 @@ class DesktopBackend final : public Backend {
   bool mustPresent = false;
   bool minimised = false;
   bool textInput = false;  // printable keys come as text events (TextInput)
+  // The key last pressed or repeated, whose text the next text event is.
+  struct {
+    std::string source;
+    bool repeat = false;
+  } textKey;
   // The mouse driver's pointer as the program last set it (hidden at first), and the window's
   // as last shown (SDL's, shown at first: hiding it loads the desktop's pointer theme, which
   // waits for the first frame as the rest does).

@@ -217,6 +217,7 @@ class WebBackend final : public Backend {
 
  private:
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self);
+  static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void* self);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
 
@@ -245,6 +246,7 @@ class WebBackend final : public Backend {
 WebBackend::WebBackend() {
   WebSetUp();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKeyDown);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKeyUp);
   emscripten_set_mousedown_callback(canvasId, this, true, OnMouse);
   emscripten_set_mousemove_callback(canvasId, this, true, OnMouse);
   // A release anywhere on the page counts, so a button never stays down.
@@ -274,12 +276,21 @@ EM_BOOL WebBackend::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* s
                                                     .meta = event->metaKey != 0});
   if (meaning.kind == WebKey::Kind::browsers) return false;
   if (meaning.kind == WebKey::Kind::stop) {
-    input::StopKeyHit();
+    if (!event->repeat) input::StopKeyHit();
+  } else if (event->code[0] == '\0') {
+    input::KeyTyped(meaning.code);  // a key of no known place (made up by the page): it acts
   } else {
-    input::KeyTyped(meaning.code);
+    input::KeyPressed(event->code, meaning.code, event->repeat != 0);
   }
   static_cast<WebBackend*>(self)->InputArrived();
   return true;
+}
+
+// A key let go, by its place (KeyboardEvent.code) as its press named it; the browser keeps the
+// event.
+EM_BOOL WebBackend::OnKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
+  if (event->code[0] != '\0') input::KeyReleased(event->code);
+  return false;
 }
 
 void WebBackend::MovePointer(long cssX, long cssY) {

@@ -1,14 +1,13 @@
 // A virtual game controller (SDL's virtual joystick) plays the real program on the desktop back
 // end: it passes the credits and chooses on the menu, or moves a falling block, held to repeat, and
-// opens the STOP dialog. usage: desktop_gamepad_test menu|block DATA_DIR. Exit 77: no virtual
-// joysticks.
+// opens the STOP dialog, or holds a direction as the dialog comes up, which then waits.
+// usage: desktop_gamepad_test menu|block|held DATA_DIR. Exit 77: no virtual joysticks.
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -193,7 +192,11 @@ std::vector<Step> MenuSteps() {
   };
 }
 
-std::vector<Step> BlockSteps() {
+// The d-pad's direction that moves the block toward the farther wall.
+SDL_GameControllerButton toward = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+
+// From the start to a game's block moved a column by the d-pad, then held on to the wall.
+std::vector<Step> ToTheWall() {
   static int column = 0, far = 0;
   const auto menu = [] { return Shows({{300, 93, green}, {300, 125, face}}); };
   return {
@@ -204,25 +207,57 @@ std::vector<Step> BlockSteps() {
        [] { return (column = BlockColumn()) != 0; }, 6},
       {"the d-pad moves the block a column",
        [] {
-         Press(column < 4 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)();
+         toward = column < 4 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+         Press(toward)();
          far = column < 4 ? 6 : 1;
          column += column < 4 ? 1 : -1;
        },
        [] { return BlockColumn() == column; }, 0.3},
       {"held, it repeats: the block goes on to the wall", [] {},
        [] { return BlockColumn() == far; }, 1.5, 1, true},
-      {"Start is the STOP key: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
-       [] {
-         return Shows({{300, 141, green}, {300, 173, face}});
-       }},
   };
+}
+
+std::vector<Step> BlockSteps() {
+  std::vector<Step> steps = ToTheWall();
+  steps.push_back(
+      {"Start is the STOP key: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START), [] {
+         return Shows({{300, 141, green}, {300, 173, face}});
+       }});
+  return steps;
+}
+
+// Whether the STOP dialog shows the highlight, which comes on its second button: the left edge of
+// that button's frame differs from the first's.
+bool DialogHighlighted() { return Pixel(224, 216) != Pixel(224, 184); }
+
+// The direction still held, repeating, as the STOP dialog comes up: the dialog waits until it is
+// let go and pressed again.
+std::vector<Step> HeldSteps() {
+  static double since = 0;
+  std::vector<Step> steps = ToTheWall();
+  steps.insert(
+      steps.end(),
+      {
+          {"Start, the direction still held: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
+           [] {
+             return Shows({{300, 141, green}, {300, 173, face}, {300, 205, face}});
+           },
+           3, 1, true},
+          {"the direction's repeats for a second: no highlight", [] { since = Seconds(); },
+           [] { return !DialogHighlighted() && Seconds() > since + 1; }, 2, 1, true},
+          {"let go and pressed again, the direction shows the highlight", [] { Press(toward)(); },
+           DialogHighlighted, 1},
+      });
+  return steps;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "menu") != 0 && std::strcmp(argv[1], "block") != 0)) {
-    std::fprintf(stderr, "usage: desktop_gamepad_test menu|block DATA_DIR\n");
+  const std::string scenario = argc == 3 ? argv[1] : "";
+  if (scenario != "menu" && scenario != "block" && scenario != "held") {
+    std::fprintf(stderr, "usage: desktop_gamepad_test menu|block|held DATA_DIR\n");
     return 2;
   }
   char scratch[] = "/tmp/mira-pad-XXXXXX";
@@ -262,7 +297,9 @@ int main(int argc, char** argv) {
       status = 77;
     } else {
       ControllerDriver driver(*desktop, argv[1],
-                              std::strcmp(argv[1], "menu") == 0 ? MenuSteps() : BlockSteps());
+                              scenario == "menu"    ? MenuSteps()
+                              : scenario == "block" ? BlockSteps()
+                                                    : HeldSteps());
       device::InstallBackend(&driver);
       try {
         MainLine();

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# shellcheck disable=SC2054  # game pixels are X,Y in one word
 # A name typed on the English name keyboard in a real X server is saved as the keyboard showed its
 # keys: capitals with Shift or Caps Lock, signs and figures of the layout (US, then French AZERTY,
 # whose figures take Shift).
@@ -8,25 +7,8 @@ set -uo pipefail
 mira=$1
 source=$2
 . "$source/tests/desktop/window_checks.sh"
+. "$source/tests/desktop/game_window.sh"
 
-at() { echo "$((win_x + scale * $1 + scale / 2)),$((win_y + scale * $2 + scale / 2))"; }
-click_at() { echo "mousemove $(at "$1" "$2" | tr , ' ') click 1"; }
-
-green=119900 ring=FFCCAA face=CCCCCC black=000000
-opening=(154,204 139,204)
-menu=(300,93 300,125)
-box=(300,141 300,173)
-game=(127,63 320,288)
-# The name keyboard: the finish button's plate (colour 1) and the A key's face; what the game and
-# its box show there.
-name_keyboard=(525,68 144,120)
-behind_box="AAAAAA 666666"
-
-# Settings (Esc ends a game at once) and a ranking that a game of no points enters first.
-write_data_file() {
-  printf ' 100 \r\n 5 \r\n 3 \r\n 0 \r\n' >"$work/data/mira.dat"
-  for score in -1 -2 -3 -4 -5; do printf 'Cat\r\n%s\r\n' "$score" >>"$work/data/mira.dat"; done
-}
 ranked_name() { sed -n 5p "$work/data/mira.dat" | tr -d '\r'; }
 
 # type_name LAYOUT TEXT [KEY]: a run in English with the X server's keyboard LAYOUT: a game ended at

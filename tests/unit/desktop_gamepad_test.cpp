@@ -13,12 +13,17 @@ namespace {
 
 using device::DesktopKey;
 using device::GamepadKeys;
+using device::PadKey;
 using Kind = DesktopKey::Kind;
+using Change = PadKey::Change;
 
-// The keys as text: an arrow by its name, STOP as "stop", the rest as their codes.
-std::string Shown(const std::vector<DesktopKey>& keys) {
+// The keys pressed or repeated as text: an arrow by its name, STOP as "stop", the rest as their
+// codes; releases type nothing and are left out.
+std::string Shown(const std::vector<PadKey>& pressed) {
   std::string shown;
-  for (const DesktopKey& key : keys) {
+  for (const PadKey& pressedKey : pressed) {
+    if (pressedKey.change == Change::release) continue;
+    const DesktopKey& key = pressedKey.meaning;
     if (!shown.empty()) shown += ' ';
     if (key.kind == Kind::stop)
       shown += "stop";
@@ -116,6 +121,33 @@ TEST(GamepadKeys, TheDirectionPressedLastRepeatsAndTheStickAndPadAreOne) {
   EXPECT_FALSE(pad.NextRepeat());
   EXPECT_EQ(Shown(pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0, 950'000)), "");
   EXPECT_EQ(Shown(pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -30'000, 960'000)), "left");
+}
+
+// What the back end tells the machine of each change, by control: press, repeat, release.
+std::string Changes(const std::vector<PadKey>& keys) {
+  std::string shown;
+  for (const PadKey& key : keys) {
+    if (!shown.empty()) shown += ' ';
+    shown += key.change == Change::press    ? "press "
+             : key.change == Change::repeat ? "repeat "
+                                            : "release ";
+    shown += key.control;
+  }
+  return shown;
+}
+
+TEST(GamepadKeys, APressItsRepeatsAndItsReleaseNameOneControl) {
+  GamepadKeys pad;
+  EXPECT_EQ(Changes(pad.Button(SDL_CONTROLLER_BUTTON_A, true, 0)), "press button 0");
+  EXPECT_EQ(Changes(pad.Button(SDL_CONTROLLER_BUTTON_A, false, 10'000)), "release button 0");
+  EXPECT_EQ(Changes(pad.Button(SDL_CONTROLLER_BUTTON_BACK, true, 20'000)), "");
+  EXPECT_EQ(Changes(pad.Button(SDL_CONTROLLER_BUTTON_BACK, false, 30'000)), "");
+  EXPECT_EQ(Changes(pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 0)), "press right");
+  EXPECT_EQ(Changes(pad.Repeats(400'000)), "repeat right");
+  // The stick holds the direction on after the pad lets go: one key, let go with the stick.
+  EXPECT_EQ(Changes(pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 30'000, 410'000)), "");
+  EXPECT_EQ(Changes(pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, 420'000)), "");
+  EXPECT_EQ(Changes(pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0, 430'000)), "release right");
 }
 
 }  // namespace

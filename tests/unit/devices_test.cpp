@@ -43,6 +43,53 @@ TEST_F(DevicesTest, TheKeyBufferHoldsSixteenKeysAndDropsMoreUntilOneIsRead) {
   EXPECT_EQ(read, "bcdefghijklmnopr");
 }
 
+// Steps of the held-key rule: "+R" a press of the key R (typing its name), "*R" a repeat, "-R" its
+// release, "|" a screen coming up.
+std::string KeysTaken(std::string_view steps) {
+  std::string taken;
+  for (std::size_t at = 0; at < steps.size(); at += 3) {
+    const std::string_view step = steps.substr(at, 2);
+    const std::string_view source = step.substr(1, 1);
+    if (step[0] == '+') device::input::KeyPressed(source, source, false);
+    if (step[0] == '*') device::input::KeyPressed(source, source, true);
+    if (step[0] == '-') device::input::KeyReleased(source);
+    if (step[0] == '|') device::KeysAfresh();
+    for (std::string keyCode = ReadKey(); !keyCode.empty(); keyCode = ReadKey()) taken += keyCode;
+  }
+  return taken;
+}
+
+TEST_F(DevicesTest, AKeyHeldAsAScreenComesUpActsThereOnlyOncePressedAgain) {
+  const struct {
+    const char* what;
+    std::string_view steps;
+    const char* taken;
+  } cases[] = {
+      {"repeats of a key pressed before are dropped", "+R *R |  *R *R *R", "RR"},
+      {"released and pressed again it acts and repeats", "+R |  *R -R +R *R", "RRR"},
+      {"a key pressed on the screen repeats", "|  +A *A *A", "AAA"},
+      {"another key acts while one is held over", "+R |  +A *R *A *R", "RAA"},
+      {"a press whose release was never seen acts", "+R |  *R +R *R", "RRR"},
+      {"a key let go before the screen is not held", "+R -R |  +R *R", "RRR"},
+      {"held over again at the next screen", "+R |  -R +R *R |  *R", "RRR"},
+      {"the release of a key never pressed changes nothing", "-R |  +R *R", "RR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    device::ClearKeyQueue();
+    EXPECT_EQ(KeysTaken(c.steps), c.taken);
+  }
+}
+
+TEST_F(DevicesTest, AScreenComingUpDropsTheKeysWaitingWithoutTakingTime) {
+  device::input::KeyTyped("a");
+  device::input::KeyPressed("b", "b", false);
+  const int64_t before = backend.nowMicros;
+  device::KeysAfresh();
+  EXPECT_EQ(backend.nowMicros, before);
+  EXPECT_EQ(ReadKey(), "");
+}
+
 TEST_F(DevicesTest, StopTrapDeliversArmedPressesAndRemembersSuspendedOnes) {
   device::input::StopKeyHit();  // disarmed: lost
   ArmStopTrap();

@@ -160,4 +160,22 @@ TEST_F(KeyFocusTest, KeysTypedBeforeTheScreenNeverActOnIt) {
   EXPECT_EQ(Pixels(), before);
 }
 
+TEST_F(KeyFocusTest, AReturnHeldAsTheScreenComesUpActsOnlyOncePressedAgain) {
+  using device::input::KeyPressed;
+  KeyPressed("Enter", key::returnKey, false);
+  KeyFocus focus(menu, 0, Look);
+  for (int i = 0; i < 5; ++i) {
+    KeyPressed("Enter", key::returnKey, true);
+    EXPECT_EQ(focus.TakeKey(), KeyFocus::none);
+  }
+  EXPECT_FALSE(focus.Shown());
+  EXPECT_EQ(Pixels(), before);
+  device::input::KeyReleased("Enter");
+  KeyPressed("Enter", key::returnKey, false);
+  EXPECT_EQ(focus.TakeKey(), KeyFocus::none);
+  EXPECT_TRUE(focus.Shown());
+  KeyPressed("Enter", key::returnKey, true);  // pressed on this screen, its repeats act
+  EXPECT_EQ(focus.TakeKey(), 0);
+}
+
 }  // namespace

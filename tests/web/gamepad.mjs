@@ -1,11 +1,12 @@
 // The page with a game controller: a fake one (a stubbed navigator.getGamepads) passes the credits,
-// starts a game and moves the falling block, held to repeat; the page reads controllers only while
-// one is connected. Under a fake clock, the controller script alone listens for controllers in
-// bursts for a minute after it opens and after each key, click and showing, and always once a
-// controller has been used.
+// starts a game and moves the falling block, held to repeat on into the STOP dialog, which waits
+// for it to be pressed again; the page reads controllers only while one is connected. Under a
+// fake clock, the controller script alone listens for controllers in bursts for a minute after it
+// opens and after each key, click and showing, and always once a controller has been used.
 // usage: node gamepad.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
-import { creditsFacts, menuHighlightFacts, menuPlainFacts, titleGreen, wellFacts } from './screen_reading.mjs';
+import { creditsFacts, menuHighlightFacts, menuPlainFacts, titleGreen, twoChoiceBoxFacts, TwoChoiceHighlight, TwoChoicePlain,
+         wellFacts } from './screen_reading.mjs';
 
 const [siteDir, profileDir] = process.argv.slice(2);
 const url = await Serve(siteDir);
@@ -198,8 +199,16 @@ await Run(async () => {
   await Button(step, true);
   Check(await WaitFor(BlockColumn, (c) => c === next, 0.3) === next, `the d-pad moves the block to column ${next}`);
   Check(await WaitFor(BlockColumn, (c) => c === wall, 1.5) === wall, `held, it repeats: the block goes on to column ${wall}`);
-  await Button(step, false);
+  // Still held as the STOP dialog comes up, the direction's repeats act there only once it is let
+  // go and pressed again.
   Check(await tab.PressUntil(() => Tap(start), [[300, 141, titleGreen]], { still: wellFacts }), 'Start is the STOP key: the STOP dialog');
+  const dialog = [...twoChoiceBoxFacts, ...TwoChoicePlain(2)];
+  await page.waitForTimeout(1000);
+  Check(await tab.Shows(dialog), 'the direction held since the game repeats for a second: the dialog shows no highlight');
+  await Button(step, false);
+  await page.waitForTimeout(100);  // a look of the controllers or more: the release is seen
+  Check(await tab.PressUntil(() => Tap(step), TwoChoiceHighlight(2), { still: dialog }),
+        'let go and pressed again, the direction shows the highlight');
 
   await Connect(false);
   await page.waitForTimeout(300);

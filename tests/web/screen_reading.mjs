@@ -17,6 +17,9 @@ export const creditsFacts = [[20, 380, workArea], [88, 200, pressedFace], [98, 2
 // The box of two choices at row 10, column 30 (the game-over box, the STOP dialog), both buttons up.
 export const twoChoiceBoxFacts = [[216, 200, boxOutline], [220, 150, titleGreen], [218, 236, boxInside],
                                   [250, 174, raisedFace], [250, 206, raisedFace]];
+// The keyboard highlight around the box's first or second button (1 or 2), and the box without it.
+export const TwoChoiceHighlight = (button) => [[225, 138 + 32 * button, highlight]];
+export const TwoChoicePlain = (button) => [[225, 138 + 32 * button, black]];
 // The menu with its four buttons up.
 export const menuFacts = [[5, 5, titleGreen], [208, 200, boxOutline], [212, 100, titleGreen], [210, 250, boxInside],
                           [221, 125, raisedFace], [221, 157, raisedFace], [221, 189, raisedFace], [221, 221, raisedFace]];

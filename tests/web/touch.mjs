@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
-import { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, ChosenFacts, FallingIn,
+import { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, TwoChoicePlain, wellFacts, ChosenFacts, FallingIn,
          StepToLowerNeighbour } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
 import { MeasureIdle } from './processor_time.mjs';
@@ -325,8 +325,19 @@ async function HelpByTouch(tablet) {
 
 async function StopByTouch(tablet) {
   const name = tablet.name;
-  Check(await tablet.PressUntil(() => tablet.Tap('stop'), twoChoiceBoxFacts, { still: menuFacts }),
+  // Pressed with an arrow held since the menu: the arrow's repeats show no highlight on the dialog.
+  const arrow = { id: 1, ...await tablet.ControlPoint('left') }, stop = { id: 2, ...await tablet.ControlPoint('stop') };
+  await tablet.Touch('touchStart', [arrow]);
+  const PressStop = async () => {
+    await tablet.Touch('touchStart', [arrow, stop]);
+    await tablet.Touch('touchEnd', [stop]);
+  };
+  Check(await tablet.PressUntil(PressStop, twoChoiceBoxFacts, { still: menuFacts }),
         `${name}: the STOP button opens the STOP dialog`);
+  await tablet.Wait(1000);  // the arrow repeats 15 a second
+  Check(await tablet.Shows([...twoChoiceBoxFacts, ...TwoChoicePlain(2)]),
+        `${name}: the arrow held on repeats for a second: the dialog shows no highlight`);
+  await tablet.Touch('touchEnd', []);
   Check(await tablet.TapUntil(320, 216, creditsFacts, twoChoiceBoxFacts) && await TapUntilMenu(tablet),  // "もとにもどします"
         `${name}: "もとにもどします" starts over, and a tap leads to the menu`);
 }
