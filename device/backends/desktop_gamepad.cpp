@@ -47,9 +47,10 @@ std::vector<DesktopKey> GamepadKeys::Button(SDL_GameControllerButton button, boo
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return {Typed(key::returnKey)};
     case SDL_CONTROLLER_BUTTON_B: return {Typed(key::escape)};
+    // Start pauses a game, as Space does: the STOP key would offer to throw the game away.
     case SDL_CONTROLLER_BUTTON_X:
-    case SDL_CONTROLLER_BUTTON_Y: return {Typed(key::space)};
-    case SDL_CONTROLLER_BUTTON_START: return {{Kind::stop, {}}};
+    case SDL_CONTROLLER_BUTTON_Y:
+    case SDL_CONTROLLER_BUTTON_START: return {Typed(key::space)};
     default: return {};
   }
 }

@@ -1,6 +1,6 @@
 // A virtual game controller (SDL's virtual joystick) plays the real program on the desktop back
 // end: it passes the credits and chooses on the menu, or moves a falling block, held to repeat, and
-// opens the STOP dialog. usage: desktop_gamepad_test menu|block DATA_DIR. Exit 77: no virtual
+// pauses the game with Start. usage: desktop_gamepad_test menu|block DATA_DIR. Exit 77: no virtual
 // joysticks.
 #include <SDL2/SDL.h>
 #include <stdlib.h>
@@ -195,6 +195,8 @@ std::vector<Step> MenuSteps() {
 
 std::vector<Step> BlockSteps() {
   static int column = 0, far = 0;
+  static double stillSince = 0;
+  static uint64_t stillVersion = 0;
   const auto menu = [] { return Shows({{300, 93, green}, {300, 125, face}}); };
   return {
       {"the program starts with the credits", [] {}, [] { return Pixel(20, 380) == 0xEEEEEE; }, 10},
@@ -211,10 +213,22 @@ std::vector<Step> BlockSteps() {
        [] { return BlockColumn() == column; }, 0.3},
       {"held, it repeats: the block goes on to the wall", [] {},
        [] { return BlockColumn() == far; }, 1.5, 1, true},
-      {"Start is the STOP key: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
+      // A falling block changes the screen every second; paused, it stands still, and no STOP
+      // dialog comes up.
+      {"Start pauses the game: the screen stands still for 2 s",
        [] {
-         return Shows({{300, 141, green}, {300, 173, face}});
-       }},
+         Press(SDL_CONTROLLER_BUTTON_START)();
+         stillSince = Seconds();
+         stillVersion = device::ScreenVersion();
+       },
+       [] {
+         if (device::ScreenVersion() != stillVersion) {
+           stillVersion = device::ScreenVersion();
+           stillSince = Seconds();
+         }
+         return Seconds() - stillSince >= 2 && !Shows({{300, 141, green}, {300, 173, face}});
+       },
+       4},
   };
 }
 

@@ -1,5 +1,5 @@
 // The page with a game controller: a fake one (a stubbed navigator.getGamepads) passes the credits,
-// starts a game and moves the falling block, held to repeat; the page reads controllers only while
+// starts a game, moves the falling block, held to repeat, and pauses it with Start; the page reads controllers only while
 // one is connected. Under a fake clock, the controller script alone listens for controllers in
 // bursts for a minute after it opens and after each key, click and showing, and always once a
 // controller has been used.
@@ -199,7 +199,19 @@ await Run(async () => {
   Check(await WaitFor(BlockColumn, (c) => c === next, 0.3) === next, `the d-pad moves the block to column ${next}`);
   Check(await WaitFor(BlockColumn, (c) => c === wall, 1.5) === wall, `held, it repeats: the block goes on to column ${wall}`);
   await Button(step, false);
-  Check(await tab.PressUntil(() => Tap(start), [[300, 141, titleGreen]], { still: wellFacts }), 'Start is the STOP key: the STOP dialog');
+  // Start pauses: the block stays where it is (it falls a row a second), and no STOP dialog comes.
+  // The pause is seen once the block stays for longer than a fall takes (a slow page takes it late).
+  const before = await tab.WaitFor(() => tab.Falling(), (block) => block !== null, 3);
+  await Tap(start);
+  const Stays = async () => {
+    const first = JSON.stringify(await tab.Falling());
+    await page.waitForTimeout(1500);
+    return first === JSON.stringify(await tab.Falling()) ? first : null;
+  };
+  let paused = null;
+  for (let look = 0; look < 4 && paused === null; ++look) paused = await Stays();
+  Check(before !== null && paused !== null && paused !== 'null' && !await tab.Shows([[300, 141, titleGreen]]),
+        `Start pauses the game: the block stays (${paused}), no STOP dialog`);
 
   await Connect(false);
   await page.waitForTimeout(300);
