@@ -146,8 +146,17 @@ EM_JS(void, WebResumeAudio, (), {
   if (page.audio && page.audioIdle && page.audio.state === 'suspended') page.audio.resume();
 });
 
+// The page's controls follow what the program reads (web/touch_controls.js): the pointer is shown
+// on every screen that takes clicks on its buttons and hidden in a game; text input is on while a
+// name is typed.
 EM_JS(void, WebShowPointer, (bool shown), {
-  Module.miraPage.canvas.style.cursor = shown ? 'default' : 'none';
+  const canvas = Module.miraPage.canvas;
+  canvas.style.cursor = shown ? 'default' : 'none';
+  canvas.dispatchEvent(new CustomEvent('mira-pointer', {detail: shown}));
+});
+
+EM_JS(void, WebTextInput, (bool on), {
+  Module.miraPage.canvas.dispatchEvent(new CustomEvent('mira-typing', {detail: on}));
 });
 
 // Stores a file the program wrote in the player's folder in the browser's storage and waits for
@@ -203,6 +212,7 @@ class WebBackend final : public Backend {
   double SecondsSinceMidnight() override { return WebSecondsSinceMidnight(); }
   void Beep() override { WebBeep(); }
   void ShowPointer(bool shown) override { WebShowPointer(shown); }
+  void TextInput(bool on) override { WebTextInput(on); }
   // A page cannot move the player's pointer: the driver reports the new position until the
   // pointer moves again.
   void WarpPointer(int, int) override {}
@@ -253,9 +263,10 @@ WebBackend::WebBackend() {
   emscripten_set_touchcancel_callback(canvasId, this, true, OnTouch);
 }
 
+// The exit's cleared screen is not shown: the page dims the last screen it showed under its
+// play-again button.
 WebBackend::~WebBackend() {
   emscripten_html5_remove_all_event_listeners();
-  Present(emscripten_get_now());
   WebProgramEnded();
 }
 

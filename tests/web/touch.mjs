@@ -33,6 +33,7 @@ const { Lines } = stored;
 // The controls: one real button for each key, big enough for a thumb, apart from each other and
 // from the screen, inside the page.
 async function CheckLayout(tablet) {
+  await tablet.page.locator('button[data-key=ok]').waitFor({ state: 'visible', timeout: 5000 }).catch(() => {});
   const layout = await tablet.page.evaluate(() => {
     const box = (element) => { const r = element.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
     const shown = (element) => element.offsetParent !== null && getComputedStyle(element).visibility === 'visible';
@@ -45,11 +46,15 @@ async function CheckLayout(tablet) {
     };
   });
   const keys = layout.buttons.map((b) => b.key).sort();
-  Check(JSON.stringify(keys) === JSON.stringify(['esc', 'left', 'return', 'right', 'space', 'stop']),
+  Check(JSON.stringify(keys) === JSON.stringify(['down', 'esc', 'left', 'ok', 'return', 'right', 'space', 'stop', 'up']),
         `${tablet.name}: a button for each key (${keys})`);
-  Check(layout.buttons.every((b) => b.shown && b.tag === 'BUTTON' && b.name), `${tablet.name}: all shown, each named`);
+  // The menu's keys: the arrows and OK work its highlight; drop and hold wait for a game.
+  const shownKeys = layout.buttons.filter((b) => b.shown).map((b) => b.key).sort();
+  Check(JSON.stringify(shownKeys) === JSON.stringify(['down', 'esc', 'left', 'ok', 'right', 'stop', 'up']),
+        `${tablet.name}: on the menu the arrows, OK, Esc and STOP shown (${shownKeys})`);
+  Check(layout.buttons.every((b) => b.tag === 'BUTTON' && b.name), `${tablet.name}: each named`);
   Check(layout.buttons.find((b) => b.key === 'left').name === 'ひだりへ（←キー）', `${tablet.name}: named in Japanese`);
-  const all = [...layout.buttons, ...layout.tools];
+  const all = [...layout.buttons, ...layout.tools].filter((b) => b.shown);
   Check(all.every((b) => b.w >= 48 && b.h >= 48), `${tablet.name}: every button at least 48 px (smallest ` +
         `${Math.min(...all.map((b) => Math.min(b.w, b.h))).toFixed(0)})`);
   const apart = (a, b, room) => a.x + a.w + room <= b.x || b.x + b.w + room <= a.x || a.y + a.h + room <= b.y || b.y + b.h + room <= a.y;
@@ -61,8 +66,8 @@ async function CheckLayout(tablet) {
   const s = layout.screen;
   Check(Math.abs(s.w / s.h - 1.6) < 0.01, `${tablet.name}: the screen is 16:10 (${s.w.toFixed(1)}x${s.h.toFixed(1)})`);
   // Landscape: the screen between the arrows (left) and the other keys (right).
-  const left = layout.buttons.find((b) => b.key === 'left'), drop = layout.buttons.find((b) => b.key === 'return');
-  Check(left.x + left.w <= s.x && drop.x >= s.x + s.w, `${tablet.name}: the arrows left of the screen, the other keys right of it`);
+  const left = layout.buttons.find((b) => b.key === 'left'), ok = layout.buttons.find((b) => b.key === 'ok');
+  Check(left.x + left.w <= s.x && ok.x >= s.x + s.w, `${tablet.name}: the arrows left of the screen, the other keys right of it`);
 }
 
 const rankingNameArea = [472, 96, 128, 16];  // the ranking panel's first name, row 7 from column 59
@@ -189,8 +194,8 @@ async function PlayByTouch(tablet) {
   Check(await tablet.TapUntil(320, 216, menuFacts, twoChoiceBoxFacts), `${name}: back on the menu`);
 }
 
-// The end button in a game, until the game-over box shows.
-const EndTheGame = (tablet) => tablet.PressUntil(() => tablet.Tap('esc'), twoChoiceBoxFacts, { still: wellFacts });
+// The end button held in a game, until the game-over box shows.
+const EndTheGame = (tablet) => tablet.PressUntil(() => tablet.Hold('esc', 800), twoChoiceBoxFacts, { still: wellFacts });
 
 async function RulesByTouch(tablet) {
   const name = tablet.name;
@@ -225,8 +230,8 @@ async function HelpByTouch(tablet) {
 
 async function StopByTouch(tablet) {
   const name = tablet.name;
-  Check(await tablet.PressUntil(() => tablet.Tap('stop'), twoChoiceBoxFacts, { still: menuFacts }),
-        `${name}: the STOP button opens the STOP dialog`);
+  Check(await tablet.PressUntil(() => tablet.Hold('stop', 800), twoChoiceBoxFacts, { still: menuFacts }),
+        `${name}: the STOP button, held, opens the STOP dialog`);
   Check(await tablet.TapUntil(320, 216, creditsFacts, twoChoiceBoxFacts) && await TapUntilMenu(tablet),  // "もとにもどします"
         `${name}: "もとにもどします" starts over, and a tap leads to the menu`);
 }
@@ -262,7 +267,7 @@ async function Rotate(tablet) {
   await tablet.Wait(300);
   const upright = await tablet.page.evaluate(() => {
     const screen = document.getElementById('screen').getBoundingClientRect();
-    const keys = [...document.querySelectorAll('button[data-key]')].map((b) => b.getBoundingClientRect());
+    const keys = [...document.querySelectorAll('button[data-key]')].filter((b) => b.offsetParent).map((b) => b.getBoundingClientRect());
     return { below: keys.every((key) => key.top >= screen.bottom), inside: keys.every((key) => key.bottom <= innerHeight),
              ratio: screen.width / screen.height, width: screen.width };
   });

@@ -16,8 +16,11 @@ export class Tablet extends Tab {
     tablet.cdp = await context.newCDPSession(tablet.page);
     return tablet;
   }
+  // The middle of the control `key`, once the screen that is up shows it.
   async ControlPoint(key) {
-    const box = await this.page.locator(`button[data-key="${key}"]`).boundingBox();
+    const button = this.page.locator(`button[data-key="${key}"]`);
+    await button.waitFor({ state: 'visible', timeout: 5000 });
+    const box = await button.boundingBox();
     return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
   }
   async Tap(key) {
@@ -36,6 +39,13 @@ export class Tablet extends Tab {
   async Touch(type, fingers) {
     await this.cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: fingers.map(({ id, x, y }) => ({ id, x, y, radiusX: 5, radiusY: 5, force: 1 })) });
+  }
+  // A finger held on the control `key` for `ms` milliseconds, then lifted.
+  async Hold(key, ms) {
+    const finger = { id: 7, ...await this.ControlPoint(key) };
+    await this.Touch('touchStart', [finger]);
+    await this.Wait(ms);
+    await this.Touch('touchEnd', []);
   }
   async Close() { await this.context.close(); }
 }
