@@ -10,8 +10,12 @@ std::vector<ScreenRect> current;
 
 // How far (x, y) lies outside `button` along the nearer axis: 0 on it.
 int Distance(const ScreenRect& button, int x, int y) {
-  const int dx = x < button.x ? button.x - x : x >= button.x + button.width ? x - (button.x + button.width - 1) : 0;
-  const int dy = y < button.y ? button.y - y : y >= button.y + button.height ? y - (button.y + button.height - 1) : 0;
+  const int dx = x < button.x                   ? button.x - x
+                 : x >= button.x + button.width ? x - (button.x + button.width - 1)
+                                                : 0;
+  const int dy = y < button.y                    ? button.y - y
+                 : y >= button.y + button.height ? y - (button.y + button.height - 1)
+                                                 : 0;
   return dx > dy ? dx : dy;
 }
 

@@ -70,7 +70,8 @@ TEST_F(FingerTest, AFingerJustOffAMenuButtonLandsOnItAndTheMouseDoesNot) {
   device::input::FingerAt(300, above);
   MouseGetState(y, x, left, right);
   EXPECT_GT(y, above) << "the finger";
-  EXPECT_TRUE(FrameOf(9, 29, 1, 24).y0 <= y && y <= FrameOf(9, 29, 1, 24).y1) << "on the first button: " << y;
+  EXPECT_TRUE(FrameOf(9, 29, 1, 24).y0 <= y && y <= FrameOf(9, 29, 1, 24).y1)
+      << "on the first button: " << y;
 }
 
 }  // namespace
