@@ -442,7 +442,7 @@ async function Desktop() {
     await page.goto(url);
     Check(await desktop.FirstScreen(), 'desktop: the first screen');
     const controls = await page.evaluate(() => [...document.querySelectorAll('button[data-key]')].map((b) => b.offsetParent !== null));
-    Check(controls.length === 6 && controls.every((shown) => !shown), 'desktop: the controls are not shown');
+    Check(controls.length === 9 && controls.every((shown) => !shown), 'desktop: the controls are not shown');
     Check(await page.isVisible('#mute'), 'desktop: the mute button is');
     Check((await page.textContent('#help')).startsWith('← → move the block'), 'desktop: the help line in English');
     Check(await page.getAttribute('button[data-key=left]', 'aria-label') === 'Move left (←)', 'desktop: the buttons named in English');
