@@ -3,14 +3,16 @@
 // through the device's keyboard, the ranking, STOP and "おしまい" worked by the arrows and OK; a
 // quick tap on Esc, STOP or the language button leaves a game going, a held Esc or STOP ends it; a
 // tap just beside a button is taken as that button.
-// usage: node phone.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
+// usage: node phone.mjs SITE_DIR PROFILE_DIR OUT_DIR   (MIRA_NODE_MODULES: the folder holding
+// playwright-core; OUT_DIR gets the upright phone's picture of a game)
+import path from 'node:path';
 import { Check, Run, Serve } from './harness.mjs';
 import { creditsFacts, menuFacts, menuPlainFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, ChosenFacts,
          titleGreen } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
 import { ClearAColumn, PlantedDataFile, Tablet } from './touch_play.mjs';
 
-const [siteDir, profileDir] = process.argv.slice(2);
+const [siteDir, profileDir, outDir] = process.argv.slice(2);
 const url = await Serve(siteDir);
 
 const phones = [
@@ -155,6 +157,10 @@ async function GameByKeys(tablet) {
   await tablet.StartGame(() => tablet.Tap('ok'), menuFacts);
   Check(await tablet.WaitForPixels(wellFacts), `${name}: OK starts a game`);
   Check(await WaitForKeys(tablet, gameKeys) === gameKeys, `${name}: in a game ← →, drop, hold, Esc and STOP (${await ShownKeys(tablet)})`);
+  if (name === 'upright') {
+    await tablet.WaitFor(() => tablet.Falling(), (block) => block !== null && block.row >= 1, 5);
+    await tablet.page.screenshot({ path: path.join(outDir, 'phone-upright.png') });
+  }
 
   for (const key of ['esc', 'stop']) {
     await tablet.Tap(key);

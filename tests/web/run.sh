@@ -27,5 +27,5 @@ in_scratch_home "$scratch" node tests/web/e2e.mjs "$scratch/site" "$scratch/prof
 in_scratch_home "$scratch" node tests/web/gamepad.mjs "$scratch/site" "$scratch/profile-gamepad" || status=1
 in_scratch_home "$scratch" node tests/web/tabs_merge.mjs "$scratch/site" "$scratch/profile-tabs" || status=1
 in_scratch_home "$scratch" node tests/web/touch.mjs "$scratch/site" "$scratch/touch-profiles" "$shots" || status=1
-in_scratch_home "$scratch" node tests/web/phone.mjs "$scratch/site" "$scratch/phone-profiles" || status=1
+in_scratch_home "$scratch" node tests/web/phone.mjs "$scratch/site" "$scratch/phone-profiles" "$shots" || status=1
 exit $status
