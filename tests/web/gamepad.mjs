@@ -1,8 +1,8 @@
 // The page with a game controller: a fake one (a stubbed navigator.getGamepads) passes the credits,
-// starts a game, moves the falling block, held to repeat, and pauses it with Start; the page reads controllers only while
-// one is connected. Under a fake clock, the controller script alone listens for controllers in
-// bursts for a minute after it opens and after each key, click and showing, and always once a
-// controller has been used.
+// starts a game, moves the falling block, held to repeat, and pauses it with Start; the page
+// reads controllers only while one is connected. Under a fake clock, the controller script alone
+// listens for controllers in bursts for a minute after it opens and after each key, click and
+// showing, and always once a controller has been used.
 // usage: node gamepad.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
 import { creditsFacts, menuHighlightFacts, menuPlainFacts, titleGreen, wellFacts } from './screen_reading.mjs';
@@ -201,7 +201,7 @@ await Run(async () => {
   await Button(step, false);
   // Start pauses: the block stays where it is (it falls a row a second), and no STOP dialog comes.
   // The pause is seen once the block stays for longer than a fall takes (a slow page takes it late).
-  const before = await tab.WaitFor(() => tab.Falling(), (block) => block !== null, 3);
+  const falling = await tab.WaitFor(() => tab.Falling(), (block) => block !== null, 3);
   await Tap(start);
   const Stays = async () => {
     const first = JSON.stringify(await tab.Falling());
@@ -210,7 +210,7 @@ await Run(async () => {
   };
   let paused = null;
   for (let look = 0; look < 4 && paused === null; ++look) paused = await Stays();
-  Check(before !== null && paused !== null && paused !== 'null' && !await tab.Shows([[300, 141, titleGreen]]),
+  Check(falling !== null && paused !== null && paused !== 'null' && !await tab.Shows([[300, 141, titleGreen]]),
         `Start pauses the game: the block stays (${paused}), no STOP dialog`);
 
   await Connect(false);
