@@ -17,6 +17,9 @@ void KeyReleased(std::string_view source);
 void StopKeyHit();
 // Pointer position in screen pixels; the caller clamps to 0-639, 0-399.
 void PointerMoved(int x, int y);
+// A finger on the screen at (x, y), in screen pixels as PointerMoved takes them: the pointer goes
+// there, or to the middle of the one button the finger nearly hit (device/touch_targets.h).
+void FingerAt(int x, int y);
 // A press is latched until the program's next mouse poll, so a quick click is never lost.
 void PointerButton(MouseButton button, bool down);
 // The player closed the window or the process was asked to terminate.

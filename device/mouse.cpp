@@ -8,6 +8,7 @@
 #include "device/failure.h"
 #include "device/input.h"
 #include "device/operation.h"
+#include "device/touch_targets.h"
 
 namespace {
 
@@ -169,6 +170,11 @@ void input::PointerMoved(int x, int y) {
   NoteInput(InputKind::pointer);
   state.driver.x = std::clamp(x, 0, 639);
   state.driver.y = std::clamp(y, 0, 399);
+}
+
+void input::FingerAt(int x, int y) {
+  const ScreenPoint point = TouchPoint(x, y);
+  PointerMoved(point.x, point.y);
 }
 
 void input::PointerButton(MouseButton button, bool down) {

@@ -68,8 +68,25 @@ int MovedFocus(const std::vector<FocusFrame>& frames, int index, std::string_vie
   return index;
 }
 
+namespace {
+
+// The frames in screen pixels, corners included.
+std::vector<device::ScreenRect> PixelRectangles(const std::vector<FocusFrame>& frames) {
+  std::vector<device::ScreenRect> rectangles;
+  for (const FocusFrame& frame : frames) {
+    const FrameRectangle r = RectangleOf(frame);
+    rectangles.push_back({r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1});
+  }
+  return rectangles;
+}
+
+}  // namespace
+
 KeyFocus::KeyFocus(std::vector<FocusFrame> frames, int first, std::function<int16_t(int)> lookOf)
-    : frames(std::move(frames)), lookOf(std::move(lookOf)), index(first) {
+    : frames(std::move(frames)),
+      touchTargets(PixelRectangles(this->frames)),
+      lookOf(std::move(lookOf)),
+      index(first) {
   DropKeysFromBefore();
 }
 

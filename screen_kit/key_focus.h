@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/touch_targets.h"
+
 // A choice the highlight can stand on: a frame in text cells, as DrawFrame takes it.
 struct FocusFrame {
   int16_t row, column, rows, columns;
@@ -25,7 +27,8 @@ class KeyFocus {
   // Drops the keys typed before the screen came up; a key still held from before acts only once
   // released and pressed again. `frames` in the order Tab visits them; the highlight will appear
   // on `first`. `lookOf` gives the DrawFrame style a frame has on the screen now, to draw it back
-  // as it was (every frame raised when it is not given).
+  // as it was (every frame raised when it is not given). While it lives, the frames are the
+  // buttons a touch may nearly hit.
   KeyFocus(std::vector<FocusFrame> frames, int first, std::function<int16_t(int)> lookOf = nullptr);
 
   // Esc goes back from now on: TakeKey returns `back` for it, whether the highlight shows or not.
@@ -48,6 +51,7 @@ class KeyFocus {
   void DrawPlain(int frame) const;
 
   std::vector<FocusFrame> frames;
+  device::TouchTargets touchTargets;
   std::function<int16_t(int)> lookOf;
   int index;
   bool shown = false;

@@ -1,9 +1,10 @@
 // Game controllers on the page (the Gamepad API): their buttons and directions become the keys the
 // page already takes, as keydown events on the document. The d-pad and the left stick are the
-// arrows, the south button (A) Enter, the east (B) Escape, the west and north Space, Start the STOP
-// key (Pause); the direction pressed last repeats while held, like a held key, and each is let go
-// with a keyup, named by its controller and button (the events' code). The controllers are read
-// once a frame only while one is connected.
+// arrows, the south button (A) Enter, the east (B) Escape, the west, the north and Start Space (in
+// a game, the pause: the STOP key would offer to throw the game away); the direction pressed last
+// repeats while held, like a held key, and each is let go with a keyup, named by its controller
+// and button (the events' code). The controllers are read once a frame only while one is
+// connected.
 // The page looks for controllers only while it is in use (for a minute after it opens, after each
 // key, pointer or touch input and after it is shown again), and then only in short bursts, a
 // quarter of a second in every three. Chromium polls the controllers, at a steady 2-3 % of a core,
@@ -18,7 +19,7 @@
   const inUseFor = 60000, burstFor = 250, burstEvery = 3000;  // milliseconds
   const pushed = 0.5, letGo = 1 / 3;                 // the stick's travel: pushed past half, let go below a third
   // The standard layout's button numbers.
-  const buttonKeys = new Map([[0, 'Enter'], [1, 'Escape'], [2, ' '], [3, ' '], [9, 'Pause']]);
+  const buttonKeys = new Map([[0, 'Enter'], [1, 'Escape'], [2, ' '], [3, ' '], [9, ' ']]);
   const directions = [
     {key: 'ArrowUp', button: 12, axis: 1, sign: -1},
     {key: 'ArrowDown', button: 13, axis: 1, sign: 1},

@@ -2,30 +2,42 @@
 // not Japanese; MiraText(name) gives one, and the page's language follows the choice.
 const miraTexts = {
   ja: {
+    title: 'ミラのすうじばこ Ver.2.1',
     help: '← → ブロックを うごかす ・ リターン おとす ・ スペース とめる ・ Esc おわる ・ STOP: Pause か Ctrl+C',
     storage: 'この ブラウザでは データを のこせません。あそべますが、ランキングと ルールは ページを とじると きえます。',
     ended: 'おしまい。 また あそぶ ときは ボタンを おしてね。',
-    restart: 'もう いちど あそぶ',
+    endedTouch: 'おしまい。 また あそぶ ときは ボタンに さわってね。',
+    restart: 'もういちど あそぶ',
     fromFile: 'この ページは ファイルから ひらくと うごきません。ウェブサーバーから ひらいて ください（たとえば scripts/web）。',
     noWasm: 'この ブラウザは WebAssembly を つかえないので、ゲームが うごきません。あたらしい ブラウザで ひらいて ください。',
     turn: 'よこに してね',
     controls: 'ゲームの キー',
-    left: 'ひだりへ（←キー）', right: 'みぎへ（→キー）', return: 'おとす（リターンキー）', space: 'とめる（スペースキー）',
-    esc: 'おわる（Escキー）', stop: 'ストップ（STOPキー）',
+    left: 'ひだりへ（←キー）', right: 'みぎへ（→キー）', up: 'うえへ（↑キー）', down: 'したへ（↓キー）',
+    return: 'おとす（リターンキー）', space: 'とめる（スペースキー）', ok: 'えらぶ（リターンキー）',
+    esc: 'おわる（Escキー、ながおし）', stop: 'ストップ（STOPキー、ながおし）',
+    returnCaption: 'リターン', spaceCaption: 'スペース',
+    typeName: 'キーボードで なまえを うつ', typeCaption: 'キーボード',
     soundOff: 'おとを けす', soundOn: 'おとを だす', fullscreen: 'ぜんがめん', language: 'English',
+    languageConfirm: 'English で はじめから',
   },
   en: {
+    title: "Mira's Numberbox Ver.2.1",
     help: '← → move the block · Return drops it · Space holds it · Esc ends the game · STOP: Pause or Ctrl+C',
     storage: 'This browser does not let the page keep its data: you can play, but the ranking and the rules are lost when the page is closed.',
     ended: 'The game has ended.',
+    endedTouch: 'The game has ended. Tap the button to play again.',
     restart: 'Play again',
     fromFile: 'This page does not run when opened from a file: open it from a web server (for example scripts/web).',
     noWasm: 'This browser cannot run WebAssembly, which the game needs: open the page in a current browser.',
     turn: 'Turn the phone sideways',
     controls: 'Game keys',
-    left: 'Move left (←)', right: 'Move right (→)', return: 'Drop (Return)', space: 'Hold (Space)',
-    esc: 'End the game (Esc)', stop: 'STOP',
+    left: 'Move left (←)', right: 'Move right (→)', up: 'Up (↑)', down: 'Down (↓)',
+    return: 'Drop (Return)', space: 'Hold (Space)', ok: 'Choose (Return)',
+    esc: 'End the game (Esc, hold)', stop: 'STOP (hold)',
+    returnCaption: 'Return', spaceCaption: 'Space',
+    typeName: 'Type the name on the keyboard', typeCaption: 'Keyboard',
     soundOff: 'Sound off', soundOn: 'Sound on', fullscreen: 'Full screen', language: '日本語 (Japanese)',
+    languageConfirm: 'Start again in 日本語',
   },
 };
 // The language the player chose with the page's language button, else the browser's.
@@ -38,3 +50,6 @@ const miraLanguage = (() => {
 document.documentElement.lang = miraLanguage;
 
 function MiraText(name) { return miraTexts[miraLanguage][name]; }
+// The page's title and heading in its language (the game's own title bar names it in the game's).
+document.title = MiraText('title');
+document.querySelector('h1').textContent = MiraText('title');

@@ -59,9 +59,10 @@ std::vector<PadKey> GamepadKeys::Button(SDL_GameControllerButton button, bool pr
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: meaning = Typed(key::returnKey); break;
     case SDL_CONTROLLER_BUTTON_B: meaning = Typed(key::escape); break;
+    // Start pauses a game, as Space does: the STOP key would offer to throw the game away.
     case SDL_CONTROLLER_BUTTON_X:
-    case SDL_CONTROLLER_BUTTON_Y: meaning = Typed(key::space); break;
-    case SDL_CONTROLLER_BUTTON_START: meaning = {Kind::stop, {}}; break;
+    case SDL_CONTROLLER_BUTTON_Y:
+    case SDL_CONTROLLER_BUTTON_START: meaning = Typed(key::space); break;
     default: return {};
   }
   const std::string control = "button " + std::to_string(button);

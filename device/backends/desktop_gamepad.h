@@ -31,8 +31,9 @@ struct PadKey {
 };
 
 // One controller's state, fed with its button and axis changes and the time in microseconds.
-// The d-pad and the left stick are the arrows, south (A) Return, east (B) Esc, west and north
-// Space, Start the STOP key. The direction pressed last repeats while held, like a held key.
+// The d-pad and the left stick are the arrows, south (A) Return, east (B) Esc, west, north and
+// Start Space (in a game, the pause). The direction pressed last repeats while held, like a held
+// key.
 class GamepadKeys {
  public:
   static constexpr int64_t firstRepeatMicros = 400'000;

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "device/backends/web_keys.h"
 #include "device/failure.h"
 #include "device/input.h"
 #include "device/screen.h"
+#include "device/touch_targets.h"
 
 // The page side. Everything lives in Module.miraPage; web/index.html provides the canvas #screen.
 // clang-format off
@@ -144,8 +146,17 @@ EM_JS(void, WebResumeAudio, (), {
   if (page.audio && page.audioIdle && page.audio.state === 'suspended') page.audio.resume();
 });
 
+// The page's controls follow what the program reads (web/touch_controls.js): the pointer is shown
+// on every screen that takes clicks on its buttons and hidden in a game; text input is on while a
+// name is typed.
 EM_JS(void, WebShowPointer, (bool shown), {
-  Module.miraPage.canvas.style.cursor = shown ? 'default' : 'none';
+  const canvas = Module.miraPage.canvas;
+  canvas.style.cursor = shown ? 'default' : 'none';
+  canvas.dispatchEvent(new CustomEvent('mira-pointer', {detail: shown}));
+});
+
+EM_JS(void, WebTextInput, (bool on), {
+  Module.miraPage.canvas.dispatchEvent(new CustomEvent('mira-typing', {detail: on}));
 });
 
 // Stores a file the program wrote in the player's folder in the browser's storage and waits for
@@ -201,6 +212,7 @@ class WebBackend final : public Backend {
   double SecondsSinceMidnight() override { return WebSecondsSinceMidnight(); }
   void Beep() override { WebBeep(); }
   void ShowPointer(bool shown) override { WebShowPointer(shown); }
+  void TextInput(bool on) override { WebTextInput(on); }
   // A page cannot move the player's pointer: the driver reports the new position until the
   // pointer moves again.
   void WarpPointer(int, int) override {}
@@ -223,7 +235,9 @@ class WebBackend final : public Backend {
 
   // An input event came in: a wait ends, and the first gesture lets sound play.
   void InputArrived();
-  void MovePointer(long cssX, long cssY);
+  // Screen pixels from CSS pixels of the canvas as the page scales it (the scale may be
+  // fractional), within the screen; none while the canvas has no size.
+  static std::optional<ScreenPoint> OnScreen(long cssX, long cssY);
   // Shows the screen when it changed; PresentIfDue only once a frame is due.
   void Present(double now);
   void PresentIfDue(double now);
@@ -257,9 +271,10 @@ WebBackend::WebBackend() {
   emscripten_set_touchcancel_callback(canvasId, this, true, OnTouch);
 }
 
+// The exit's cleared screen is not shown: the page dims the last screen it showed under its
+// play-again button.
 WebBackend::~WebBackend() {
   emscripten_html5_remove_all_event_listeners();
-  Present(emscripten_get_now());
   WebProgramEnded();
 }
 
@@ -293,15 +308,13 @@ EM_BOOL WebBackend::OnKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
   return false;
 }
 
-void WebBackend::MovePointer(long cssX, long cssY) {
-  // Screen pixels from CSS pixels of the canvas as the page scales it (the scale may be
-  // fractional).
+std::optional<ScreenPoint> WebBackend::OnScreen(long cssX, long cssY) {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(canvasId, &cssWidth, &cssHeight);
-  if (cssWidth <= 0 || cssHeight <= 0) return;
+  if (cssWidth <= 0 || cssHeight <= 0) return std::nullopt;
   int x = static_cast<int>(double(cssX) * screen::width / cssWidth);
   int y = static_cast<int>(double(cssY) * screen::height / cssHeight);
-  input::PointerMoved(std::clamp(x, 0, screen::width - 1), std::clamp(y, 0, screen::height - 1));
+  return ScreenPoint{std::clamp(x, 0, screen::width - 1), std::clamp(y, 0, screen::height - 1)};
 }
 
 EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
@@ -313,7 +326,7 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* s
     backend->InputArrived();
     return false;
   }
-  backend->MovePointer(event->targetX, event->targetY);
+  if (const auto at = OnScreen(event->targetX, event->targetY)) input::PointerMoved(at->x, at->y);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && (event->button == 0 || event->button == 2)) {
     input::PointerButton(event->button == 0 ? input::MouseButton::left : input::MouseButton::right,
                          true);
@@ -322,13 +335,14 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* s
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
 }
 
-// A tap is the left button, pressed and released where the finger lands.
+// A tap is the left button, pressed and released where the finger lands (or on the button it
+// nearly hit).
 EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
   auto* backend = static_cast<WebBackend*>(self);
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (!touch.isChanged) continue;
-    backend->MovePointer(touch.targetX, touch.targetY);
+    if (const auto at = OnScreen(touch.targetX, touch.targetY)) input::FingerAt(at->x, at->y);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) input::PointerButton(input::MouseButton::left, true);
     if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
       input::PointerButton(input::MouseButton::left, false);

@@ -1,7 +1,7 @@
 // A virtual game controller (SDL's virtual joystick) plays the real program on the desktop back
 // end: it passes the credits and chooses on the menu, or moves a falling block, held to repeat, and
-// opens the STOP dialog, or holds a direction as the dialog comes up, which then waits.
-// usage: desktop_gamepad_test menu|block|held DATA_DIR. Exit 77: no virtual joysticks.
+// opens the game-over box with B while a direction is held, which then waits; or pauses the game
+// with Start. usage: desktop_gamepad_test menu|block|held DATA_DIR. Exit 77: no virtual joysticks.
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 
@@ -219,19 +219,37 @@ std::vector<Step> ToTheWall() {
 }
 
 std::vector<Step> BlockSteps() {
+  static double stillSince = 0;
+  static uint64_t stillVersion = 0;
   std::vector<Step> steps = ToTheWall();
-  steps.push_back(
-      {"Start is the STOP key: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START), [] {
-         return Shows({{300, 141, green}, {300, 173, face}});
-       }});
+  steps.insert(
+      steps.end(),
+      {
+          // A falling block changes the screen every second; paused, it stands still, and no STOP
+          // dialog comes up.
+          {"Start pauses the game: the screen stands still for 2 s",
+           [] {
+             Press(SDL_CONTROLLER_BUTTON_START)();
+             stillSince = Seconds();
+             stillVersion = device::ScreenVersion();
+           },
+           [] {
+             if (device::ScreenVersion() != stillVersion) {
+               stillVersion = device::ScreenVersion();
+               stillSince = Seconds();
+             }
+             return Seconds() - stillSince >= 2 && !Shows({{300, 141, green}, {300, 173, face}});
+           },
+           4},
+      });
   return steps;
 }
 
-// Whether the STOP dialog shows the highlight, which comes on its second button: the left edge of
-// that button's frame differs from the first's.
+// Whether the box of two choices shows the highlight, on either button: the left edge of that
+// button's frame differs from the other's.
 bool DialogHighlighted() { return Pixel(224, 216) != Pixel(224, 184); }
 
-// The direction still held, repeating, as the STOP dialog comes up: the dialog waits until it is
+// The direction still held, repeating, as the game-over box comes up: the box waits until it is
 // let go and pressed again.
 std::vector<Step> HeldSteps() {
   static double since = 0;
@@ -239,7 +257,7 @@ std::vector<Step> HeldSteps() {
   steps.insert(
       steps.end(),
       {
-          {"Start, the direction still held: the STOP dialog", Press(SDL_CONTROLLER_BUTTON_START),
+          {"B (Esc), the direction still held: the game-over box", Press(SDL_CONTROLLER_BUTTON_B),
            [] {
              return Shows({{300, 141, green}, {300, 173, face}, {300, 205, face}});
            },

@@ -54,7 +54,7 @@ TEST(GamepadKeys, ButtonsGiveTheirKeysOnPressOnly) {
   } cases[] = {
       {SDL_CONTROLLER_BUTTON_A, "return"},         {SDL_CONTROLLER_BUTTON_B, "esc"},
       {SDL_CONTROLLER_BUTTON_X, "space"},          {SDL_CONTROLLER_BUTTON_Y, "space"},
-      {SDL_CONTROLLER_BUTTON_START, "stop"},       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
+      {SDL_CONTROLLER_BUTTON_START, "space"},      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},
       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"},   {SDL_CONTROLLER_BUTTON_BACK, ""},
       {SDL_CONTROLLER_BUTTON_GUIDE, ""},           {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},

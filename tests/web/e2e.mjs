@@ -5,7 +5,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
-import { black, creditsFacts, twoChoiceBoxFacts, menuFacts, rulesFacts, wellFacts, ChosenFacts,
+import { creditsFacts, twoChoiceBoxFacts, menuFacts, rulesFacts, wellFacts, ChosenFacts,
          StepToLowerNeighbour } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
 
@@ -154,13 +154,14 @@ async function StopKeyStartsOver() {
   Check(await ClickUntil(320, 216, creditsFacts, twoChoiceBoxFacts) && await PassCredits(), 'the STOP dialog starts the program over');
 }
 
-// The language button: the page starts again in English, and the menu is the English menu the
-// program draws (docs/screenshots/english_menu.png, from a session script), pixel for pixel; the
-// button again gives the Japanese page back.
+// The language button, and the question beside it: the page starts again in English, and the menu
+// is the English menu the program draws (docs/screenshots/english_menu.png, from a session script),
+// pixel for pixel; the button again gives the Japanese page back.
 async function EnglishPage() {
   const shot = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../docs/screenshots/english_menu.png'));
   const SwitchLanguage = async () => {
-    await Promise.all([page.waitForNavigation(), page.click('#language')]);
+    await page.click('#language');
+    await Promise.all([page.waitForNavigation(), page.click('#language-confirm')]);
     return (await WaitForPixels(creditsFacts, 15)) && (await PassCredits());
   };
   Check(await SwitchLanguage(), 'the language button starts the page again, at the credits and the menu');
@@ -183,11 +184,11 @@ async function EnglishPage() {
   Check(await page.evaluate(() => document.documentElement.lang) === 'ja', 'the page is in Japanese again');
 }
 
-// "おしまい" ends the program; the page says so.
+// "おしまい" ends the program; the page says so over the last screen.
 async function EndTheProgram() {
   await ClickUntil(300, 232, () => page.isVisible('#ended'), menuFacts);
   Check(await page.isVisible('#ended'), '"おしまい" ends the program and the page says so');
-  Check(await WaitForPixels([[320, 200, black], [5, 5, black]]), 'the ended program leaves a cleared screen');
+  Check(await WaitForPixels(menuFacts.slice(0, 4)), 'the ended program leaves the menu under the message');
 }
 
 async function SettingKept() {

@@ -1,8 +1,9 @@
 // The page with a game controller: a fake one (a stubbed navigator.getGamepads) passes the credits,
-// starts a game and moves the falling block, held to repeat on into the STOP dialog, which waits
-// for it to be pressed again; the page reads controllers only while one is connected. Under a
-// fake clock, the controller script alone listens for controllers in bursts for a minute after it
-// opens and after each key, click and showing, and always once a controller has been used.
+// starts a game and moves the falling block, held to repeat on into the game-over box, which waits
+// for it to be pressed again, then pauses the next game with Start; the page reads controllers only
+// while one is connected. Under a fake clock, the controller script alone listens for controllers
+// in bursts for a minute after it opens and after each key, click and showing, and always once a
+// controller has been used.
 // usage: node gamepad.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
 import { creditsFacts, menuHighlightFacts, menuPlainFacts, titleGreen, twoChoiceBoxFacts, TwoChoiceHighlight, TwoChoicePlain,
@@ -175,7 +176,7 @@ async function ListeningWindow() {
   await aloneBrowser.close();
 }
 
-const south = 0, start = 9, right = 15, left = 14;
+const south = 0, east = 1, start = 9, right = 15, left = 14;
 await Run(async () => {
   await ListeningWindow();
   await page.goto(url);
@@ -199,16 +200,30 @@ await Run(async () => {
   await Button(step, true);
   Check(await WaitFor(BlockColumn, (c) => c === next, 0.3) === next, `the d-pad moves the block to column ${next}`);
   Check(await WaitFor(BlockColumn, (c) => c === wall, 1.5) === wall, `held, it repeats: the block goes on to column ${wall}`);
-  // Still held as the STOP dialog comes up, the direction's repeats act there only once it is let
-  // go and pressed again.
-  Check(await tab.PressUntil(() => Tap(start), [[300, 141, titleGreen]], { still: wellFacts }), 'Start is the STOP key: the STOP dialog');
-  const dialog = [...twoChoiceBoxFacts, ...TwoChoicePlain(2)];
+  // Still held as the game-over box comes up (the east button is Esc, which ends the game), the
+  // direction's repeats act there only once it is let go and pressed again.
+  Check(await tab.PressUntil(() => Tap(east), twoChoiceBoxFacts, { still: wellFacts }), 'the east button is Esc: the game-over box');
+  const box = [...twoChoiceBoxFacts, ...TwoChoicePlain(1)];
   await page.waitForTimeout(1000);
-  Check(await tab.Shows(dialog), 'the direction held since the game repeats for a second: the dialog shows no highlight');
+  Check(await tab.Shows(box), 'the direction held since the game repeats for a second: the box shows no highlight');
   await Button(step, false);
   await page.waitForTimeout(100);  // a look of the controllers or more: the release is seen
-  Check(await tab.PressUntil(() => Tap(step), TwoChoiceHighlight(2), { still: dialog }),
+  Check(await tab.PressUntil(() => Tap(step), TwoChoiceHighlight(1), { still: box }),
         'let go and pressed again, the direction shows the highlight');
+  await tab.StartGame(() => Tap(south), TwoChoiceHighlight(1));  // もういちど: a new game
+  // Start pauses: the block stays where it is (it falls a row a second), and no STOP dialog comes.
+  // The pause is seen once the block stays for longer than a fall takes (a slow page takes it late).
+  const falling = await tab.WaitFor(() => tab.Falling(), (block) => block !== null, 3);
+  await Tap(start);
+  const Stays = async () => {
+    const first = JSON.stringify(await tab.Falling());
+    await page.waitForTimeout(1500);
+    return first === JSON.stringify(await tab.Falling()) ? first : null;
+  };
+  let paused = null;
+  for (let look = 0; look < 4 && paused === null; ++look) paused = await Stays();
+  Check(falling !== null && paused !== null && paused !== 'null' && !await tab.Shows([[300, 141, titleGreen]]),
+        `Start pauses the game: the block stays (${paused}), no STOP dialog`);
 
   await Connect(false);
   await page.waitForTimeout(300);

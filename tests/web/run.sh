@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page and runs the browser tests in Debian's Chromium, each serving the page on
 # 127.0.0.1 itself: the end-to-end test, the game controller test, a held key, two tabs saving into
-# one storage, then the touch-only and app test.
+# one storage, the touch-only and app test, then the phone sideways and upright.
 # Needs node, npm and /usr/bin/chromium; playwright-core is installed from npm into build-web/node.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -28,4 +28,5 @@ in_scratch_home "$scratch" node tests/web/gamepad.mjs "$scratch/site" "$scratch/
 in_scratch_home "$scratch" node tests/web/held_keys.mjs "$scratch/site" "$scratch/profile-held" || status=1
 in_scratch_home "$scratch" node tests/web/tabs_merge.mjs "$scratch/site" "$scratch/profile-tabs" || status=1
 in_scratch_home "$scratch" node tests/web/touch.mjs "$scratch/site" "$scratch/touch-profiles" "$shots" || status=1
+in_scratch_home "$scratch" node tests/web/phone.mjs "$scratch/site" "$scratch/phone-profiles" "$shots" || status=1
 exit $status

@@ -10,6 +10,7 @@ import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
 import { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, TwoChoicePlain, wellFacts, ChosenFacts, FallingIn,
          StepToLowerNeighbour } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
+import { ClearAColumn, PlantedDataFile, StackOf, Tablet } from './touch_play.mjs';
 import { MeasureIdle } from './processor_time.mjs';
 
 const [siteDir, profileDir, outDir] = process.argv.slice(2);
@@ -20,57 +21,11 @@ const devices = [
   { name: 'phone', viewport: { width: 844, height: 390 } },
 ];
 
-// One browser profile per device, each driven only by touch: taps on the screen's pixels, taps and
-// held fingers on the controls (through the DevTools protocol, which can hold several fingers at once).
-class Tablet extends Tab {
-  static async Open(name, options) {
-    const context = await OpenBrowser(path.join(profileDir, name), { hasTouch: true, isMobile: true, ...options });
-    const tablet = new Tablet(context.pages()[0] ?? await context.newPage(), { name });
-    tablet.context = context;
-    tablet.cdp = await context.newCDPSession(tablet.page);
-    return tablet;
-  }
-  async ControlPoint(key) {
-    const box = await this.page.locator(`button[data-key="${key}"]`).boundingBox();
-    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-  }
-  async Tap(key) {
-    const point = await this.ControlPoint(key);
-    await this.page.touchscreen.tap(point.x, point.y);
-  }
-  // Taps screen pixel (x, y) on the screen `from` until the screen `to` shows.
-  TapUntil(x, y, to, from) { return this.PressUntil(() => this.TapScreen(x, y), to, { still: from }); }
-  // Taps the control `key` in a game until the falling block (probed, or null) satisfies `done`,
-  // tapped again only while it satisfies `still`: its column and row before the tap.
-  TapInGame(key, done, still) {
-    const Block = (test) => async () => test(await this.Falling());
-    return this.PressUntil(() => this.Tap(key), Block(done), { still: Block(still), seconds: 0.6 });
-  }
-  // Fingers down on the controls (or screen points) by id; Touch([...]) with the fingers still down.
-  async Touch(type, fingers) {
-    await this.cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: fingers.map(({ id, x, y }) => ({ id, x, y, radiusX: 5, radiusY: 5, force: 1 })) });
-  }
-  async Close() { await this.context.close(); }
-}
-
 // The first screen takes any key; a tap while it shows no pointer is one.
 async function PassCredits(tablet) {
   return await tablet.FirstScreen() && TapUntilMenu(tablet);
 }
 const TapUntilMenu = (tablet) => tablet.TapUntil(320, 300, menuFacts, creditsFacts);
-
-// mira.dat as the delivered one, with the ranking's scores all 0 and its first name moved last,
-// so that any game with a cleared column enters the ranking at the top, under a name not there yet.
-function PlantedDataFile() {
-  const lines = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../data/mira.dat'),
-                                'latin1').split('\r\n');
-  const header = lines.slice(0, 4), names = [];
-  for (let i = 4; i + 1 < lines.length; i += 2) names.push(lines[i]);
-  names.push(names.shift());
-  const text = [...header, ...names.flatMap((name) => [name, ' 0'])].join('\r\n') + '\r\n';
-  return Array.from(Buffer.from(text, 'latin1'));
-}
 
 const StoredDataFile = (tablet) => stored.StoredBytes(tablet.page, stored.dataFile);
 const { Lines } = stored;
@@ -78,6 +33,7 @@ const { Lines } = stored;
 // The controls: one real button for each key, big enough for a thumb, apart from each other and
 // from the screen, inside the page.
 async function CheckLayout(tablet) {
+  await tablet.page.locator('button[data-key=ok]').waitFor({ state: 'visible', timeout: 5000 }).catch(() => {});
   const layout = await tablet.page.evaluate(() => {
     const box = (element) => { const r = element.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
     const shown = (element) => element.offsetParent !== null && getComputedStyle(element).visibility === 'visible';
@@ -90,11 +46,15 @@ async function CheckLayout(tablet) {
     };
   });
   const keys = layout.buttons.map((b) => b.key).sort();
-  Check(JSON.stringify(keys) === JSON.stringify(['esc', 'left', 'return', 'right', 'space', 'stop']),
+  Check(JSON.stringify(keys) === JSON.stringify(['down', 'esc', 'left', 'ok', 'return', 'right', 'space', 'stop', 'up']),
         `${tablet.name}: a button for each key (${keys})`);
-  Check(layout.buttons.every((b) => b.shown && b.tag === 'BUTTON' && b.name), `${tablet.name}: all shown, each named`);
+  // The menu's keys: the arrows and OK work its highlight; drop and hold wait for a game.
+  const shownKeys = layout.buttons.filter((b) => b.shown).map((b) => b.key).sort();
+  Check(JSON.stringify(shownKeys) === JSON.stringify(['down', 'esc', 'left', 'ok', 'right', 'stop', 'up']),
+        `${tablet.name}: on the menu the arrows, OK, Esc and STOP shown (${shownKeys})`);
+  Check(layout.buttons.every((b) => b.tag === 'BUTTON' && b.name), `${tablet.name}: each named`);
   Check(layout.buttons.find((b) => b.key === 'left').name === 'ひだりへ（←キー）', `${tablet.name}: named in Japanese`);
-  const all = [...layout.buttons, ...layout.tools];
+  const all = [...layout.buttons, ...layout.tools].filter((b) => b.shown);
   Check(all.every((b) => b.w >= 48 && b.h >= 48), `${tablet.name}: every button at least 48 px (smallest ` +
         `${Math.min(...all.map((b) => Math.min(b.w, b.h))).toFixed(0)})`);
   const apart = (a, b, room) => a.x + a.w + room <= b.x || b.x + b.w + room <= a.x || a.y + a.h + room <= b.y || b.y + b.h + room <= a.y;
@@ -106,63 +66,8 @@ async function CheckLayout(tablet) {
   const s = layout.screen;
   Check(Math.abs(s.w / s.h - 1.6) < 0.01, `${tablet.name}: the screen is 16:10 (${s.w.toFixed(1)}x${s.h.toFixed(1)})`);
   // Landscape: the screen between the arrows (left) and the other keys (right).
-  const left = layout.buttons.find((b) => b.key === 'left'), drop = layout.buttons.find((b) => b.key === 'return');
-  Check(left.x + left.w <= s.x && drop.x >= s.x + s.w, `${tablet.name}: the arrows left of the screen, the other keys right of it`);
-}
-
-// The height of a column's stack in a well of digits.
-const StackOf = (well, column) => { let height = 0; while (height < 7 && well[column - 1][6 - height] > 0) ++height; return height; };
-
-// Steers falling blocks by taps on the controls until a column is cleared (its sum a multiple of
-// ten): each block goes onto a column it clears, else onto the lowest stack. True once cleared.
-async function ClearAColumn(tablet) {
-  for (let blocks = 0; blocks < 40; ++blocks) {
-    const block = await tablet.WaitFor(() => tablet.Falling(), (b) => b !== null && b.row <= 2, 6);
-    if (block === null && await tablet.WaitForPixels(twoChoiceBoxFacts, 1)) {
-      // The well filled up before a column cleared (the digits fall as they will): a game of no
-      // points enters no ranking, so "もういちど" gives a fresh well to go on in.
-      await tablet.StartGame(() => tablet.TapScreen(320, 184), twoChoiceBoxFacts);
-      continue;
-    }
-    if (block === null) {
-      console.log(`     no falling block in ${JSON.stringify(await tablet.Well())}`);
-      return false;
-    }
-    const well = await tablet.Well();
-    well[block.column - 1][block.row] = 0;  // the stacks without the falling block
-    const stacks = well.map((cells) => cells.slice(1).filter((digit) => digit !== 0));
-    const sums = stacks.map((stack) => stack.reduce((a, b) => a + b, 0));
-    let target = sums.findIndex((sum, i) => (sum + block.digit) % 10 === 0 && stacks[i].length > 0) + 1;
-    const clears = target > 0;
-    if (!clears) target = stacks.map((stack, i) => [stack.length, i + 1]).sort((a, b) => a[0] - b[0])[0][1];
-    // A column at a time, each tap tried again while the block is still seen where it was (a
-    // move into the column it came in by is refused in row 0); landed meanwhile, the next one.
-    let column = block.column;
-    while (column !== target) {
-      const next = column + Math.sign(target - column), from = column;
-      if (!await tablet.TapInGame(target > column ? 'right' : 'left', (b) => b !== null && b.column === next,
-                                  (b) => b !== null && b.column === from && b.row >= block.row)) break;
-      column = next;
-    }
-    if (column !== target) continue;
-    const there = await tablet.Falling();
-    if (there === null || there.column !== target) continue;
-    // Dropped: the stack grows by one (or empties); tapped again only while the block still falls there.
-    const stackBefore = StackOf(await tablet.Well(), target);
-    const Dropped = async () => StackOf(await tablet.Well(), target) !== stackBefore;
-    const StillAbove = async () => {
-      const b = await tablet.Falling();
-      return b !== null && b.column === target && b.row >= there.row && !await Dropped();
-    };
-    await tablet.PressUntil(() => tablet.Tap('return'), Dropped, { still: StillAbove, seconds: 0.6 });
-    if (clears) {
-      const emptied = await tablet.WaitFor(() => tablet.Well(), (w) => w[target - 1][6] === 0, 3);
-      if (emptied[target - 1][6] === 0) return true;
-    }
-    await tablet.WaitFor(() => tablet.Falling(), (b) => b === null || b.row === 0, 3);
-  }
-  console.log(`     no column cleared: ${JSON.stringify(await tablet.Well())}`);
-  return false;
+  const left = layout.buttons.find((b) => b.key === 'left'), ok = layout.buttons.find((b) => b.key === 'ok');
+  Check(left.x + left.w <= s.x && ok.x >= s.x + s.w, `${tablet.name}: the arrows left of the screen, the other keys right of it`);
 }
 
 const rankingNameArea = [472, 96, 128, 16];  // the ranking panel's first name, row 7 from column 59
@@ -289,8 +194,8 @@ async function PlayByTouch(tablet) {
   Check(await tablet.TapUntil(320, 216, menuFacts, twoChoiceBoxFacts), `${name}: back on the menu`);
 }
 
-// The end button in a game, until the game-over box shows.
-const EndTheGame = (tablet) => tablet.PressUntil(() => tablet.Tap('esc'), twoChoiceBoxFacts, { still: wellFacts });
+// The end button held in a game, until the game-over box shows.
+const EndTheGame = (tablet) => tablet.PressUntil(() => tablet.Hold('esc', 800), twoChoiceBoxFacts, { still: wellFacts });
 
 async function RulesByTouch(tablet) {
   const name = tablet.name;
@@ -328,12 +233,13 @@ async function StopByTouch(tablet) {
   // Pressed with an arrow held since the menu: the arrow's repeats show no highlight on the dialog.
   const arrow = { id: 1, ...await tablet.ControlPoint('left') }, stop = { id: 2, ...await tablet.ControlPoint('stop') };
   await tablet.Touch('touchStart', [arrow]);
-  const PressStop = async () => {
+  const HoldStop = async () => {  // STOP acts only when held
     await tablet.Touch('touchStart', [arrow, stop]);
+    await tablet.Wait(800);
     await tablet.Touch('touchEnd', [stop]);
   };
-  Check(await tablet.PressUntil(PressStop, twoChoiceBoxFacts, { still: menuFacts }),
-        `${name}: the STOP button opens the STOP dialog`);
+  Check(await tablet.PressUntil(HoldStop, twoChoiceBoxFacts, { still: menuFacts }),
+        `${name}: the STOP button, held, opens the STOP dialog`);
   await tablet.Wait(1000);  // the arrow repeats 15 a second
   Check(await tablet.Shows([...twoChoiceBoxFacts, ...TwoChoicePlain(2)]),
         `${name}: the arrow held on repeats for a second: the dialog shows no highlight`);
@@ -343,7 +249,7 @@ async function StopByTouch(tablet) {
 }
 
 async function TouchOnly(device) {
-  const tablet = await Tablet.Open(device.name, { viewport: device.viewport, locale: 'ja-JP' });
+  const tablet = await Tablet.Open(profileDir, device.name, { viewport: device.viewport, locale: 'ja-JP' });
   try {
     await tablet.page.goto(url);
     Check(await tablet.FirstScreen(), `${device.name}: the first screen`);
@@ -373,7 +279,7 @@ async function Rotate(tablet) {
   await tablet.Wait(300);
   const upright = await tablet.page.evaluate(() => {
     const screen = document.getElementById('screen').getBoundingClientRect();
-    const keys = [...document.querySelectorAll('button[data-key]')].map((b) => b.getBoundingClientRect());
+    const keys = [...document.querySelectorAll('button[data-key]')].filter((b) => b.offsetParent).map((b) => b.getBoundingClientRect());
     return { below: keys.every((key) => key.top >= screen.bottom), inside: keys.every((key) => key.bottom <= innerHeight),
              ratio: screen.width / screen.height, width: screen.width };
   });
@@ -405,7 +311,7 @@ async function EndAndStartAgain(tablet) {
 // service worker active; after one visit the page starts and plays offline; the time to the
 // first frame from the worker's cache; a new version is taken at the next start.
 async function AsAnApp() {
-  const tablet = await Tablet.Open('app', { viewport: devices[0].viewport, locale: 'ja-JP' });
+  const tablet = await Tablet.Open(profileDir, 'app', { viewport: devices[0].viewport, locale: 'ja-JP' });
   const page = tablet.page;
   // Whether a browser grants it is its own choice (headless Chromium does not): count the asking.
   await page.addInitScript(() => {
@@ -499,7 +405,7 @@ async function NewVersion(tablet) {
 // Muted, the page makes no sound: after a reload the button is still pressed and a game starts
 // no oscillator. Counted by wrapping the browser's createOscillator before the page runs.
 async function MuteKept() {
-  const tablet = await Tablet.Open('mute', { viewport: devices[1].viewport, locale: 'ja-JP' });
+  const tablet = await Tablet.Open(profileDir, 'mute', { viewport: devices[1].viewport, locale: 'ja-JP' });
   const page = tablet.page;
   await page.addInitScript(() => {
     window.oscillators = 0;
@@ -548,7 +454,7 @@ async function Desktop() {
     await page.goto(url);
     Check(await desktop.FirstScreen(), 'desktop: the first screen');
     const controls = await page.evaluate(() => [...document.querySelectorAll('button[data-key]')].map((b) => b.offsetParent !== null));
-    Check(controls.length === 6 && controls.every((shown) => !shown), 'desktop: the controls are not shown');
+    Check(controls.length === 9 && controls.every((shown) => !shown), 'desktop: the controls are not shown');
     Check(await page.isVisible('#mute'), 'desktop: the mute button is');
     Check((await page.textContent('#help')).startsWith('← → move the block'), 'desktop: the help line in English');
     Check(await page.getAttribute('button[data-key=left]', 'aria-label') === 'Move left (←)', 'desktop: the buttons named in English');
