@@ -47,7 +47,11 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
 
   const std::optional<Language> language = target.language(*options);
   if (!language) {
-    std::fprintf(stderr, "mira: --lang takes ja or en, not '%s'\n", options->lang->c_str());
+    std::string codes;
+    for (Language each = 0; each < LanguageCount(); ++each)
+      codes += (each == 0 ? "" : ", ") + std::string(LanguageCode(each));
+    std::fprintf(stderr, "mira: --lang takes one of %s, not '%s'\n", codes.c_str(),
+                 options->lang->c_str());
     return 2;
   }
   SetLanguage(*language);

@@ -1,0 +1,62 @@
+// Looking the translated languages' own characters up in the generated extra glyph data.
+#include "device/extra_glyphs.h"
+
+#include <algorithm>
+#include <span>
+
+#include "device/extra_glyph_table.h"
+
+namespace {
+
+using extra_glyphs::table::Letter;
+using extra_glyphs::table::WideCharacter;
+
+constexpr uint16_t firstLetterCode = 0xA1;
+
+std::size_t languageInUse = 0;
+
+const Letter* LetterOf(uint16_t code) {
+  if (languageInUse == 0 || languageInUse >= extra_glyphs::table::pageCount) return nullptr;
+  const extra_glyphs::table::Page& page = extra_glyphs::table::pages[languageInUse];
+  if (code < firstLetterCode || std::size_t(code - firstLetterCode) >= page.count) return nullptr;
+  return &page.letters[code - firstLetterCode];
+}
+
+const WideCharacter* WideOf(uint16_t code) {
+  if (languageInUse == 0) return nullptr;
+  const std::span<const WideCharacter> wide(extra_glyphs::table::wide,
+                                            extra_glyphs::table::wideCount);
+  const auto found = std::ranges::lower_bound(wide, code, {}, &WideCharacter::code);
+  return found != wide.end() && found->code == code ? &*found : nullptr;
+}
+
+}  // namespace
+
+namespace device {
+
+void UseLanguageGlyphs(std::size_t language) { languageInUse = language; }
+
+}  // namespace device
+
+namespace extra_glyphs {
+
+const uint8_t* Narrow(uint8_t code) {
+  const Letter* letter = LetterOf(code);
+  return letter != nullptr ? letter->rows : nullptr;
+}
+
+const uint8_t* Wide(uint16_t code) {
+  const WideCharacter* character = WideOf(code);
+  return character != nullptr ? character->rows : nullptr;
+}
+
+char32_t Unicode(uint16_t code) {
+  if (code <= 0xFF) {
+    const Letter* letter = LetterOf(code);
+    return letter != nullptr ? letter->character : 0;
+  }
+  const WideCharacter* character = WideOf(code);
+  return character != nullptr ? character->character : 0;
+}
+
+}  // namespace extra_glyphs
