@@ -34,7 +34,8 @@ class Repertoire {
   static constexpr uint16_t firstLetterCode = 0xA1, lastLetterCode = 0xDF;
   static constexpr uint16_t firstWideCode = 0xF040, lastWideCode = 0xF9FC;
 
-  explicit Repertoire(std::map<char32_t, font_files::Bitmap> unifont) : unifont(std::move(unifont)) {}
+  explicit Repertoire(std::map<char32_t, font_files::Bitmap> unifont)
+      : unifont(std::move(unifont)) {}
 
   // Starts the page of single-byte letters of another language; the texts that follow are hers.
   void NewLanguage() { pages.emplace_back(); }
