@@ -1,16 +1,19 @@
 // The message catalogue's build step: compiles every language's .po file into the program's
-// tables and the glyphs of the characters they hold beyond CP932 (generate), and checks one
-// against the Japanese texts of the program's sources (check).
+// tables and the glyphs of the characters they hold beyond CP932 (generate), checks one against
+// the Japanese texts of the program's sources (check), and makes the translators' template of
+// those texts (template).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "device/cp932.h"
 #include "tools/font_files.h"
 #include "tools/po_catalogue.h"
 
@@ -203,17 +206,83 @@ int Check(const std::string& unifontPath, const std::string& poPath,
   return problems.empty() ? 0 : 1;
 }
 
+// A string as a .po file quotes it.
+std::string PoQuoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The template a translator starts a language from: every Japanese text of the sources once, in
+// the order they come, with its width in cells and where it is used.
+std::string TemplateOf(const std::vector<std::string>& sources) {
+  std::vector<std::string> texts;
+  std::map<std::string, std::vector<std::string>> places;
+  for (const std::string& source : sources) {
+    std::string code;
+    if (!ReadWhole(source, code)) return {};
+    const std::string name = std::filesystem::relative(source).string();
+    for (const po::SourceText& found : po::JapaneseTexts(code)) {
+      std::vector<std::string>& where = places[found.text];
+      if (where.empty()) texts.push_back(found.text);
+      where.push_back(name + ":" + std::to_string(found.line));
+    }
+  }
+  std::ostringstream out;
+  out << "# The texts of ミラのすうじばこ, the template of a language's po/xx.po (made by\n"
+         "# tools/make_catalogue template: do not edit). Each translation fits in the cells\n"
+         "# its comment gives: ASCII, accented Latin letters, Greek and Cyrillic take one cell,\n"
+         "# Han characters, Hangul and CP932's full-width signs two; fill with blanks to them.\n"
+         "# In the header: the language's name and \"Play in ...\" in the language itself.\n"
+         "msgid \"\"\nmsgstr \"\"\n"
+         "\"Project-Id-Version: mira 2.1\\n\"\n\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\"\n"
+         "\"Last-Translator: FULL NAME <EMAIL@ADDRESS>\\n\"\n\"Language-Team: LANGUAGE\\n\"\n"
+         "\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+         "\"Content-Transfer-Encoding: 8bit\\n\"\n\"Language: \\n\"\n"
+         "\"X-Language-Name: \\n\"\n\"X-Play-In-Language: \\n\"\n";
+  for (const std::string& text : texts) {
+    out << "\n#. " << cp932::FromUtf8(text).size() << " cells\n";
+    for (const std::string& place : places[text]) out << "#: " << place << "\n";
+    out << "msgid " << PoQuoted(text) << "\nmsgstr \"\"\n";
+  }
+  return out.str();
+}
+
+// Writes the template, or (--check) fails when the file is not the template of the sources.
+int Template(bool check, const std::string& potPath, const std::vector<std::string>& sources) {
+  const std::string made = TemplateOf(sources);
+  if (made.empty()) {
+    std::fprintf(stderr, "make_catalogue: cannot read the sources\n");
+    return 1;
+  }
+  if (!check) return WriteWhole(potPath, made) ? 0 : 1;
+  std::string text;
+  if (ReadWhole(potPath, text) && text == made) return 0;
+  std::fprintf(stderr, "%s is not the template of the program's texts: build the target mira_pot\n",
+               potPath.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() >= 5 && args[0] == "generate")
     return Generate(args[1], args[2], args[3], {args.begin() + 4, args.end()});
+  if (args.size() >= 2 && args[0] == "template") {
+    const bool check = args[1] == "--check";
+    if (args.size() >= 2u + check)
+      return Template(check, args[1 + check], {args.begin() + 2 + check, args.end()});
+  }
   if (args.size() >= 3 && args[0] == "check")
     return Check(args[1], args[2], {args.begin() + 3, args.end()});
   std::fprintf(stderr,
                "usage: make_catalogue generate UNIFONT_HEX OUT_CATALOGUE.cpp OUT_GLYPHS.cpp "
                "PO_FILE...\n"
-               "       make_catalogue check UNIFONT_HEX PO_FILE SOURCE...\n");
+               "       make_catalogue check UNIFONT_HEX PO_FILE SOURCE...\n"
+               "       make_catalogue template [--check] POT_FILE SOURCE...\n");
   return 2;
 }
