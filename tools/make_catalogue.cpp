@@ -1,7 +1,7 @@
 // The message catalogue's build step: compiles every language's .po file into the program's
 // tables and the glyphs of the characters they hold beyond CP932 (generate), checks one against
 // the Japanese texts of the program's sources (check), and makes the translators' template of
-// those texts (template).
+// those texts (template), and the desktop entry's actions that start each language (desktop).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +64,10 @@ std::vector<std::string> InListOrder(std::vector<std::string> poPaths) {
   return poPaths;
 }
 
+// The original's language, first in the list, named as it names itself.
+constexpr const char* japaneseName = "日本語";
+constexpr const char* japanesePlayIn = "日本語であそぶ";
+
 struct Language {
   std::string code, name, playIn;
   po::Catalogue catalogue;
@@ -83,7 +87,7 @@ std::string CatalogueSource(const std::vector<Language>& languages) {
     out << "};\n";
   }
   out << "\n}  // namespace\n\nconst LanguageEntry languages[] = {\n"
-      << "    {\"ja\", \"日本語\", \"日本語であそぶ\", {}},\n";
+      << "    {\"ja\", \"" << japaneseName << "\", \"" << japanesePlayIn << "\", {}},\n";
   for (std::size_t i = 0; i < languages.size(); ++i)
     out << "    {\"" << languages[i].code << "\", " << Literal(languages[i].name) << ", "
         << Literal(languages[i].playIn) << ", {texts" << i << ", "
@@ -206,6 +210,44 @@ int Check(const std::string& unifontPath, const std::string& poPath,
   return problems.empty() ? 0 : 1;
 }
 
+// The desktop entry with an action for each language, named in that language, that starts the
+// game in it: "lang-pt" runs mira --lang pt.
+int Desktop(const std::string& inPath, const std::string& outPath,
+            const std::vector<std::string>& poPaths) {
+  std::string entry;
+  if (!ReadWhole(inPath, entry)) {
+    std::fprintf(stderr, "make_catalogue: cannot read %s\n", inPath.c_str());
+    return 1;
+  }
+  std::vector<std::pair<std::string, std::string>> actions = {{"ja", japanesePlayIn}};
+  po::Repertoire repertoire({});  // only the headers are read
+  for (const std::string& poPath : InListOrder(poPaths)) {
+    std::string text;
+    if (!ReadWhole(poPath, text)) {
+      std::fprintf(stderr, "make_catalogue: cannot read %s\n", poPath.c_str());
+      return 1;
+    }
+    const std::string playIn =
+        po::HeaderField(po::ReadPo(text, poPath, repertoire).header, playInField);
+    actions.emplace_back(CodeOf(poPath), playIn.empty() ? CodeOf(poPath) : playIn);
+  }
+  std::string ids, groups;
+  for (const auto& [code, name] : actions) {
+    std::string id = "lang-" + code;
+    std::ranges::replace(id, '_', '-');
+    ids += id + ";";
+    groups += "\n[Desktop Action " + id + "]\nName=" + name + "\nExec=mira --lang " + code + "\n";
+  }
+  const std::size_t line = entry.find("\nActions=");
+  if (line == std::string::npos) {
+    std::fprintf(stderr, "make_catalogue: %s has no Actions line\n", inPath.c_str());
+    return 1;
+  }
+  entry.insert(entry.find('\n', line + 1), ids);
+  if (!entry.ends_with("\n")) entry += "\n";
+  return WriteWhole(outPath, entry + groups) ? 0 : 1;
+}
+
 // A string as a .po file quotes it.
 std::string PoQuoted(std::string_view text) {
   std::string out = "\"";
@@ -277,12 +319,15 @@ int main(int argc, char** argv) {
     if (args.size() >= 2u + check)
       return Template(check, args[1 + check], {args.begin() + 2 + check, args.end()});
   }
+  if (args.size() >= 3 && args[0] == "desktop")
+    return Desktop(args[1], args[2], {args.begin() + 3, args.end()});
   if (args.size() >= 3 && args[0] == "check")
     return Check(args[1], args[2], {args.begin() + 3, args.end()});
   std::fprintf(stderr,
                "usage: make_catalogue generate UNIFONT_HEX OUT_CATALOGUE.cpp OUT_GLYPHS.cpp "
                "PO_FILE...\n"
                "       make_catalogue check UNIFONT_HEX PO_FILE SOURCE...\n"
-               "       make_catalogue template [--check] POT_FILE SOURCE...\n");
+               "       make_catalogue template [--check] POT_FILE SOURCE...\n"
+               "       make_catalogue desktop DESKTOP_IN DESKTOP_OUT PO_FILE...\n");
   return 2;
 }

@@ -119,6 +119,9 @@ class Reader {
       out.header = entry.msgstr;
       return;
     }
+    // A text of the desktop entry or the metainfo (msgfmt's, keyed by the English text).
+    if (!entry.broken && std::ranges::none_of(Utf8Characters(entry.msgid), IsJapaneseCharacter))
+      return;
     out.msgids.push_back(entry.msgid);
     if (entry.broken) return Problem("broken entry, " + entry.brokenWhy);
     if (!entry.hasMsgstr) return Problem("no msgstr");

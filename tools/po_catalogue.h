@@ -32,7 +32,8 @@ std::string HeaderField(std::string_view header, std::string_view name);
 // Reads a .po file's text as a new language of the repertoire. An entry that is broken (bad
 // syntax, bad escapes, a character no font draws), untranslated (an empty msgstr), marked fuzzy,
 // repeated or wider than its Japanese text is left out, so the program shows the Japanese text
-// for it, and named in the problems.
+// for it, and named in the problems. An entry whose msgid is not Japanese is left to msgfmt: a
+// text of the desktop entry or the metainfo.
 Catalogue ReadPo(std::string_view text, const std::string& fileName, Repertoire& repertoire);
 
 // Hiragana, katakana (full and half width), kanji, Japanese punctuation and full-width forms.
