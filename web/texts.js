@@ -1,5 +1,5 @@
-// The page's own texts, in Japanese as the game is, or in English where the browser's language is
-// not Japanese; MiraText(name) gives one, and the page's language follows the choice.
+// The page's own texts, in Japanese as the game is, or in English for every other language;
+// MiraText(name) gives one, and the page's language follows the choice.
 const miraTexts = {
   ja: {
     help: '← → ブロックを うごかす ・ リターン おとす ・ スペース とめる ・ Esc おわる ・ STOP: Pause か Ctrl+C',
@@ -12,7 +12,7 @@ const miraTexts = {
     controls: 'ゲームの キー',
     left: 'ひだりへ（←キー）', right: 'みぎへ（→キー）', return: 'おとす（リターンキー）', space: 'とめる（スペースキー）',
     esc: 'おわる（Escキー）', stop: 'ストップ（STOPキー）',
-    soundOff: 'おとを けす', soundOn: 'おとを だす', fullscreen: 'ぜんがめん', language: 'English',
+    soundOff: 'おとを けす', soundOn: 'おとを だす', fullscreen: 'ぜんがめん', language: 'ことば (Language)',
   },
   en: {
     help: '← → move the block · Return drops it · Space holds it · Esc ends the game · STOP: Pause or Ctrl+C',
@@ -25,16 +25,26 @@ const miraTexts = {
     controls: 'Game keys',
     left: 'Move left (←)', right: 'Move right (→)', return: 'Drop (Return)', space: 'Hold (Space)',
     esc: 'End the game (Esc)', stop: 'STOP',
-    soundOff: 'Sound off', soundOn: 'Sound on', fullscreen: 'Full screen', language: '日本語 (Japanese)',
+    soundOff: 'Sound off', soundOn: 'Sound on', fullscreen: 'Full screen', language: 'Language (ことば)',
   },
 };
-// The language the player chose with the page's language button, else the browser's.
+// The language the player chose from the page's list, else the first of the browser's languages
+// the game speaks (miraLanguages, web/languages.js: pt-BR finds pt, zh-Hans, zh-CN and zh-SG
+// Simplified Chinese), else English.
 const miraLanguage = (() => {
+  const codes = miraLanguages.map((language) => language.code);
   let chosen = null;
   try { chosen = localStorage.getItem('mira.language'); } catch { /* no storage: the browser's */ }
-  if (chosen === 'ja' || chosen === 'en') return chosen;
-  return /^ja\b/i.test(navigator.language || 'ja') ? 'ja' : 'en';
+  if (codes.includes(chosen)) return chosen;
+  for (const tag of navigator.languages || [navigator.language || 'ja']) {
+    const parts = tag.split('-');
+    const simplified = parts.length === 1 || parts.some((part) => ['Hans', 'CN', 'SG', 'MY'].includes(part));
+    const tried = parts[0] === 'zh' ? [parts.join('_'), simplified ? 'zh_CN' : null] : [parts.join('_'), parts[0]];
+    const found = tried.find((code) => codes.includes(code));
+    if (found) return found;
+  }
+  return 'en';
 })();
-document.documentElement.lang = miraLanguage;
+document.documentElement.lang = miraLanguage.replace('_', '-');
 
-function MiraText(name) { return miraTexts[miraLanguage][name]; }
+function MiraText(name) { return (miraTexts[miraLanguage] || miraTexts.en)[name]; }

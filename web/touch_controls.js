@@ -104,14 +104,10 @@
     try { localStorage.setItem('mira.muted', window.miraMuted ? '1' : '0'); } catch { /* kept for this visit */ }
   });
 
-  // The other language, remembered: the program takes its language when it starts, so the page
-  // starts again in it.
+  // The languages, in a list of their own (web/language_list.js).
   const language = MakeButton(tools, MiraText('language'), icons.language);
   language.id = 'language';
-  language.addEventListener('click', () => {
-    try { localStorage.setItem('mira.language', miraLanguage === 'ja' ? 'en' : 'ja'); } catch { return; }
-    location.reload();
-  });
+  MiraLanguageList(language);
 
   if (document.fullscreenEnabled && document.documentElement.requestFullscreen) {
     const full = MakeButton(tools, MiraText('fullscreen'), icons.fullscreen);
