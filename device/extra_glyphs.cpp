@@ -26,7 +26,9 @@ const WideCharacter* WideOf(uint16_t code) {
   if (languageInUse == 0) return nullptr;
   const std::span<const WideCharacter> wide(extra_glyphs::table::wide,
                                             extra_glyphs::table::wideCount);
-  const auto found = std::ranges::lower_bound(wide, code, {}, &WideCharacter::code);
+  const auto found = std::lower_bound(
+      wide.begin(), wide.end(), code,
+      [](const WideCharacter& character, uint16_t c) { return character.code < c; });
   return found != wide.end() && found->code == code ? &*found : nullptr;
 }
 

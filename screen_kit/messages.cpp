@@ -20,7 +20,9 @@ std::size_t LanguageCount() { return catalogue::languageCount; }
 std::string_view LanguageCode(Language language) { return Languages()[language].code; }
 
 std::optional<Language> LanguageNamed(std::string_view code) {
-  const auto found = std::ranges::find(Languages(), code, &LanguageEntry::code);
+  const auto found =
+      std::find_if(Languages().begin(), Languages().end(),
+                   [code](const LanguageEntry& entry) { return entry.code == code; });
   if (found == Languages().end()) return std::nullopt;
   return static_cast<Language>(found - Languages().begin());
 }

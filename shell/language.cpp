@@ -42,7 +42,7 @@ std::optional<std::string_view> CodeOf(std::string_view locale,
   if (IsOriginalLocale(locale)) return japaneseCode;
   const std::vector<std::string> parts = PartsOf(locale);
   const auto have = [&](std::string_view code) -> std::optional<std::string_view> {
-    const auto found = std::ranges::find(codes, code);
+    const auto found = std::find(codes.begin(), codes.end(), code);
     return found != codes.end() ? std::optional(*found) : std::nullopt;
   };
   std::string whole = parts[0];
@@ -50,7 +50,7 @@ std::optional<std::string_view> CodeOf(std::string_view locale,
   if (auto exact = have(whole)) return exact;
   if (parts[0] == "zh") {
     const bool simplified =
-        parts.size() == 1 || std::ranges::any_of(parts, [](const std::string& part) {
+        parts.size() == 1 || std::any_of(parts.begin(), parts.end(), [](const std::string& part) {
           return part == "Hans" || part == "CN" || part == "SG" || part == "MY";
         });
     return simplified ? have(simplifiedChinese) : std::nullopt;

@@ -262,8 +262,10 @@ int Desktop(const std::string& inPath, const std::string& outPath,
   for (const auto& [code, name] : actions) {
     std::string id = "lang-" + code;
     std::ranges::replace(id, '_', '-');
-    ids += id + ";";
-    groups += "\n[Desktop Action " + id + "]\nName=" + name + "\nExec=mira --lang " + code + "\n";
+    ids += id;
+    ids += ';';
+    groups.append("\n[Desktop Action ").append(id).append("]\nName=").append(name);
+    groups.append("\nExec=mira --lang ").append(code).append("\n");
   }
   const std::size_t line = entry.find("\nActions=");
   if (line == std::string::npos) {
