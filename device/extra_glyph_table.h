@@ -14,8 +14,22 @@ struct Letter {
   uint8_t rows[16];
 };
 
-// A language's letters, the codes from A1h on; one page per language of the list, the original
-// Japanese's empty.
+// The single-byte codes a language's letters take, in order: the half-width katakana's (A1h-DFh),
+// then the bytes CP932 leaves unused (80h, A0h, FDh-FFh); at most letterCodeCount.
+inline constexpr std::size_t letterCodeCount = 68;
+constexpr uint8_t LetterCode(std::size_t letter) {
+  constexpr uint8_t unused[] = {0x80, 0xA0, 0xFD, 0xFE, 0xFF};
+  return letter < 63 ? static_cast<uint8_t>(0xA1 + letter) : unused[letter - 63];
+}
+// The letter a code stands for; letterCodeCount for a code that is none.
+constexpr std::size_t LetterOfCode(uint8_t code) {
+  for (std::size_t letter = 0; letter < letterCodeCount; ++letter)
+    if (LetterCode(letter) == code) return letter;
+  return letterCodeCount;
+}
+
+// A language's letters, in the order of their codes; one page per language of the list, the
+// original Japanese's empty.
 struct Page {
   const Letter* letters;
   std::size_t count;

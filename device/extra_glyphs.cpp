@@ -11,15 +11,14 @@ namespace {
 using extra_glyphs::table::Letter;
 using extra_glyphs::table::WideCharacter;
 
-constexpr uint16_t firstLetterCode = 0xA1;
-
 std::size_t languageInUse = 0;
 
 const Letter* LetterOf(uint16_t code) {
   if (languageInUse == 0 || languageInUse >= extra_glyphs::table::pageCount) return nullptr;
   const extra_glyphs::table::Page& page = extra_glyphs::table::pages[languageInUse];
-  if (code < firstLetterCode || std::size_t(code - firstLetterCode) >= page.count) return nullptr;
-  return &page.letters[code - firstLetterCode];
+  if (code > 0xFF) return nullptr;
+  const std::size_t letter = extra_glyphs::table::LetterOfCode(static_cast<uint8_t>(code));
+  return letter < page.count ? &page.letters[letter] : nullptr;
 }
 
 const WideCharacter* WideOf(uint16_t code) {

@@ -104,7 +104,9 @@ void PutCharacter(const cp932::Unit& unit) {
     SetCell(row, column + 1, {Kind::wideRight, colour, unit.code}, nullptr);
   } else {
     SplitRightOf(row, column);
-    Kind kind = !unit.valid ? Kind::invalid : unit.code == ' ' ? Kind::blank : Kind::single;
+    // A byte that is no CP932 character may be a letter of the language chosen.
+    const bool valid = unit.valid || extra_glyphs::Unicode(unit.code) != 0;
+    Kind kind = !valid ? Kind::invalid : unit.code == ' ' ? Kind::blank : Kind::single;
     SetCell(row, column, {kind, colour, kind == Kind::blank ? uint16_t{0} : unit.code});
   }
   state.cursorColumn += unit.width;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "device/extra_glyph_table.h"
 #include "device/glyphs.h"
 #include "tools/po_catalogue.h"
 
@@ -72,8 +73,8 @@ std::optional<std::string> Repertoire::Encode(std::string_view utf8) {
         auto known = std::find_if(page.begin(), page.end(),
                                   [c](const ExtraCharacter& e) { return e.character == c; });
         if (known == page.end()) {
-          if (page.size() > lastLetterCode - firstLetterCode) return std::nullopt;
-          page.push_back({static_cast<uint16_t>(firstLetterCode + page.size()), c, unifont.at(c)});
+          if (page.size() == extra_glyphs::table::letterCodeCount) return std::nullopt;
+          page.push_back({extra_glyphs::table::LetterCode(page.size()), c, unifont.at(c)});
           known = page.end() - 1;
         }
         code = known->code;

@@ -29,9 +29,9 @@ struct Measure {
 
 class Repertoire {
  public:
-  // Single-byte letters of a language take the codes from A1h on, in place of the half-width
-  // katakana a translated text never shows; two-byte characters the user-defined codes F040h on.
-  static constexpr uint16_t firstLetterCode = 0xA1, lastLetterCode = 0xDF;
+  // Single-byte letters of a language take the codes of device/extra_glyph_table.h's LetterCode,
+  // the half-width katakana's first, which a translated text never shows; two-byte characters
+  // the user-defined codes F040h on.
   static constexpr uint16_t firstWideCode = 0xF040, lastWideCode = 0xF9FC;
 
   explicit Repertoire(std::map<char32_t, font_files::Bitmap> unifont)

@@ -30,12 +30,12 @@ menu_shows() {
     }
   done <<<"$texts"
 }
-made_up=$'Menü ß Ж 中한 ñ\nSpiel é 骨 ●\nルールをきめる'
+made_up=$'Menü ß Ж 中한 ñ\nSpiel é 骨 ●\nАБВГДЕЖЗИЙКЛМНОПРСТУФХЦ\nопрстуфхцчшщъыьэюя\nミラのすうじばこ'
 menu_shows lang "$made_up" "$work/build/mira" --lang xx
 menu_shows locale "$made_up" LANG=xx_YY.UTF-8 "$work/build/mira"
 menu_shows language_list "$made_up" LANGUAGE=sv:xx:en LANG=sv_SE.UTF-8 "$work/build/mira"
 menu_shows lacking $'MENU\nPlay the game' LANG=sv_SE.UTF-8 "$work/build/mira"
 menu_shows original $'ゲームをはじめる\nルールをきめる' LANG=C "$work/build/mira"
 python3 "$source_dir/tests/languages/drawn_as_unifont.py" "$work/lang/menu.png" "$work/lang/menu.txt" \
-  /usr/share/unifont/unifont.hex "ßЖ中한é骨" || status=1
+  /usr/share/unifont/unifont.hex "ßЖ中한é骨ьэюя" || status=1
 exit $status

@@ -129,13 +129,16 @@ TEST(Catalogue, TranslatedCharactersTakeUnifontsGlyphsAndCodesOfTheirOwn) {
   EXPECT_EQ(repertoire.WideCharacters()[2].code, 0xF042);
   EXPECT_EQ(repertoire.WideCharacters()[2].glyph, Unifont().at(U'骨'));  // not the Japanese form
 
-  // A page holds the 63 codes from A1h to DFh; a letter more finds none.
+  // A page holds 68 codes: A1h to DFh, then 80h, A0h, FDh to FFh; a letter more finds none.
   repertoire.NewLanguage();
   std::string letters;
-  for (char32_t c = U'А'; c < U'А' + 63; ++c) cp932::AppendUtf8(letters, c);
+  for (char32_t c = U'А'; c < U'А' + 64; ++c) cp932::AppendUtf8(letters, c);
+  cp932::AppendUtf8(letters, U'ё');
+  cp932::AppendUtf8(letters, U'Ё');
   ASSERT_TRUE(repertoire.Encode(letters));
-  EXPECT_EQ(repertoire.Encode(letters)->back(), '\xDF');
-  EXPECT_FALSE(repertoire.Encode("ё"));
+  EXPECT_EQ(repertoire.Encode(letters)->substr(62), "\xDF\x80\xA0\xFD");
+  EXPECT_EQ(repertoire.Encode("éñ"), "\xFE\xFF");
+  EXPECT_FALSE(repertoire.Encode("ü"));
 }
 
 TEST(Catalogue, JapaneseTextsOfASourceLeaveOutCommentsAndOtherLiterals) {
