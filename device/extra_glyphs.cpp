@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "device/cp932.h"
 #include "device/extra_glyph_table.h"
 
 namespace {
@@ -58,6 +59,19 @@ char32_t Unicode(uint16_t code) {
   }
   const WideCharacter* character = WideOf(code);
   return character != nullptr ? character->character : 0;
+}
+
+std::string ToUtf8(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const cp932::Unit unit = cp932::DecodeAt(text, pos);
+    if (const char32_t own = Unicode(unit.code))
+      cp932::AppendUtf8(out, own);
+    else
+      out += cp932::ToUtf8(text.substr(pos, unit.length));
+    pos += unit.length;
+  }
+  return out;
 }
 
 }  // namespace extra_glyphs

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace device {
 
@@ -21,5 +23,8 @@ const uint8_t* Narrow(uint8_t code);
 const uint8_t* Wide(uint16_t code);
 // The character of a code in the language chosen; 0 when the code is not one of its characters.
 char32_t Unicode(uint16_t code);
+// A text of the language chosen in UTF-8, for terminals and text dumps: its own characters, and
+// the rest as cp932::ToUtf8 gives it.
+std::string ToUtf8(std::string_view text);
 
 }  // namespace extra_glyphs

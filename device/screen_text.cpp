@@ -198,14 +198,10 @@ std::string TextDump() {
         case Kind::wideRight: break;
         case Kind::single:
         case Kind::wideLeft: {
-          if (const char32_t own = extra_glyphs::Unicode(cell.code)) {
-            cp932::AppendUtf8(dump, own);
-            break;
-          }
           std::string bytes;
           if (cell.kind == Kind::wideLeft) bytes.push_back(static_cast<char>(cell.code >> 8));
           bytes.push_back(static_cast<char>(cell.code & 0xFF));
-          dump += cp932::ToUtf8(bytes);
+          dump += extra_glyphs::ToUtf8(bytes);
           break;
         }
       }
