@@ -4,7 +4,6 @@
 #include "device/glyphs.h"
 
 namespace cp932 {
-namespace {
 
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
@@ -23,6 +22,8 @@ void AppendUtf8(std::string& out, char32_t ch) {
     out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
   }
 }
+
+namespace {
 
 // Reads one UTF-8 character at pos and advances pos; an invalid sequence gives U+FFFD.
 char32_t NextUtf8(std::string_view text, std::size_t& pos) {

@@ -4,6 +4,7 @@
 #include "device/backend.h"
 #include "device/beeper.h"
 #include "device/clock.h"
+#include "device/extra_glyphs.h"
 #include "device/failure.h"
 #include "device/files.h"
 #include "device/keyboard.h"
@@ -21,6 +22,7 @@ void ResetMachine() {
   ResetFiles();
   ResetClock();  // before the screen: clearing it must not wait for owed time
   ResetScreenState();
+  UseLanguageGlyphs(0);
   ClearKeyQueue();
   ResetStopTrap();
   ResetMouseModule();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "device/cp932.h"
+#include "device/extra_glyphs.h"
 #include "device/failure.h"
 #include "device/glyphs.h"
 #include "device/operation.h"
@@ -30,11 +31,14 @@ constexpr uint16_t getaMark = 0x81AC;  // 〓, the usual stand-in for a missing 
 const uint8_t* GlyphOf(const TextCell& cell) {
   switch (cell.kind) {
     case Kind::wideLeft: {
-      const uint8_t* glyph = glyphs::Wide(cell.code);
+      const uint8_t* glyph = extra_glyphs::Wide(cell.code);
+      if (glyph == nullptr) glyph = glyphs::Wide(cell.code);
       return glyph != nullptr ? glyph : glyphs::Wide(getaMark);
     }
     case Kind::single: {
-      const uint8_t* glyph = glyphs::Narrow(static_cast<uint8_t>(cell.code));
+      const auto code = static_cast<uint8_t>(cell.code);
+      const uint8_t* glyph = extra_glyphs::Narrow(code);
+      if (glyph == nullptr) glyph = glyphs::Narrow(code);
       return glyph != nullptr ? glyph : placeholderNarrow;
     }
     case Kind::invalid: return placeholderNarrow;
@@ -100,7 +104,9 @@ void PutCharacter(const cp932::Unit& unit) {
     SetCell(row, column + 1, {Kind::wideRight, colour, unit.code}, nullptr);
   } else {
     SplitRightOf(row, column);
-    Kind kind = !unit.valid ? Kind::invalid : unit.code == ' ' ? Kind::blank : Kind::single;
+    // A byte that is no CP932 character may be a letter of the language chosen.
+    const bool valid = unit.valid || extra_glyphs::Unicode(unit.code) != 0;
+    Kind kind = !valid ? Kind::invalid : unit.code == ' ' ? Kind::blank : Kind::single;
     SetCell(row, column, {kind, colour, kind == Kind::blank ? uint16_t{0} : unit.code});
   }
   state.cursorColumn += unit.width;
@@ -190,14 +196,12 @@ std::string TextDump() {
         case Kind::blank: dump += ' '; break;
         case Kind::invalid: dump += '?'; break;
         case Kind::wideRight: break;
-        case Kind::single: {
-          char byte = static_cast<char>(cell.code);
-          dump += cp932::ToUtf8(std::string_view(&byte, 1));
-          break;
-        }
+        case Kind::single:
         case Kind::wideLeft: {
-          char bytes[2] = {static_cast<char>(cell.code >> 8), static_cast<char>(cell.code & 0xFF)};
-          dump += cp932::ToUtf8(std::string_view(bytes, 2));
+          std::string bytes;
+          if (cell.kind == Kind::wideLeft) bytes.push_back(static_cast<char>(cell.code >> 8));
+          bytes.push_back(static_cast<char>(cell.code & 0xFF));
+          dump += extra_glyphs::ToUtf8(bytes);
           break;
         }
       }

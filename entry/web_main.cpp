@@ -6,7 +6,7 @@ namespace {
 
 // The page's language, not --lang: the page chooses it.
 std::optional<Language> PageLanguage(const Options&) {
-  return device::WebPageInEnglish() ? Language::english : Language::japanese;
+  return LanguageNamed(device::WebPageLanguage()).value_or(japanese);
 }
 
 // The page's folder is the player's, kept in the browser's storage: as for the per-user folder,

@@ -124,7 +124,7 @@ const KanaKeyTable& LatinKeys() {
 }
 
 const KanaKeyTable& NameKeys() { return LatinNameKeys() ? LatinKeys() : KanaKeys(); }
-bool LatinNameKeys() { return CurrentLanguage() != Language::japanese; }
+bool LatinNameKeys() { return CurrentLanguage() != japanese; }
 
 std::optional<KeyPosition> KeyAtPoint(int x, int y) {
   if (x < 136 || x > 480 || y < 112 || y > 272) return std::nullopt;

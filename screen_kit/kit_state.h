@@ -18,7 +18,7 @@ struct KitState {
   // The background every screen passes to ClearWorkArea.
   int16_t workAreaColour = 11;
   // SetLanguage, once before the first screen; Japanese, the original, until then.
-  Language chosenLanguage = Language::japanese;
+  Language chosenLanguage = japanese;
 };
 
 inline KitState kitState;

@@ -4,10 +4,33 @@
 #include <algorithm>
 
 #include "device/cp932.h"
+#include "device/extra_glyphs.h"
 #include "screen_kit/catalogue.h"
 #include "screen_kit/kit_state.h"
 
-void SetLanguage(Language language) { kitState.chosenLanguage = language; }
+namespace {
+
+std::span<const LanguageEntry> Languages() {
+  return {catalogue::languages, catalogue::languageCount};
+}
+
+}  // namespace
+
+std::size_t LanguageCount() { return catalogue::languageCount; }
+std::string_view LanguageCode(Language language) { return Languages()[language].code; }
+
+std::optional<Language> LanguageNamed(std::string_view code) {
+  const auto found =
+      std::find_if(Languages().begin(), Languages().end(),
+                   [code](const LanguageEntry& entry) { return entry.code == code; });
+  if (found == Languages().end()) return std::nullopt;
+  return static_cast<Language>(found - Languages().begin());
+}
+
+void SetLanguage(Language language) {
+  kitState.chosenLanguage = language;
+  device::UseLanguageGlyphs(language);
+}
 Language CurrentLanguage() { return kitState.chosenLanguage; }
 
 std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view japanese) {
@@ -19,13 +42,11 @@ std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view j
 }
 
 std::string Text(std::string_view japanese) {
-  if (kitState.chosenLanguage == Language::english)
-    return TextIn({catalogue::english, catalogue::englishCount}, japanese);
-  return Sjis(japanese);
+  return TextIn(Languages()[kitState.chosenLanguage].texts, japanese);
 }
 
 std::string Utf8Text(std::string_view japanese) {
-  std::string text = cp932::ToUtf8(Text(japanese));
+  std::string text = extra_glyphs::ToUtf8(Text(japanese));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }

@@ -40,7 +40,7 @@ int ClockSecond() {
 
 std::string FiveFigures(int32_t number) {
   std::string figures = std::to_string(number);
-  if (CurrentLanguage() != Language::japanese)
+  if (CurrentLanguage() != japanese)
     return std::string(10 - std::min<std::size_t>(figures.size(), 10), ' ') + figures;
   figures.insert(0, 5 - std::min<std::size_t>(figures.size(), 5), ' ');
   return ToFullWidth(figures);

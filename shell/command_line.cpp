@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/cp932.h"
+#include "device/extra_glyphs.h"
 #include "host/data_folder.h"
 #include "screen_kit/messages.h"
 #include "shell/wrapped_text.h"
@@ -48,7 +48,7 @@ const OptionSpec optionTable[] = {
     {"no-integer-scaling", 0, nullptr,
      "ふたたび入るかぎり大きく、あいだはくっきり拡大して映す（次からもそうする）",
      [](Options& o, const char*) { o.integerScaling = false; }},
-    {"lang", 0, "ja|en", "日本語か英語で遊ぶ（ウィンドウで遊ぶときは次からもそうする）",
+    {"lang", 0, "CODE", "ことば CODE で遊ぶ（ウィンドウで遊ぶときは次からもそうする）",
      [](Options& o, const char* a) { o.lang = a; }},
 };
 constexpr int optionCount = int(std::size(optionTable));
@@ -73,7 +73,7 @@ void PrintWrapped(std::initializer_list<const char*> japanese, const std::string
   const int width = std::max(terminalColumns - int(left.size()), terminalColumns / 4);
   std::string start = left;
   for (const std::string& line : WrappedLines(sentences, width)) {
-    std::printf("%s%s\n", start.c_str(), cp932::ToUtf8(line).c_str());
+    std::printf("%s%s\n", start.c_str(), extra_glyphs::ToUtf8(line).c_str());
     start.assign(left.size(), ' ');
   }
 }
@@ -103,7 +103,7 @@ void PrintHelp(const std::optional<std::string>& dataDir) {
        "STOP キーのかわりは Pause/Break か Ctrl+C。",
        "F11 で全画面にしたりもどしたり、F10 で画面を保存、F9 でビープ音を消したり鳴らしたりする。",
        "この三つのキーは、どれも、したことを画面に 2 秒のあいだ出して知らせる。",
-       "ゲームコントローラーでは十字キーかスティックが矢印、A が Return、B が Esc、X と Y が Space、Start が STOP キーになる。"});
+       "ゲームコントローラーでは十字キーかスティックが矢印、A が Return、B が Esc、X と Y と Start が Space（とめる）になる。"});
   PrintWrapped(
       {"全画面かどうか、ウィンドウの大きさと位置、F9 と整数倍の設定は $XDG_CONFIG_HOME/mira/settings におぼえておく。",
        "--fullscreen と --mute は、その回のあいだだけ。"});
@@ -115,6 +115,10 @@ void PrintHelp(const std::optional<std::string>& dataDir) {
       {"ことばは --lang で決まり、それがなければウィンドウで最後に --lang で決めたことばになる。",
        "それもなければロケール（LANGUAGE、LC_ALL、LC_MESSAGES、LANG の順）で決まる。",
        "日本語のロケールや C ロケールでは日本語、ゲームにないことばのロケールでは英語になる。"});
+  std::string codes;
+  for (Language language = 0; language < LanguageCount(); ++language)
+    codes += " " + std::string(LanguageCode(language));
+  std::printf("  %s%s\n", Utf8Text("CODE に使えることば:").c_str(), codes.c_str());
   std::printf("\n");
   PrintWrapped(
       {"ゲームのルールとランキングは、データフォルダのファイル mira.dat におぼえておく。",
@@ -125,8 +129,8 @@ void PrintHelp(const std::optional<std::string>& dataDir) {
       dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt;
   const host::DataFolderChoice choice = host::DataFolderForThisRun(given, false);
   // The two labels are of one Japanese width, filled to it in every language: the folders line up.
-  std::printf("  %s %s\n  %s %s\n", cp932::ToUtf8(Text("この回のデータフォルダ:")).c_str(),
-              choice.folder.c_str(), cp932::ToUtf8(Text("配布されたデータ:      ")).c_str(),
+  std::printf("  %s %s\n  %s %s\n", extra_glyphs::ToUtf8(Text("この回のデータフォルダ:")).c_str(),
+              choice.folder.c_str(), extra_glyphs::ToUtf8(Text("配布されたデータ:      ")).c_str(),
               host::DeliveredDataFolder().c_str());
 }
 

@@ -3,16 +3,19 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "screen_kit/messages.h"
 
-// "ja" or "en"; none for any other name.
-std::optional<Language> LanguageNamed(std::string_view name);
-// The language the locale asks for: the first of LANGUAGE (its first name), LC_ALL, LC_MESSAGES
-// and LANG that is set decides; ja* is Japanese, C and POSIX (and none) the original Japanese, any
-// other locale English.
+// The one of the codes given (a build's languages, "ja" and "en" among them) that the locale asks
+// for. Each name of the LANGUAGE list in turn, then the first of LC_ALL, LC_MESSAGES and LANG
+// that is set: a name finds its own code (pt_BR), else its language's (pt_BR → pt, fr_CA → fr;
+// Chinese in simplified characters, zh_CN, zh_SG or zh_Hans, → zh_CN). ja*, C and POSIX (and no
+// locale) are the original Japanese; a locale whose language is not given is English.
+std::string_view LanguageOfLocale(std::span<const std::string_view> codes);
+// The same among the build's languages.
 Language LanguageOfLocale();
 
 // The language of this run: a --lang value; without one the remembered choice (when remember is

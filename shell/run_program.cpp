@@ -49,7 +49,7 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
       unnamed.lang.reset();
       answering = target.language(unnamed);
     }
-    SetLanguage(answering.value_or(Language::japanese));
+    SetLanguage(answering.value_or(japanese));
     if (options->help)
       PrintHelp(options->dataDir);
     else
@@ -57,7 +57,11 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
     return 0;
   }
   if (!language) {
-    std::fprintf(stderr, "mira: --lang takes ja or en, not '%s'\n", options->lang->c_str());
+    std::string codes;
+    for (Language each = 0; each < LanguageCount(); ++each)
+      codes += (each == 0 ? "" : ", ") + std::string(LanguageCode(each));
+    std::fprintf(stderr, "mira: --lang takes one of %s, not '%s'\n", codes.c_str(),
+                 options->lang->c_str());
     return 2;
   }
   SetLanguage(*language);

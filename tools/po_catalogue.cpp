@@ -40,12 +40,6 @@ std::optional<std::string> Unquoted(std::string_view quoted) {
   return out;
 }
 
-bool Converts(std::string_view utf8) {
-  const std::string bytes = cp932::FromUtf8(utf8);
-  return std::count(bytes.begin(), bytes.end(), '?') == std::count(utf8.begin(), utf8.end(), '?') &&
-         std::ranges::none_of(Utf8Characters(utf8), [](char32_t c) { return c == 0xFFFD; });
-}
-
 struct Entry {
   std::string msgid, msgstr;
   int line = 0;
@@ -55,7 +49,8 @@ struct Entry {
 
 class Reader {
  public:
-  Reader(const std::string& fileName, Catalogue& out) : fileName(fileName), out(out) {}
+  Reader(const std::string& fileName, Repertoire& repertoire, Catalogue& out)
+      : fileName(fileName), repertoire(repertoire), out(out) {}
 
   void Line(std::string_view raw, int number) {
     const std::string_view line = Trimmed(raw);
@@ -91,6 +86,7 @@ class Reader {
 
  private:
   const std::string& fileName;
+  Repertoire& repertoire;
   Catalogue& out;
   Entry entry;
   std::string* field = nullptr;
@@ -119,19 +115,28 @@ class Reader {
   }
 
   void Judge() {
-    if (entry.msgid.empty() && !entry.broken) return;  // the header
+    if (entry.msgid.empty() && !entry.broken) {
+      out.header = entry.msgstr;
+      return;
+    }
+    // A text of the desktop entry or the metainfo (msgfmt's, keyed by the English text).
+    if (!entry.broken && std::ranges::none_of(Utf8Characters(entry.msgid), IsJapaneseCharacter))
+      return;
     out.msgids.push_back(entry.msgid);
     if (entry.broken) return Problem("broken entry, " + entry.brokenWhy);
     if (!entry.hasMsgstr) return Problem("no msgstr");
     if (!seen.insert(entry.msgid).second) return Problem("given twice");
     if (entry.fuzzy) return Problem("marked fuzzy, not yet a translation");
     if (entry.msgstr.empty()) return Problem("not translated");
-    if (!Converts(entry.msgstr)) return Problem("a character the game cannot show");
+    const Measure measure = repertoire.Cells(entry.msgstr);
+    if (measure.unshown) return Problem("a character the game cannot show");
     const std::size_t width = cp932::FromUtf8(entry.msgid).size();
-    std::string text = cp932::FromUtf8(entry.msgstr);
-    if (text.size() > width)
-      return Problem("too wide: " + std::to_string(text.size()) + " cells for the " +
+    if (std::size_t(measure.cells) > width)
+      return Problem("too wide: " + std::to_string(measure.cells) + " cells for the " +
                      std::to_string(width) + " of");
+    std::optional<std::string> encoded = repertoire.Encode(entry.msgstr);
+    if (!encoded) return Problem("more characters of its own than the codes for them");
+    std::string text = std::move(*encoded);
     text.resize(width, ' ');
     out.translations.push_back({entry.msgid, text, entry.line});
   }
@@ -162,9 +167,22 @@ bool IsJapaneseCharacter(char32_t c) {
          (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-Catalogue ReadPo(std::string_view text, const std::string& fileName) {
+std::string HeaderField(std::string_view header, std::string_view name) {
+  for (std::size_t start = 0; start < header.size();) {
+    std::size_t end = header.find('\n', start);
+    if (end == std::string_view::npos) end = header.size();
+    const std::string_view line = header.substr(start, end - start);
+    if (line.starts_with(name) && line.substr(name.size()).starts_with(":"))
+      return std::string(Trimmed(line.substr(name.size() + 1)));
+    start = end + 1;
+  }
+  return {};
+}
+
+Catalogue ReadPo(std::string_view text, const std::string& fileName, Repertoire& repertoire) {
   Catalogue out;
-  Reader reader(fileName, out);
+  repertoire.NewLanguage();
+  Reader reader(fileName, repertoire, out);
   int number = 0;
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find('\n', start);

@@ -1,5 +1,5 @@
-// The page's own texts, in Japanese as the game is, or in English where the browser's language is
-// not Japanese; MiraText(name) gives one, and the page's language follows the choice.
+// The page's own texts, in Japanese as the game is, or in English for every other language;
+// MiraText(name) gives one, and the page's language follows the choice.
 const miraTexts = {
   ja: {
     title: 'ミラのすうじばこ Ver.2.1',
@@ -17,8 +17,7 @@ const miraTexts = {
     esc: 'おわる（Escキー、ながおし）', stop: 'ストップ（STOPキー、ながおし）',
     returnCaption: 'リターン', spaceCaption: 'スペース',
     typeName: 'キーボードで なまえを うつ', typeCaption: 'キーボード',
-    soundOff: 'おとを けす', soundOn: 'おとを だす', fullscreen: 'ぜんがめん', language: 'English',
-    languageConfirm: 'English で はじめから',
+    soundOff: 'おとを けす', soundOn: 'おとを だす', fullscreen: 'ぜんがめん', language: 'ことば (Language)',
   },
   en: {
     title: "Mira's Numberbox Ver.2.1",
@@ -36,20 +35,29 @@ const miraTexts = {
     esc: 'End the game (Esc, hold)', stop: 'STOP (hold)',
     returnCaption: 'Return', spaceCaption: 'Space',
     typeName: 'Type the name on the keyboard', typeCaption: 'Keyboard',
-    soundOff: 'Sound off', soundOn: 'Sound on', fullscreen: 'Full screen', language: '日本語 (Japanese)',
-    languageConfirm: 'Start again in 日本語',
+    soundOff: 'Sound off', soundOn: 'Sound on', fullscreen: 'Full screen', language: 'Language (ことば)',
   },
 };
-// The language the player chose with the page's language button, else the browser's.
+// The language the player chose from the page's list, else the first of the browser's languages
+// the game speaks (miraLanguages, web/languages.js: pt-BR finds pt, zh-Hans, zh-CN and zh-SG
+// Simplified Chinese), else English.
 const miraLanguage = (() => {
+  const codes = miraLanguages.map((language) => language.code);
   let chosen = null;
   try { chosen = localStorage.getItem('mira.language'); } catch { /* no storage: the browser's */ }
-  if (chosen === 'ja' || chosen === 'en') return chosen;
-  return /^ja\b/i.test(navigator.language || 'ja') ? 'ja' : 'en';
+  if (codes.includes(chosen)) return chosen;
+  for (const tag of navigator.languages || [navigator.language || 'ja']) {
+    const parts = tag.split('-');
+    const simplified = parts.length === 1 || parts.some((part) => ['Hans', 'CN', 'SG', 'MY'].includes(part));
+    const tried = parts[0] === 'zh' ? [parts.join('_'), simplified ? 'zh_CN' : null] : [parts.join('_'), parts[0]];
+    const found = tried.find((code) => codes.includes(code));
+    if (found) return found;
+  }
+  return 'en';
 })();
-document.documentElement.lang = miraLanguage;
+document.documentElement.lang = miraLanguage.replace('_', '-');
 
-function MiraText(name) { return miraTexts[miraLanguage][name]; }
+function MiraText(name) { return (miraTexts[miraLanguage] || miraTexts.en)[name]; }
 // The page's title and heading in its language (the game's own title bar names it in the game's).
 document.title = MiraText('title');
 document.querySelector('h1').textContent = MiraText('title');

@@ -138,30 +138,11 @@
     try { localStorage.setItem('mira.muted', window.miraMuted ? '1' : '0'); } catch { /* kept for this visit */ }
   });
 
-  // The other language, remembered. The program takes its language when it starts, so the page
-  // starts again in it, which throws away what is under way: a first tap only asks, beside the
-  // button; a tap on that question starts again, and the question goes by itself.
+  // The languages, in a list of their own (web/language_list.js): a tap on the button only opens
+  // it, and a game goes on until a language is chosen there.
   const language = MakeButton(tools, MiraText('language'), icons.language);
   language.id = 'language';
-  const confirm = Object.assign(document.createElement('button'), {type: 'button', id: 'language-confirm', textContent: MiraText('languageConfirm')});
-  confirm.tabIndex = -1;
-  tools.append(confirm);
-  let asking = null;
-  function StopAsking() {
-    clearTimeout(asking);
-    asking = null;
-    document.documentElement.classList.remove('asking');
-  }
-  language.addEventListener('click', () => {
-    if (asking !== null) { StopAsking(); return; }
-    document.documentElement.classList.add('asking');
-    asking = setTimeout(StopAsking, 5000);
-  });
-  confirm.addEventListener('click', () => {
-    StopAsking();
-    try { localStorage.setItem('mira.language', miraLanguage === 'ja' ? 'en' : 'ja'); } catch { return; }
-    location.reload();
-  });
+  MiraLanguageList(language);
 
   if (document.fullscreenEnabled && document.documentElement.requestFullscreen) {
     const full = MakeButton(tools, MiraText('fullscreen'), icons.fullscreen);

@@ -66,7 +66,10 @@ EM_ASYNC_JS(void, WebWaitUntilShown, (), {
   });
 });
 
-EM_JS(bool, WebLanguageIsEnglish, (), { return typeof miraLanguage !== 'undefined' && miraLanguage === 'en'; });
+// The page's language code (web/texts.js) into out, cut to size bytes; "ja" when it has none.
+EM_JS(void, WebLanguageCode, (char* out, int size), {
+  stringToUTF8(typeof miraLanguage === 'string' ? miraLanguage : 'ja', out, size);
+});
 
 EM_JS(void, WebWake, (), {
   if (Module.miraPage.wake) Module.miraPage.wake();
@@ -420,6 +423,10 @@ int64_t WebBackend::FrameDueInMicros() {
 
 std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(); }
 
-bool WebPageInEnglish() { return WebLanguageIsEnglish(); }
+std::string WebPageLanguage() {
+  char code[16];
+  WebLanguageCode(code, sizeof code);
+  return code;
+}
 
 }  // namespace device

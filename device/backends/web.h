@@ -8,6 +8,7 @@
 #endif
 
 #include <memory>
+#include <string>
 
 #include "device/backend.h"
 
@@ -15,8 +16,8 @@ namespace device {
 
 // Takes over the page's canvas (#screen), keyboard, pointer, touch and sound.
 std::unique_ptr<Backend> MakeWebBackend();
-// Whether the page speaks English: its language button's choice, else the browser's language
-// (web/texts.js).
-bool WebPageInEnglish();
+// The code of the page's language ("ja", "en", …): its language list's choice, else the browser's
+// language (web/texts.js).
+std::string WebPageLanguage();
 
 }  // namespace device

@@ -21,7 +21,7 @@ need_packages() {
 }
 
 # What every build needs.
-build_packages=(cmake g++ ninja-build pkg-config libsdl2-dev unifont xfonts-shinonome zlib1g-dev libpng-dev)
+build_packages=(cmake g++ ninja-build pkg-config libsdl2-dev unifont xfonts-shinonome zlib1g-dev libpng-dev gettext)
 
 # What scripts/deb needs besides: the Debian tools, and the Build-Depends of debian/control.
 deb_packages=(build-essential dpkg-dev debhelper lintian "${build_packages[@]}" pkgconf)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The desktop entry, the AppStream metainfo and the manual pages pass their validators without a
-# remark, every place that states the version states the same one, and the game has one English
-# name. Arguments: the source folder.
+# remark (as written and as built: translated, with an action for each language), every place that
+# states the version states the same one, and the game has one English name. Arguments: the source
+# folder, the build folder.
 set -euo pipefail
 source_dir=$1
+build_dir=$2
 for tool in desktop-file-validate appstreamcli man; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -11,12 +13,19 @@ status=0
 fail() { echo "$1"; status=1; }
 
 # desktop-file-validate's hints (two main categories on purpose: Games and Education menus) pass.
-output=$(desktop-file-validate "$source_dir"/data/desktop/*.desktop 2>&1) || fail "desktop-file-validate failed"
+output=$(desktop-file-validate "$source_dir"/data/desktop/*.desktop "$build_dir"/*.desktop 2>&1) ||
+  fail "desktop-file-validate failed"
 if grep -E ': (error|warning):' <<<"$output"; then fail "desktop-file-validate: the lines above"; fi
 
-output=$(appstreamcli validate --pedantic --no-net "$source_dir"/data/desktop/*.metainfo.xml 2>&1) ||
+output=$(appstreamcli validate --pedantic --no-net "$source_dir"/data/desktop/*.metainfo.xml \
+  "$build_dir"/*.metainfo.xml 2>&1) ||
   fail "appstreamcli validate failed"
 if grep -E '^[EWIP]:' <<<"$output"; then fail "appstreamcli validate --pedantic: the lines above"; fi
+
+# The built entry starts the game in each language of the build.
+for code in ja $(cat "$build_dir/po/LINGUAS"); do
+  grep -qx "Exec=mira --lang $code" "$build_dir"/*.desktop || fail "the desktop entry has no action for $code"
+done
 
 # The manual pages, English and Japanese, as lintian reads them: any message of groff is a fault.
 for page in docs/mira.6 docs/ja/mira.6; do

@@ -122,7 +122,8 @@ std::set<std::u32string> Vocabulary() {
   texts += enteredName;
   std::ifstream in(fs::path(MIRA_SOURCE_DIR) / "po" / "en.po", std::ios::binary);
   const std::string po(std::istreambuf_iterator<char>(in), {});
-  for (const po::Translation& t : po::ReadPo(po, "en.po").translations)
+  po::Repertoire repertoire({});  // English has no character of its own: no font needed
+  for (const po::Translation& t : po::ReadPo(po, "en.po", repertoire).translations)
     texts += " " + cp932::ToUtf8(t.text);
   for (const auto& row : LatinKeys())
     for (const std::string& key : row) texts += " " + key;
@@ -242,7 +243,7 @@ TEST(English, ABadLanguageIsABadCommandLine) {
   DataFolder folder;
   const Result result = RunMira("end\n", folder.Path(), {"--lang", "fr"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("--lang takes ja or en"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("--lang takes one of ja, en"), std::string::npos) << result.err;
 }
 
 }  // namespace

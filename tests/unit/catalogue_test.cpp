@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "device/cp932.h"
 #include "screen_kit/messages.h"
 #include "tests/support/machine_test.h"
+#include "tools/font_files.h"
 #include "tools/po_catalogue.h"
 
 namespace {
@@ -50,6 +52,16 @@ constexpr const char* plantedPo =
     "msgid \"てん\"\n"              // 26 given twice
     "msgstr \"pt\"\n";              // 27
 
+// unifont.hex, read once: the translated texts' own characters take its glyphs.
+const std::map<char32_t, font_files::Bitmap>& Unifont() {
+  static const std::map<char32_t, font_files::Bitmap> font = [] {
+    std::map<char32_t, font_files::Bitmap> read;
+    EXPECT_TRUE(font_files::ReadHexFont(std::string(MIRA_UNIFONT_DIR) + "/unifont.hex", read));
+    return read;
+  }();
+  return font;
+}
+
 std::vector<CatalogueEntry> EntriesOf(const po::Catalogue& catalogue) {
   std::vector<CatalogueEntry> entries;
   for (const po::Translation& t : catalogue.translations) entries.push_back({t.japanese, t.text});
@@ -57,7 +69,8 @@ std::vector<CatalogueEntry> EntriesOf(const po::Catalogue& catalogue) {
 }
 
 TEST(Catalogue, MissingAndBrokenEntriesFallBackToJapaneseAndAreNamedByFileAndLine) {
-  const po::Catalogue catalogue = po::ReadPo(plantedPo, "po/xx.po");
+  po::Repertoire repertoire(Unifont());
+  const po::Catalogue catalogue = po::ReadPo(plantedPo, "po/xx.po", repertoire);
   const std::vector<std::string> expected = {
       "po/xx.po:7: not translated: \"とくてん\"",
       "po/xx.po:10: broken entry, a string that is not well quoted (line 11): \"きめたよ\"",
@@ -85,6 +98,49 @@ TEST(Catalogue, MissingAndBrokenEntriesFallBackToJapaneseAndAreNamedByFileAndLin
   for (const auto& c : cases) EXPECT_EQ(TextIn(entries, c.japanese), c.shown) << c.japanese;
 }
 
+// Accented Latin, Greek and Cyrillic take one cell and a code of the language's page, from A1h
+// on; Han characters (unifont.hex's Chinese forms, even those CP932 has) and Hangul two cells and
+// a user-defined code every language shares; CP932's own symbols stay CP932.
+TEST(Catalogue, TranslatedCharactersTakeUnifontsGlyphsAndCodesOfTheirOwn) {
+  po::Repertoire repertoire(Unifont());
+  const struct {
+    const char* text;
+    int cells;
+  } measured[] = {{"é", 1},  {"ñ", 1},  {"ß", 1}, {"Ж", 1},  {"Ω", 1},
+                  {"中", 2}, {"한", 2}, {"●", 2}, {"。", 2}, {"Año 骨", 6}};
+  for (const auto& m : measured) {
+    const po::Measure measure = repertoire.Cells(m.text);
+    EXPECT_FALSE(measure.unshown) << m.text;
+    EXPECT_EQ(measure.cells, m.cells) << m.text;
+  }
+  // No glyph: a private-use character, one beyond the Basic Multilingual Plane; and half-width
+  // katakana, whose codes the language's letters take.
+  for (const char* unshown : {"a\uE000", "😀", "ｱ"})
+    EXPECT_TRUE(repertoire.Cells(unshown).unshown) << unshown;
+
+  repertoire.NewLanguage();
+  EXPECT_EQ(repertoire.Encode("éñ中 é●한"), "\xA1\xA2\xF0\x40 \xA1\x81\x9C\xF0\x41");
+  repertoire.NewLanguage();
+  EXPECT_EQ(repertoire.Encode("Жé骨中"), "\xA1\xA2\xF0\x42\xF0\x40");
+  ASSERT_EQ(repertoire.Pages().size(), 2u);
+  EXPECT_EQ(repertoire.Pages()[1][1].character, U'é');
+  EXPECT_EQ(repertoire.Pages()[1][1].glyph, Unifont().at(U'é'));
+  ASSERT_EQ(repertoire.WideCharacters().size(), 3u);
+  EXPECT_EQ(repertoire.WideCharacters()[2].code, 0xF042);
+  EXPECT_EQ(repertoire.WideCharacters()[2].glyph, Unifont().at(U'骨'));  // not the Japanese form
+
+  // A page holds 68 codes: A1h to DFh, then 80h, A0h, FDh to FFh; a letter more finds none.
+  repertoire.NewLanguage();
+  std::string letters;
+  for (char32_t c = U'А'; c < U'А' + 64; ++c) cp932::AppendUtf8(letters, c);
+  cp932::AppendUtf8(letters, U'ё');
+  cp932::AppendUtf8(letters, U'Ё');
+  ASSERT_TRUE(repertoire.Encode(letters));
+  EXPECT_EQ(repertoire.Encode(letters)->substr(62), "\xDF\x80\xA0\xFD");
+  EXPECT_EQ(repertoire.Encode("éñ"), "\xFE\xFF");
+  EXPECT_FALSE(repertoire.Encode("ü"));
+}
+
 TEST(Catalogue, JapaneseTextsOfASourceLeaveOutCommentsAndOtherLiterals) {
   const std::string source =
       "// コメント \"とくてん\"\n"
@@ -106,6 +162,8 @@ struct ScratchFolder {
   ~ScratchFolder() { fs::remove_all(path); }
   const fs::path& Path() const { return path; }
 };
+
+const std::string unifontHex = std::string(MIRA_UNIFONT_DIR) + "/unifont.hex";
 
 struct ToolRun {
   int status;
@@ -132,31 +190,40 @@ TEST(Catalogue, TheBuildGoesOnAndTheCheckFailsNamingEveryFileAndLine) {
       << "void Draw() {\n  PrintAt(1, 1, Text(\"てん\"));\n  PrintAt(2, 1, Text(\"おちます。\"));\n"
          "  PrintAt(3, 1, Text(\"ゲームオーバー\"));\n}\n";
 
-  const ToolRun generated =
-      RunTool("generate " + po.string() + " " + table.string() + " english", folder.Path());
+  const fs::path glyphs = folder.Path() / "glyphs.cpp";
+  const ToolRun generated = RunTool(
+      "generate " + unifontHex + " " + table.string() + " " + glyphs.string() + " " + po.string(),
+      folder.Path());
   EXPECT_EQ(generated.status, 0) << generated.err;
   EXPECT_NE(generated.err.find(po.string() + ":7: not translated"), std::string::npos)
       << generated.err;
   std::ifstream in(table);
   const std::string written(std::istreambuf_iterator<char>(in), {});
-  EXPECT_NE(written.find("englishCount = 2;"), std::string::npos) << written;
+  EXPECT_NE(written.find("{\"xx\", \"\\170\\170\", \"\\170\\170\", {texts0, 2}}"),
+            std::string::npos)
+      << written;
 
-  const ToolRun checked = RunTool("check " + po.string() + " " + source.string(), folder.Path());
+  const ToolRun checked =
+      RunTool("check " + unifontHex + " " + po.string() + " " + source.string(), folder.Path());
   EXPECT_EQ(checked.status, 1);
   for (const std::string& named :
        {po.string() + ":7:", po.string() + ":10:", po.string() + ":13:", po.string() + ":17:",
-        po.string() + ":20:", po.string() + ":26:", source.string() + ":4: no entry"})
+        po.string() + ":20:", po.string() + ":26:", source.string() + ":4: no entry",
+        po.string() + ":1: the header has no X-Language-Name"})
     EXPECT_NE(checked.err.find(named), std::string::npos) << named << " in:\n" << checked.err;
 
   std::ofstream(po)
-      << "msgid \"てん\"\nmsgstr \"pts\"\n\nmsgid \"おちます。\"\nmsgstr \"at once.\"\n\n"
+      << "msgid \"\"\nmsgstr \"X-Language-Name: Xx\\nX-Play-In-Language: Play Xx\\n\"\n\n"
+         "msgid \"てん\"\nmsgstr \"pts\"\n\nmsgid \"おちます。\"\nmsgstr \"at once.\"\n\n"
          "msgid \"ゲームオーバー\"\nmsgstr \"Game over\"\n";
-  const ToolRun good = RunTool("check " + po.string() + " " + source.string(), folder.Path());
+  const ToolRun good =
+      RunTool("check " + unifontHex + " " + po.string() + " " + source.string(), folder.Path());
   EXPECT_EQ(good.status, 0) << good.err;
   std::ofstream(source) << "void Draw() { PrintAt(1, 1, Text(\"てん\")); }\n";
-  const ToolRun stale = RunTool("check " + po.string() + " " + source.string(), folder.Path());
+  const ToolRun stale =
+      RunTool("check " + unifontHex + " " + po.string() + " " + source.string(), folder.Path());
   EXPECT_EQ(stale.status, 1);
-  EXPECT_NE(stale.err.find(po.string() + ":4: no program text is \"おちます。\""),
+  EXPECT_NE(stale.err.find(po.string() + ":7: no program text is \"おちます。\""),
             std::string::npos)
       << stale.err;
 }
@@ -166,10 +233,10 @@ using CatalogueLanguage = MachineTest;
 
 TEST_F(CatalogueLanguage, TheLanguageChosenPicksTheTable) {
   EXPECT_EQ(Text(" 　【メ　ニ　ュ　ー】　 "), Sjis(" 　【メ　ニ　ュ　ー】　 "));
-  SetLanguage(Language::english);
+  SetLanguage(LanguageNamed("en").value());
   EXPECT_EQ(Text(" 　【メ　ニ　ュ　ー】　 "), "          MENU          ");
   EXPECT_EQ(Text("ないテキスト"), Sjis("ないテキスト"));
-  SetLanguage(Language::japanese);
+  SetLanguage(japanese);
   EXPECT_EQ(Text(" 　【メ　ニ　ュ　ー】　 "), Sjis(" 　【メ　ニ　ュ　ー】　 "));
 }
 

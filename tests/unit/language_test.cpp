@@ -1,5 +1,6 @@
-// Choosing the language: the locale's variables in their order, --lang remembered by the desktop
-// in our settings file, and that file rewritten whole with its other settings kept.
+// Choosing the language: the locale's variables in their order and their fallbacks, --lang
+// remembered by the desktop in our settings file, and that file rewritten whole with its other
+// settings kept.
 #include "shell/language.h"
 
 #include <gtest/gtest.h>
@@ -47,29 +48,41 @@ class LanguageChoice : public ::testing::Test {
       fs::temp_directory_path() / ("mira_language_test." + std::to_string(getpid()));
 };
 
-TEST_F(LanguageChoice, TheFirstLocaleVariableSetDecides) {
+// Against a list of its own, so that the cases hold whatever languages po/ has.
+TEST_F(LanguageChoice, TheLocaleFindsItsLanguageOrItsFallback) {
+  constexpr std::string_view codes[] = {"ja", "en", "de", "fr", "pt", "zh_CN"};
   const struct {
     std::map<std::string, std::string> variables;
-    Language expected;
+    std::string_view expected;
   } cases[] = {
-      {{}, Language::japanese},
-      {{{"LANG", "C"}}, Language::japanese},
-      {{{"LANG", "POSIX"}}, Language::japanese},
-      {{{"LANG", "C.UTF-8"}}, Language::japanese},
-      {{{"LANG", "ja_JP.UTF-8"}}, Language::japanese},
-      {{{"LANG", "en_US.UTF-8"}}, Language::english},
-      {{{"LANG", "de_DE"}}, Language::english},
-      {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, Language::english},
-      {{{"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, Language::japanese},
-      {{{"LANGUAGE", "en:ja"}, {"LC_ALL", "ja_JP.UTF-8"}}, Language::english},
-      {{{"LANGUAGE", "ja:en"}, {"LANG", "en_US.UTF-8"}}, Language::japanese},
-      {{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "fr_FR"}}, Language::english},
+      {{}, "ja"},
+      {{{"LANG", "C"}}, "ja"},
+      {{{"LANG", "POSIX"}}, "ja"},
+      {{{"LANG", "C.UTF-8"}}, "ja"},
+      {{{"LANG", "ja_JP.UTF-8"}}, "ja"},
+      {{{"LANG", "en_US.UTF-8"}}, "en"},
+      {{{"LANG", "de_DE.UTF-8"}}, "de"},
+      {{{"LANG", "fr_CA.UTF-8"}}, "fr"},
+      {{{"LANG", "de_AT@euro"}}, "de"},
+      {{{"LANG", "sv_SE.UTF-8"}}, "en"},
+      {{{"LANG", "zh_CN.UTF-8"}}, "zh_CN"},
+      {{{"LANG", "zh_SG.UTF-8"}}, "zh_CN"},
+      {{{"LANG", "zh_TW.UTF-8"}}, "en"},
+      {{{"LANGUAGE", "zh_Hans"}, {"LANG", "en_US.UTF-8"}}, "zh_CN"},
+      {{{"LANGUAGE", "pt_BR:pt"}, {"LANG", "pt_BR.UTF-8"}}, "pt"},
+      {{{"LANGUAGE", "sv:de:en"}, {"LANG", "sv_SE.UTF-8"}}, "de"},
+      {{{"LANGUAGE", "sv"}, {"LANG", "ja_JP.UTF-8"}}, "ja"},
+      {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, "en"},
+      {{{"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, "ja"},
+      {{{"LANGUAGE", "en:ja"}, {"LC_ALL", "ja_JP.UTF-8"}}, "en"},
+      {{{"LANGUAGE", "ja:en"}, {"LANG", "en_US.UTF-8"}}, "ja"},
+      {{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "fr_FR"}}, "fr"},
   };
   for (const auto& c : cases) {
     Use(c.variables);
     std::string shown;
     for (const auto& [name, value] : c.variables) shown += name + "=" + value + " ";
-    EXPECT_EQ(LanguageOfLocale(), c.expected) << shown;
+    EXPECT_EQ(LanguageOfLocale(codes), c.expected) << shown;
   }
 }
 
@@ -78,24 +91,24 @@ TEST_F(LanguageChoice, LangIsRememberedOnTheDesktopAndBeatsTheLocaleThere) {
   const fs::path settings = config / "mira" / "settings";
   EXPECT_EQ(host::SettingsFilePath(), settings);
 
-  EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);  // nothing remembered yet
+  EXPECT_EQ(ChooseLanguage(std::nullopt, true), japanese);  // nothing remembered yet
   EXPECT_FALSE(fs::exists(settings));
-  EXPECT_EQ(ChooseLanguage("en", true), Language::english);
+  EXPECT_EQ(ChooseLanguage("en", true), LanguageNamed("en"));
   EXPECT_FALSE(fs::exists(settings));  // kept only once the run is on
   RememberLanguage("en");
   EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
-  EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::english);
+  EXPECT_EQ(ChooseLanguage(std::nullopt, true), LanguageNamed("en"));
   // A script run neither reads the remembered choice nor changes it.
-  EXPECT_EQ(ChooseLanguage(std::nullopt, false), Language::japanese);
-  EXPECT_EQ(ChooseLanguage("ja", false), Language::japanese);
+  EXPECT_EQ(ChooseLanguage(std::nullopt, false), japanese);
+  EXPECT_EQ(ChooseLanguage("ja", false), japanese);
   EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
   // A name that is no language is refused and leaves the choice.
-  EXPECT_EQ(ChooseLanguage("fr", true), std::nullopt);
-  RememberLanguage("fr");
+  EXPECT_EQ(ChooseLanguage("tlh", true), std::nullopt);
+  RememberLanguage("tlh");
   EXPECT_EQ(host::SettingsFile(settings).Get("language"), "en");
   // A remembered value that is no language counts for nothing.
   host::SettingsFile(settings).Set({{"language", "xx"}});
-  EXPECT_EQ(ChooseLanguage(std::nullopt, true), Language::japanese);
+  EXPECT_EQ(ChooseLanguage(std::nullopt, true), japanese);
 }
 
 TEST_F(LanguageChoice, TheLanguageIsWrittenKeepingTheWindowsSettings) {

@@ -16,7 +16,7 @@ class LatinKeysTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    SetLanguage(Language::english);
+    SetLanguage(LanguageNamed("en").value());
   }
 };
 
@@ -36,7 +36,7 @@ TEST_F(LatinKeysTest, TheGridHoldsTheAlphabetFiguresAndSigns) {
     for (const std::string& key : row) labels += key.size() == 1 ? key : "";
   EXPECT_EQ(labels, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&+0123456789");
   EXPECT_EQ(LatinKeys()[smallKanaKey.row][smallKanaKey.column], "Aa");
-  SetLanguage(Language::japanese);
+  SetLanguage(japanese);
   EXPECT_EQ(&NameKeys(), &KanaKeys());
 }
 

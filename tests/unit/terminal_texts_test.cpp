@@ -18,10 +18,10 @@ TEST(TerminalTexts, TitleAndSoundOffMarkInTheRunsLanguage) {
     std::string title, soundOff, noMouse;
   };
   const Case cases[] = {
-      {Language::japanese, "ミラのすうじばこ Ver.2.1", "(音なし)",
-       "マウスドライバを組み込んで下さい。"},
+      {japanese, "ミラのすうじばこ Ver.2.1", "(音なし)", "マウスドライバを組み込んで下さい。"},
       // The English texts come without the blanks that fill them to their Japanese cells.
-      {Language::english, "Mira's Numberbox Ver.2.1", "(muted)", "Please install a mouse driver."},
+      {LanguageNamed("en").value(), "Mira's Numberbox Ver.2.1", "(muted)",
+       "Please install a mouse driver."},
   };
   for (const Case& c : cases) {
     SetLanguage(c.language);
@@ -29,7 +29,7 @@ TEST(TerminalTexts, TitleAndSoundOffMarkInTheRunsLanguage) {
     EXPECT_EQ(SoundOffMark(), c.soundOff);
     EXPECT_EQ(Utf8Text("マウスドライバを組み込んで下さい。"), c.noMouse);
   }
-  SetLanguage(Language::japanese);
+  SetLanguage(japanese);
 }
 
 std::vector<std::string> Wrapped(const std::vector<std::string>& utf8, int width) {

@@ -154,17 +154,19 @@ async function StopKeyStartsOver() {
   Check(await ClickUntil(320, 216, creditsFacts, twoChoiceBoxFacts) && await PassCredits(), 'the STOP dialog starts the program over');
 }
 
-// The language button, and the question beside it: the page starts again in English, and the menu
-// is the English menu the program draws (docs/screenshots/english_menu.png, from a session script),
-// pixel for pixel; the button again gives the Japanese page back.
+// The language button's list: the page starts again in English, and the menu is the English menu the
+// program draws (docs/screenshots/english_menu.png, from a session script), pixel for pixel; the
+// list again gives the Japanese page back.
 async function EnglishPage() {
   const shot = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../docs/screenshots/english_menu.png'));
-  const SwitchLanguage = async () => {
+  const SwitchLanguage = async (code) => {
     await page.click('#language');
-    await Promise.all([page.waitForNavigation(), page.click('#language-confirm')]);
+    await Promise.all([page.waitForNavigation(), page.click(`#languages button[data-code="${code}"]`)]);
     return (await WaitForPixels(creditsFacts, 15)) && (await PassCredits());
   };
-  Check(await SwitchLanguage(), 'the language button starts the page again, at the credits and the menu');
+  Check(await page.evaluate(() => [...document.querySelectorAll('#languages button')].map((b) => b.textContent).slice(0, 2).join()) === '日本語,English',
+        'the language button lists the languages, each in its own name');
+  Check(await SwitchLanguage('en'), 'English from the language list starts the page again, at the credits and the menu');
   Check(await page.evaluate(() => document.documentElement.lang) === 'en', 'the page is in English');
   const differing = await page.evaluate(async (png) => {
     const picture = new Image();
@@ -180,7 +182,7 @@ async function EnglishPage() {
     return count;
   }, shot.toString('base64'));
   Check(differing === 0, `the menu is the English one, pixel for pixel (${differing} pixels differ)`);
-  Check(await SwitchLanguage(), 'the button again: the Japanese page, at the credits and the menu');
+  Check(await SwitchLanguage('ja'), 'Japanese from the list: the Japanese page, at the credits and the menu');
   Check(await page.evaluate(() => document.documentElement.lang) === 'ja', 'the page is in Japanese again');
 }
 

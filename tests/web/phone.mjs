@@ -168,7 +168,8 @@ async function GameByKeys(tablet) {
   }
   await tablet.page.touchscreen.tap(...Object.values(await Centre(tablet, '#language')));
   Check(await GameGoesOn(tablet), `${name}: the language button leaves the game going`);
-  Check(await tablet.page.isVisible('#language-confirm'), `${name}: and only asks, beside it`);
+  Check(await tablet.page.isVisible('#languages'), `${name}: and only opens the list of languages`);
+  await tablet.page.touchscreen.tap(...Object.values(await Centre(tablet, '#language')));  // closes it
 
   Check(await ClearAColumn(tablet), `${name}: the controls clear a column`);
   Check(await tablet.PressUntil(() => tablet.Hold('esc', 800), twoChoiceBoxFacts, { still: wellFacts }),
