@@ -11,6 +11,7 @@ import { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, Chos
          StepToLowerNeighbour } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
 import { MeasureIdle } from './processor_time.mjs';
+import { MarkPage, VersionShown, WriteDigests } from './site_versions.mjs';
 
 const [siteDir, profileDir, outDir] = process.argv.slice(2);
 const url = await Serve(siteDir);
@@ -469,16 +470,15 @@ async function NewVersion(tablet) {
   const indexFile = path.join(siteDir, 'index.html'), workerFile = path.join(siteDir, 'sw.js');
   const index = fs.readFileSync(indexFile, 'utf8'), worker = fs.readFileSync(workerFile, 'utf8');
   try {
-    // Before the title: the minified page has no </head>.
-    fs.writeFileSync(indexFile, index.replace('<title>', '<meta name="mira-version" content="new"><title>'));
-    fs.writeFileSync(workerFile, worker.replace(/const version = '([0-9a-f]+)'/, "const version = 'new$1'"));
+    const before = await page.evaluate(() => caches.keys());
+    MarkPage(siteDir, 'new');
+    WriteDigests(siteDir);
     await page.reload();
-    const isNew = () => page.evaluate(() => Boolean(document.querySelector('meta[name=mira-version]'))).catch(() => false);
-    const seen = await tablet.WaitFor(isNew, (value) => value, 20);
-    Check(seen, 'app: a new version is shown at the next start');
+    const seen = await tablet.WaitFor(() => VersionShown(page), (version) => version === 'new', 20);
+    Check(seen === 'new', 'app: a new version is shown at the next start');
     Check(await PassCredits(tablet), 'app: and it runs');
     const caches = await page.evaluate(() => caches.keys());
-    Check(caches.length === 1 && caches[0].startsWith('mira-new'), `app: only the new version is kept (${caches})`);
+    Check(caches.length === 1 && !before.includes(caches[0]), `app: only the new version is kept (${caches}; before: ${before})`);
   } finally {
     fs.writeFileSync(indexFile, index);
     fs.writeFileSync(workerFile, worker);
