@@ -6,7 +6,7 @@
 // playwright-core; SITE_DIR is the folder the test serves, which the new-version test changes)
 import fs from 'node:fs';
 import path from 'node:path';
-import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
+import { ActiveWorkerState, Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
 import { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, ChosenFacts, FallingIn,
          StepToLowerNeighbour } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
@@ -407,16 +407,7 @@ async function AsAnApp() {
   try {
     await page.goto(url);
     Check(await PassCredits(tablet), 'app: the menu');
-    // `ready` comes once a worker is active, which may still be activating on a busy machine:
-    // wait for it to be done (or give up after 10 s).
-    const active = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => {
-      const worker = r.active;
-      if (!worker || worker.state !== 'activating') return worker && worker.state;
-      return new Promise((done) => {
-        worker.addEventListener('statechange', () => done(worker.state));
-        setTimeout(() => done(worker.state), 10000);
-      });
-    }));
+    const active = await ActiveWorkerState(page);
     Check(active === 'activated', `app: the service worker is active (${active})`);
     const manifest = await tablet.cdp.send('Page.getAppManifest');
     const data = JSON.parse(manifest.data || '{}');
