@@ -32,11 +32,8 @@
     window.addEventListener(type, () => { played = true; }, {capture: true, once: true, passive: true});
   }
   navigator.serviceWorker.addEventListener('controllerchange', () => { if (updating && !played) location.reload(); });
-  // The browser looks for a new version as the page starts, but may put that off while the page
-  // is busy: asked here, each start looks, and an update that failed is tried again at the next.
-  navigator.serviceWorker.register('sw.js').then((registration) => registration.update().catch(() => {
-    // Offline, or the server away: the version here serves; the next start looks again.
-  }), (error) => console.warn('mira: no service worker', error));
+  // The browser looks for a new sw.js at each start: an update that failed is tried again then.
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('mira: no service worker', error));
 
   // The program's files, each fetched whole and checked against the digest the page names for it
   // (the browser checks a fetch's or a script's integrity) before it runs: a host that has the page

@@ -30,6 +30,8 @@ async function Open(name, { locale = 'ja-JP', workers = true } = {}) {
   const context = await OpenBrowser(path.join(scratchDir, `profile-${name}`), { viewport: { width: 1024, height: 768 }, locale });
   // As a browser without service workers (Firefox's private windows have none) has it.
   if (!workers) await context.addInitScript(() => { delete Navigator.prototype.serviceWorker; });
+  // With them, how each new worker this page installs ends: 'activated' or 'redundant'.
+  if (workers) await context.addInitScript(WatchInstalls);
   // Errors thrown on the page: the browser's own console errors for a file that fails its check are expected.
   const tab = await Tab.First(context, { name, watch: 'page' });
   Object.assign(tab, { host, url, context });
@@ -78,15 +80,21 @@ async function CheckRankingKept(tab) {
 }
 
 const CacheNames = (tab) => tab.page.evaluate(() => caches.keys());
+// The cache names while no new worker is installing, else null.
+const CachesAtRest = (tab) => tab.page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  return registration.installing ? null : caches.keys();
+}).catch(() => null);
 
-// The service worker's update attempt done (the browser's own, on the reload, or asked for here):
-// no worker installing or waiting any more.
-async function UpdateTried(tab) {
-  await tab.page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update())).catch(() => {});
-  return tab.WaitFor(() => tab.page.evaluate(() => navigator.serviceWorker.getRegistration()
-                                 .then((registration) => !registration.installing && !registration.waiting)),
-                     Boolean, 20);
+function WatchInstalls() {
+  window.installs = [];
+  navigator.serviceWorker.getRegistration().then((registration) => registration && registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    worker.addEventListener('statechange', () => { if (['activated', 'redundant'].includes(worker.state)) window.installs.push(worker.state); });
+  }));
 }
+// How the new workers installed since the page started ended, once one did (or after 20 s).
+const Installs = (tab) => tab.WaitFor(() => tab.page.evaluate(() => window.installs).catch(() => []), (ends) => ends.length > 0, 20);
 
 // The second version uploaded with mira.wasm cut off half way: the first version keeps running and
 // its cache stays the only one, at the next start too; once the upload is whole, the second is taken.
@@ -100,8 +108,9 @@ async function CutOffUpdate() {
     for (const start of ['reload', 'next start']) {
       await tab.page.reload();
       Check(await Runs(tab, 'first'), `cut-off: at the ${start} the first version runs`);
-      Check(await UpdateTried(tab), 'cut-off: the update was tried');
-      const now = await CacheNames(tab);
+      const installs = await Installs(tab);
+      Check(installs.length > 0 && installs.every((end) => end === 'redundant'), `cut-off: the new version was tried and refused (${installs})`);
+      const now = await tab.WaitFor(() => CachesAtRest(tab), (names) => JSON.stringify(names) === JSON.stringify(caches), 20);
       Check(JSON.stringify(now) === JSON.stringify(caches), `cut-off: only the first version is cached (${now})`);
     }
     Upload(secondDir, tab.host, ['mira.wasm']);
