@@ -68,6 +68,19 @@ export async function OpenBrowser(profileDir, options = {}) {
   return context;
 }
 
+// The state of the page's active service worker once it is done activating (a busy machine may
+// still be at it when `ready` comes), or after 10 s; null when none is active.
+export function ActiveWorkerState(page) {
+  return page.evaluate(() => navigator.serviceWorker.ready.then((registration) => {
+    const worker = registration.active;
+    if (!worker || worker.state !== 'activating') return worker && worker.state;
+    return new Promise((done) => {
+      worker.addEventListener('statechange', () => done(worker.state));
+      setTimeout(() => done(worker.state), 10000);
+    });
+  }));
+}
+
 // ---- a tab of the page
 
 // A new game: six blocks on the bottom row, nothing above them but the falling block.

@@ -6,12 +6,13 @@
 // playwright-core; SITE_DIR is the folder the test serves, which the new-version test changes)
 import fs from 'node:fs';
 import path from 'node:path';
-import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
+import { ActiveWorkerState, Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
 import { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, TwoChoicePlain, wellFacts, ChosenFacts, FallingIn,
          StepToLowerNeighbour } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
 import { ClearAColumn, PlantedDataFile, StackOf, Tablet } from './touch_play.mjs';
 import { MeasureIdle } from './processor_time.mjs';
+import { MarkPage, VersionShown, WriteDigests } from './site_versions.mjs';
 
 const [siteDir, profileDir, outDir] = process.argv.slice(2);
 const url = await Serve(siteDir);
@@ -323,16 +324,7 @@ async function AsAnApp() {
   try {
     await page.goto(url);
     Check(await PassCredits(tablet), 'app: the menu');
-    // `ready` comes once a worker is active, which may still be activating on a busy machine:
-    // wait for it to be done (or give up after 10 s).
-    const active = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => {
-      const worker = r.active;
-      if (!worker || worker.state !== 'activating') return worker && worker.state;
-      return new Promise((done) => {
-        worker.addEventListener('statechange', () => done(worker.state));
-        setTimeout(() => done(worker.state), 10000);
-      });
-    }));
+    const active = await ActiveWorkerState(page);
     Check(active === 'activated', `app: the service worker is active (${active})`);
     const manifest = await tablet.cdp.send('Page.getAppManifest');
     const data = JSON.parse(manifest.data || '{}');
@@ -386,16 +378,15 @@ async function NewVersion(tablet) {
   const indexFile = path.join(siteDir, 'index.html'), workerFile = path.join(siteDir, 'sw.js');
   const index = fs.readFileSync(indexFile, 'utf8'), worker = fs.readFileSync(workerFile, 'utf8');
   try {
-    // Before the title: the minified page has no </head>.
-    fs.writeFileSync(indexFile, index.replace('<title>', '<meta name="mira-version" content="new"><title>'));
-    fs.writeFileSync(workerFile, worker.replace(/const version = '([0-9a-f]+)'/, "const version = 'new$1'"));
+    const before = await page.evaluate(() => caches.keys());
+    MarkPage(siteDir, 'new');
+    WriteDigests(siteDir);
     await page.reload();
-    const isNew = () => page.evaluate(() => Boolean(document.querySelector('meta[name=mira-version]'))).catch(() => false);
-    const seen = await tablet.WaitFor(isNew, (value) => value, 20);
-    Check(seen, 'app: a new version is shown at the next start');
+    const seen = await tablet.WaitFor(() => VersionShown(page), (version) => version === 'new', 20);
+    Check(seen === 'new', 'app: a new version is shown at the next start');
     Check(await PassCredits(tablet), 'app: and it runs');
     const caches = await page.evaluate(() => caches.keys());
-    Check(caches.length === 1 && caches[0].startsWith('mira-new'), `app: only the new version is kept (${caches})`);
+    Check(caches.length === 1 && !before.includes(caches[0]), `app: only the new version is kept (${caches}; before: ${before})`);
   } finally {
     fs.writeFileSync(indexFile, index);
     fs.writeFileSync(workerFile, worker);
