@@ -12,14 +12,16 @@ VirtualClockBackend quietBackend;
 }  // namespace
 
 Backend* installedBackend = &quietBackend;
+bool virtualClockInstalled = true;
 
 void InstallBackend(Backend* backend) {
   installedBackend = backend != nullptr ? backend : &quietBackend;
+  virtualClockInstalled = installedBackend->Waits() == WaitKind::virtualClock;
 }
 
 void ResetBackend() {
   quietBackend = VirtualClockBackend{};
-  installedBackend = &quietBackend;
+  InstallBackend(&quietBackend);
 }
 
 }  // namespace device

@@ -61,6 +61,8 @@ class Backend {
 // The back end installed, never null; only InstallBackend and ResetBackend set it. Every device
 // operation asks for it, so the question is answered inline.
 extern Backend* installedBackend;
+// Whether its waits are on a virtual clock: asked at every poll, so kept beside it.
+extern bool virtualClockInstalled;
 
 void InstallBackend(Backend* backend);
 inline Backend& CurrentBackend() { return *installedBackend; }

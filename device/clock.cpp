@@ -69,7 +69,7 @@ ClockState state;
 
 constexpr double secondsPerDay = 24 * 3600.0;
 
-bool Virtual(const Backend& backend) { return backend.Waits() == WaitKind::virtualClock; }
+bool Virtual() { return device::virtualClockInstalled; }
 
 unsigned Bit(device::InputKind kind) { return 1u << static_cast<unsigned>(kind); }
 
@@ -156,7 +156,7 @@ void ResetClock() { state = ClockState{}; }
 
 void OweTime(int64_t micros, Cost cost) {
   Backend& backend = CurrentBackend();
-  if (Virtual(backend)) {
+  if (Virtual()) {
     // Paid at once. Only a wall clock's notice of input reads the stretches of polls.
     state.programMicros += micros;
     state.owedMicros += micros;
@@ -192,14 +192,14 @@ void CatchUp() {
   state.askFrame = true;
   if (state.owedMicros <= inStepSlackMicros) return;
   Backend& backend = CurrentBackend();
-  if (!Virtual(backend)) PayAll(backend);
+  if (!Virtual()) PayAll(backend);
 }
 
 void NoteInput(InputKind kind) { state.arrived |= Bit(kind); }
 
 void TakeEventsWhenDue() {
   Backend& backend = CurrentBackend();
-  if (Virtual(backend)) {
+  if (Virtual()) {
     backend.TakeEvents();
     return;
   }
@@ -268,7 +268,7 @@ std::string LastTimeText() { return std::string(state.lastText.data(), state.las
 double SecondsSinceMidnight() {
   device::BeginOperation();
   Backend& backend = device::CurrentBackend();
-  if (Virtual(backend)) return backend.SecondsSinceMidnight();
+  if (Virtual()) return backend.SecondsSinceMidnight();
   if (MayPredict() && state.lastSeconds >= 0) {
     const double predicted = Predicted();
     if (std::floor(predicted * 32) == std::floor(state.lastSeconds * 32)) {
@@ -284,7 +284,7 @@ std::string TimeOfDay() {
   device::BeginOperation();
   Backend& backend = device::CurrentBackend();
   long whole = 0;
-  if (Virtual(backend)) {
+  if (Virtual()) {
     whole = WholeSeconds(backend.SecondsSinceMidnight());
   } else {
     if (MayPredict() && static_cast<long>(std::floor(Predicted())) == state.lastWhole)
