@@ -241,7 +241,7 @@ TEST(English, LangJaShowsEveryScreenExactlyAsWithoutTheOption) {
 
 TEST(English, ABadLanguageIsABadCommandLine) {
   DataFolder folder;
-  const Result result = RunMira("end\n", folder.Path(), {"--lang", "fr"});
+  const Result result = RunMira("end\n", folder.Path(), {"--lang", "tlh"});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("--lang takes one of ja, en"), std::string::npos) << result.err;
 }
