@@ -2,6 +2,8 @@
 #include "game/name_composer.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "device/cp932.h"
 #include "screen_kit/messages.h"
@@ -46,18 +48,26 @@ void NoteSource(NameComposer& composer, KeyPosition key) {
   composer.sourceColumn[n] = key.column;
 }
 
+// A letter of the Latin keys in the other case: A to Z's, and the language's own pairs
+// (NameLetters()); none for a figure, a sign or a letter without one.
+std::optional<char> OtherCase(char letter) {
+  if (letter >= 'A' && letter <= 'Z') return static_cast<char>(letter - 'A' + 'a');
+  if (letter >= 'a' && letter <= 'z') return static_cast<char>(letter - 'a' + 'A');
+  const std::string_view keys = NameLetters();
+  for (std::size_t at = 0; at + 1 < keys.size(); ++at)
+    if (keys[at] != ' ' && keys[at + 1] != ' ' && (keys[at] == letter || keys[at + 1] == letter))
+      return keys[at] == letter ? keys[at + 1] : keys[at];
+  return std::nullopt;
+}
+
 // The Latin keys' modifier: a letter typed with its key becomes small, or big again.
 KeyEffect ChangeCase(NameComposer& composer) {
   if (composer.enteredName.empty()) return KeyEffect::none;
   const std::size_t n = CharacterCount(composer.enteredName);
   if (composer.sourceRow[n] == -1) return KeyEffect::none;
-  char& last = composer.enteredName.back();
-  if (last >= 'A' && last <= 'Z')
-    last = static_cast<char>(last - 'A' + 'a');
-  else if (last >= 'a' && last <= 'z')
-    last = static_cast<char>(last - 'a' + 'A');
-  else
-    return KeyEffect::none;
+  const std::optional<char> other = OtherCase(composer.enteredName.back());
+  if (!other) return KeyEffect::none;
+  composer.enteredName.back() = *other;
   return KeyEffect::changed;
 }
 
@@ -110,17 +120,29 @@ const KanaKeyTable& KanaKeys() {
 }
 
 const KanaKeyTable& LatinKeys() {
-  static const KanaKeyTable table = [] {
-    const char* const rows[kanaKeyRows][kanaKeyColumns] = {
-        {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
-        {"L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V"},
-        {"W", "X", "Y", "Z", ".", "-", "'", "!", "?", "&", "+"},
-        {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""},
-        {"Aa", "", "", "", "", "", "", "", "", "", ""},
-    };
-    return KeyTable(rows, [](const char* key) { return std::string(key); });
-  }();
-  return table;
+  static std::vector<std::optional<KanaKeyTable>> tables(LanguageCount());
+  std::optional<KanaKeyTable>& table = tables[CurrentLanguage()];
+  if (table) return *table;
+  const char* const rows[kanaKeyRows][kanaKeyColumns] = {
+      {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
+      {"L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V"},
+      {"W", "X", "Y", "Z", ".", "-", "'", "!", "?", "&", "+"},
+      {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""},
+      {"Aa", "", "", "", "", "", "", "", "", "", ""},
+  };
+  table = KeyTable(rows, [](const char* key) { return std::string(key); });
+  // The language's own letters, big on their keys: along the bottom row from Aa, then beside 9,
+  // then at +'s place; letters beyond those have no key.
+  constexpr KeyPosition letterPlaces[] = {{4, 1}, {4, 2}, {4, 3}, {4, 4},  {4, 5},  {4, 6},
+                                          {4, 7}, {4, 8}, {4, 9}, {4, 10}, {3, 10}, {2, 10}};
+  std::size_t place = 0;
+  const std::string_view keys = NameLetters();
+  for (std::size_t at = 0; at < keys.size() && place < std::size(letterPlaces); ++at)
+    if (keys[at] != ' ' && (at == 0 || keys[at - 1] == ' ')) {
+      const KeyPosition key = letterPlaces[place++];
+      (*table)[key.row][key.column] = std::string(1, keys[at]);
+    }
+  return *table;
 }
 
 const KanaKeyTable& NameKeys() { return LatinNameKeys() ? LatinKeys() : KanaKeys(); }
@@ -187,11 +209,11 @@ KeyEffect TypeKana(NameComposer& composer, std::string_view kana) {
 
 KeyEffect TypeLetter(NameComposer& composer, char letter) {
   // A small letter is typed with its big letter's key.
-  const std::string key(
-      1, letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
+  const std::string key(1, letter), otherKey(1, OtherCase(letter).value_or(letter));
   const auto& rows = LatinKeys();
   if (std::none_of(rows.begin(), rows.end(), [&](const auto& row) {
-        return std::find(row.begin(), row.end(), key) != row.end();
+        return std::find(row.begin(), row.end(), key) != row.end() ||
+               std::find(row.begin(), row.end(), otherKey) != row.end();
       }))
     return KeyEffect::none;
   if (composer.enteredName.size() >= nameBytes) return KeyEffect::refused;

@@ -9,12 +9,14 @@
 #include "screen_kit/messages.h"
 
 // A language: its code (the .po file's name: "en", "pt", "zh_CN"), its own name and its own
-// "Play in …" (UTF-8), and its translations, sorted by the Japanese text (none for Japanese).
+// "Play in …" (UTF-8), its translations, sorted by the Japanese text (none for Japanese), and the
+// name keyboard's letters beside A to Z (NameLetters()).
 struct LanguageEntry {
   std::string_view code;
   std::string_view name;
   std::string_view playIn;
   std::span<const CatalogueEntry> texts;
+  std::string_view nameLetters;
 };
 
 namespace catalogue {

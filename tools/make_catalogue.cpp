@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,6 +73,7 @@ constexpr const char* japanesePlayIn = "日本語であそぶ";
 struct Language {
   std::string code, name, playIn;
   po::Catalogue catalogue;
+  std::string nameLetters;
 };
 
 // The language list and each language's table, for screen_kit/catalogue.h.
@@ -88,11 +90,12 @@ std::string CatalogueSource(const std::vector<Language>& languages) {
     out << "};\n";
   }
   out << "\n}  // namespace\n\nconst LanguageEntry languages[] = {\n"
-      << "    {\"ja\", \"" << japaneseName << "\", \"" << japanesePlayIn << "\", {}},\n";
+      << "    {\"ja\", \"" << japaneseName << "\", \"" << japanesePlayIn << "\", {}, \"\"},\n";
   for (std::size_t i = 0; i < languages.size(); ++i)
     out << "    {\"" << languages[i].code << "\", " << Literal(languages[i].name) << ", "
         << Literal(languages[i].playIn) << ", {texts" << i << ", "
-        << languages[i].catalogue.translations.size() << "}},\n";
+        << languages[i].catalogue.translations.size() << "}, " << Literal(languages[i].nameLetters)
+        << "},\n";
   out << "};\nconst std::size_t languageCount = " << languages.size() + 1
       << ";\n\n}  // namespace catalogue\n";
   return out.str();
@@ -136,6 +139,31 @@ bool ReadUnifont(const std::string& path, std::map<char32_t, font_files::Bitmap>
 // The header fields a language names itself with, in its own language.
 constexpr const char* nameField = "X-Language-Name";
 constexpr const char* playInField = "X-Play-In-Language";
+// The name keyboard's letters beside A to Z: keys apart by blanks, each its letter and, when it
+// has one, the other case's ("Ññ Éé ß").
+constexpr const char* nameLettersField = "X-Name-Letters";
+
+// The header's name keyboard letters in the language's codes, the blanks kept; a letter that
+// does not take one byte of its own is a problem.
+std::string NameLetters(const po::Catalogue& catalogue, const std::string& poPath,
+                        po::Repertoire& repertoire, std::vector<std::string>& problems) {
+  std::string keys;
+  for (const char32_t c : po::Utf8Characters(po::HeaderField(catalogue.header, nameLettersField))) {
+    std::string letter;
+    cp932::AppendUtf8(letter, c);
+    if (c == U' ') {
+      keys += letter;
+      continue;
+    }
+    std::optional<std::string> code;
+    if (!repertoire.Cells(letter).unshown) code = repertoire.Encode(letter);
+    if (code && code->size() == 1 && static_cast<unsigned char>(code->front()) >= 0x80)
+      keys += *code;
+    else
+      problems.push_back(poPath + ":1: the name keyboard cannot have " + letter);
+  }
+  return keys;
+}
 
 // The tables for screen_kit/catalogue.h and the glyphs for device/extra_glyph_table.h. Problems
 // are only reported here: the entries with one fall back to Japanese, and the check (a test)
@@ -153,13 +181,14 @@ int Generate(const std::string& unifontPath, const std::string& cataloguePath,
       return 1;
     }
     po::Catalogue catalogue = po::ReadPo(text, poPath, repertoire);
+    std::string nameLetters = NameLetters(catalogue, poPath, repertoire, catalogue.problems);
     for (const std::string& problem : catalogue.problems)
       std::fprintf(stderr, "warning: %s\n", problem.c_str());
     const std::string code = CodeOf(poPath);
     std::string name = po::HeaderField(catalogue.header, nameField);
     std::string playIn = po::HeaderField(catalogue.header, playInField);
-    languages.push_back(
-        {code, name.empty() ? code : name, playIn.empty() ? code : playIn, std::move(catalogue)});
+    languages.push_back({code, name.empty() ? code : name, playIn.empty() ? code : playIn,
+                         std::move(catalogue), std::move(nameLetters)});
   }
   return WriteWhole(cataloguePath, CatalogueSource(languages)) &&
                  WriteWhole(glyphPath, GlyphSource(repertoire))
@@ -181,6 +210,7 @@ int Check(const std::string& unifontPath, const std::string& poPath,
   }
   const po::Catalogue catalogue = po::ReadPo(text, poPath, repertoire);
   std::vector<std::string> problems = catalogue.problems;
+  NameLetters(catalogue, poPath, repertoire, problems);
   for (const char* field : {nameField, playInField})
     if (po::HeaderField(catalogue.header, field).empty())
       problems.push_back(poPath + ":1: the header has no " + field);

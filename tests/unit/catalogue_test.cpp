@@ -199,7 +199,7 @@ TEST(Catalogue, TheBuildGoesOnAndTheCheckFailsNamingEveryFileAndLine) {
       << generated.err;
   std::ifstream in(table);
   const std::string written(std::istreambuf_iterator<char>(in), {});
-  EXPECT_NE(written.find("{\"xx\", \"\\170\\170\", \"\\170\\170\", {texts0, 2}}"),
+  EXPECT_NE(written.find("{\"xx\", \"\\170\\170\", \"\\170\\170\", {texts0, 2}, \"\"}"),
             std::string::npos)
       << written;
 
@@ -226,6 +226,31 @@ TEST(Catalogue, TheBuildGoesOnAndTheCheckFailsNamingEveryFileAndLine) {
   EXPECT_NE(stale.err.find(po.string() + ":7: no program text is \"おちます。\""),
             std::string::npos)
       << stale.err;
+}
+
+// The name keyboard's letters take the language's codes, a big letter and its small one to a
+// key; a letter that cannot have one byte fails the check and is left off.
+TEST(Catalogue, NameKeyboardLettersTakeTheLanguagesCodes) {
+  ScratchFolder folder;
+  const fs::path po = folder.Path() / "xx.po", source = folder.Path() / "screen.cpp",
+                 table = folder.Path() / "table.cpp", glyphs = folder.Path() / "glyphs.cpp";
+  std::ofstream(po) << "msgid \"\"\nmsgstr \"X-Language-Name: Xx\\nX-Play-In-Language: Play "
+                       "Xx\\nX-Name-Letters: Ññ 木 ß\\n\"\n\nmsgid \"てん\"\nmsgstr \"pts\"\n";
+  std::ofstream(source) << "void Draw() { PrintAt(1, 1, Text(\"てん\")); }\n";
+  const ToolRun generated = RunTool(
+      "generate " + unifontHex + " " + table.string() + " " + glyphs.string() + " " + po.string(),
+      folder.Path());
+  EXPECT_EQ(generated.status, 0) << generated.err;
+  std::ifstream in(table);
+  const std::string written(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(written.find("{texts0, 1}, \"\\241\\242\\040\\040\\243\"}"), std::string::npos)
+      << written;
+  const ToolRun checked =
+      RunTool("check " + unifontHex + " " + po.string() + " " + source.string(), folder.Path());
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.err.find(po.string() + ":1: the name keyboard cannot have 木"),
+            std::string::npos)
+      << checked.err;
 }
 
 // The fixture's ResetProgram gives the test Japanese and puts it back afterwards.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "device/extra_glyphs.h"
 #include "game/name_composer.h"
 #include "screen_kit/messages.h"
 #include "tests/support/machine_test.h"
@@ -38,6 +39,69 @@ TEST_F(LatinKeysTest, TheGridHoldsTheAlphabetFiguresAndSigns) {
   EXPECT_EQ(LatinKeys()[smallKanaKey.row][smallKanaKey.column], "Aa");
   SetLanguage(japanese);
   EXPECT_EQ(&NameKeys(), &KanaKeys());
+}
+
+// Every language's keys in reading order, as the player reads them; each of the language's own
+// letters has a glyph of its page.
+TEST_F(LatinKeysTest, EachLanguageHasItsOwnLettersWhereTheGridHasRoom) {
+  const std::string english = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&+0123456789Aa";
+  const struct {
+    const char* language;
+    std::string labels;
+  } cases[] = {
+      {"en", english},
+      {"es", english + "ÑÁÉÍÓÚÜ"},
+      {"fr", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&Ï0123456789ËAaÉÈÊÀÂÇÙÛÔÎ"},
+      {"de", english + "ÄÖÜß"},
+      {"pt", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&Ç0123456789ÚAaÃÕÁÂÀÉÊÍÓÔ"},
+      {"it", english + "ÀÈÉÌÒÙ"},
+      {"ru", english},
+      {"ko", english},
+      {"zh_CN", english},
+  };
+  for (const auto& c : cases) {
+    SetLanguage(LanguageNamed(c.language).value());
+    std::string labels;
+    for (const auto& row : LatinKeys())
+      for (const std::string& key : row) {
+        labels += extra_glyphs::ToUtf8(key);
+        for (const char byte : key) {
+          if (static_cast<unsigned char>(byte) < 0x80) continue;
+          EXPECT_NE(extra_glyphs::Narrow(static_cast<uint8_t>(byte)), nullptr) << c.language;
+        }
+      }
+    EXPECT_EQ(labels, c.labels) << c.language;
+  }
+}
+
+// The byte of a letter of the language's page.
+char CodeOf(char32_t letter) {
+  for (int code = 0x80; code <= 0xFF; ++code)
+    if (extra_glyphs::Unicode(static_cast<uint16_t>(code)) == letter)
+      return static_cast<char>(code);
+  ADD_FAILURE() << "no code for " << static_cast<uint32_t>(letter);
+  return 0;
+}
+
+// The language's own letters change case with Aa as A to Z do, and typed ones are taken.
+TEST_F(LatinKeysTest, AaAndTheKeyboardWorkOnTheLanguagesLetters) {
+  SetLanguage(LanguageNamed("es").value());
+  NameComposer composer;
+  EXPECT_EQ(PressKey(composer, KeyOf("N")), KeyEffect::changed);
+  EXPECT_EQ(PressKey(composer, KeyOf(std::string(1, CodeOf(U'Ñ')))), KeyEffect::changed);
+  EXPECT_EQ(PressKey(composer, smallKanaKey), KeyEffect::changed);
+  EXPECT_EQ(extra_glyphs::ToUtf8(composer.enteredName), "Nñ");
+  EXPECT_EQ(PressKey(composer, smallKanaKey), KeyEffect::changed);
+  EXPECT_EQ(extra_glyphs::ToUtf8(composer.enteredName), "NÑ");
+  EXPECT_EQ(TypeLetter(composer, CodeOf(U'ñ')), KeyEffect::changed);
+  EXPECT_EQ(TypeLetter(composer, CodeOf(U'Á')), KeyEffect::changed);
+  EXPECT_EQ(extra_glyphs::ToUtf8(composer.enteredName), "NÑñÁ");
+  SetLanguage(LanguageNamed("de").value());
+  NameComposer german;
+  EXPECT_EQ(PressKey(german, KeyOf(std::string(1, CodeOf(U'ß')))), KeyEffect::changed);
+  EXPECT_EQ(PressKey(german, smallKanaKey), KeyEffect::none);  // ß has no big form here
+  EXPECT_EQ(TypeLetter(german, CodeOf(U'ä')), KeyEffect::changed);
+  EXPECT_EQ(extra_glyphs::ToUtf8(german.enteredName), "ßä");
 }
 
 TEST_F(LatinKeysTest, AaMakesTheLastLetterSmallAndBigAgain) {
