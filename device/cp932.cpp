@@ -23,9 +23,6 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-namespace {
-
-// Reads one UTF-8 character at pos and advances pos; an invalid sequence gives U+FFFD.
 char32_t NextUtf8(std::string_view text, std::size_t& pos) {
   auto byte = static_cast<uint8_t>(text[pos++]);
   int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
@@ -37,8 +34,6 @@ char32_t NextUtf8(std::string_view text, std::size_t& pos) {
   }
   return ch;
 }
-
-}  // namespace
 
 Unit DecodeAt(std::string_view text, std::size_t pos) {
   auto byte = static_cast<uint8_t>(text[pos]);

@@ -34,6 +34,9 @@ std::string FromUtf8(std::string_view utf8);
 // CP932 to UTF-8, for terminals and text dumps. An invalid byte becomes "?", a valid two-byte
 // code without a character "〓".
 std::string ToUtf8(std::string_view text);
+// Reads one UTF-8 character at text[pos] (pos < text.size()) and advances pos past it; an invalid
+// sequence gives U+FFFD.
+char32_t NextUtf8(std::string_view text, std::size_t& pos);
 // One character's UTF-8 bytes, appended.
 void AppendUtf8(std::string& out, char32_t character);
 // The Unicode character of one code (0 when there is none).

@@ -61,6 +61,22 @@ char32_t Unicode(uint16_t code) {
   return character != nullptr ? character->character : 0;
 }
 
+std::string TypedLetters(std::string_view utf8) {
+  std::string typed;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = cp932::NextUtf8(utf8, pos);
+    if (c >= U' ' && c <= U'~') {
+      typed += static_cast<char>(c);
+      continue;
+    }
+    for (std::size_t letter = 0; letter < extra_glyphs::table::letterCodeCount; ++letter) {
+      const uint8_t code = extra_glyphs::table::LetterCode(letter);
+      if (Unicode(code) == c && c != 0) typed += static_cast<char>(code);
+    }
+  }
+  return typed;
+}
+
 std::string ToUtf8(std::string_view text) {
   std::string out;
   for (std::size_t pos = 0; pos < text.size();) {

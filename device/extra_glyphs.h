@@ -23,6 +23,9 @@ const uint8_t* Narrow(uint8_t code);
 const uint8_t* Wide(uint16_t code);
 // The character of a code in the language chosen; 0 when the code is not one of its characters.
 char32_t Unicode(uint16_t code);
+// What the machine's keyboard types of a UTF-8 text in the language chosen: its printable ASCII
+// characters and the letters of the language's own page, each as its byte; the rest is dropped.
+std::string TypedLetters(std::string_view utf8);
 // A text of the language chosen in UTF-8, for terminals and text dumps: its own characters, and
 // the rest as cp932::ToUtf8 gives it.
 std::string ToUtf8(std::string_view text);

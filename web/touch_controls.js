@@ -191,14 +191,16 @@
     [...kana].forEach((character, i) => romaji.set(character, letters[i]));
   }
   // One typed character as the keys that type it: katakana as hiragana, full-width letters as
-  // ASCII ones; a space would press the highlighted key, and is left out with anything else.
+  // ASCII ones, any other letter as it is (the program takes those of its language); a space
+  // would press the highlighted key, and is left out with the control characters.
   function KeysOf(character) {
     let code = character.codePointAt(0);
     if (code >= 0x30a1 && code <= 0x30f6) code -= 0x60;
     if (code >= 0xff01 && code <= 0xff5e) code -= 0xfee0;
     const plain = String.fromCodePoint(code);
     if (code > 0x20 && code < 0x7f) return [plain];
-    return [...(romaji.get(plain) || '')];
+    if (romaji.has(plain)) return [...romaji.get(plain)];
+    return code >= 0xa0 ? [plain] : [];
   }
   function TakeTyped() {
     for (const character of typed.value) for (const key of KeysOf(character)) Type(key);

@@ -2,6 +2,7 @@
 // window's keys.
 #include "device/backends/desktop_keys.h"
 
+#include "device/extra_glyphs.h"
 #include "device/keyboard.h"
 
 namespace device {
@@ -83,11 +84,6 @@ DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers, bool textInput) 
   return {};
 }
 
-std::string PrintableText(std::string_view text) {
-  std::string printable;
-  for (const char c : text)
-    if (c >= ' ' && c <= '~') printable += c;
-  return printable;
-}
+std::string PrintableText(std::string_view text) { return extra_glyphs::TypedLetters(text); }
 
 }  // namespace device

@@ -35,7 +35,7 @@ struct DesktopKey {
 DesktopKey KeyMeaning(SDL_Keycode symbol, SDL_Keymod modifiers, bool textInput);
 
 // What the machine's keyboard could type of a text event's UTF-8 text: its printable ASCII
-// characters, each one key; the rest is dropped.
+// characters and the language's own letters, each one key; the rest is dropped.
 std::string PrintableText(std::string_view text);
 
 }  // namespace device

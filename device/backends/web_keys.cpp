@@ -1,6 +1,7 @@
 // The page's keyboard table: the browser's key names to the machine's keys and its STOP key.
 #include "device/backends/web_keys.h"
 
+#include "device/extra_glyphs.h"
 #include "device/keyboard.h"
 
 namespace device {
@@ -38,6 +39,10 @@ WebKey WebKeyMeaning(std::string_view name, HeldModifiers held) {
   for (const NamedKey& named : namedKeys)
     if (name == named.name) return {Kind::typed, std::string(named.code)};
   if (name.size() == 1 && name[0] > ' ' && name[0] <= '~') return {Kind::typed, std::string(name)};
+  // A letter of the language's own, as its byte.
+  if (const std::string letter = extra_glyphs::TypedLetters(name);
+      name.size() > 1 && letter.size() == 1)
+    return {Kind::typed, letter};
   return {};
 }
 

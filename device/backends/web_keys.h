@@ -28,7 +28,8 @@ struct HeldModifiers {
 };
 
 // The meaning of a key by the browser's name for it (KeyboardEvent.key) with the modifier keys
-// held. A printable key gives the character the browser names, so Shift+1 is "!".
+// held. A printable key gives the character the browser names, so Shift+1 is "!"; a letter of
+// the language's own, its byte.
 WebKey WebKeyMeaning(std::string_view name, HeldModifiers held);
 
 }  // namespace device

@@ -2,9 +2,11 @@
 // small and back, the sixteen-letter limit, and letters typed on the keyboard as they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "device/backends/web_keys.h"
 #include "device/extra_glyphs.h"
 #include "game/name_composer.h"
 #include "screen_kit/messages.h"
@@ -102,6 +104,35 @@ TEST_F(LatinKeysTest, AaAndTheKeyboardWorkOnTheLanguagesLetters) {
   EXPECT_EQ(PressKey(german, smallKanaKey), KeyEffect::none);  // ß has no big form here
   EXPECT_EQ(TypeLetter(german, CodeOf(U'ä')), KeyEffect::changed);
   EXPECT_EQ(extra_glyphs::ToUtf8(german.enteredName), "ßä");
+}
+
+// The keyboard's text (the desktop's text events, the page's keys) gives the language's own
+// letters as their bytes, and drops what the language has no letter for.
+TEST_F(LatinKeysTest, TypedTextKeepsTheLanguagesOwnLetters) {
+  const struct {
+    const char* language;
+    std::string_view typed, kept;
+  } cases[] = {
+      {"es", "Iñaki", "Iñaki"},   {"es", "Ñ€ü", "Ñü"},     {"fr", "Zoë", "Zoë"},
+      {"de", "Jörg ß", "Jörg ß"}, {"en", "Iñaki", "Iaki"}, {"ja", "é!", "!"},
+  };
+  for (const auto& c : cases) {
+    SetLanguage(LanguageNamed(c.language).value());
+    const std::string typed = extra_glyphs::TypedLetters(c.typed);
+    EXPECT_EQ(extra_glyphs::ToUtf8(typed), c.kept) << c.language << " " << c.typed;
+    // One byte a letter, as the name's sixteen count them.
+    EXPECT_EQ(
+        typed.size(),
+        std::count_if(c.kept.begin(), c.kept.end(),
+                      [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }))
+        << c.language;
+  }
+  SetLanguage(LanguageNamed("es").value());
+  const device::WebKey enye = device::WebKeyMeaning("ñ", {});
+  EXPECT_EQ(static_cast<int>(enye.kind), static_cast<int>(device::WebKey::Kind::typed));
+  EXPECT_EQ(enye.code, std::string(1, CodeOf(U'ñ')));
+  EXPECT_EQ(static_cast<int>(device::WebKeyMeaning("€", {}).kind),
+            static_cast<int>(device::WebKey::Kind::browsers));
 }
 
 TEST_F(LatinKeysTest, AaMakesTheLastLetterSmallAndBigAgain) {
