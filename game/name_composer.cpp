@@ -48,15 +48,30 @@ void NoteSource(NameComposer& composer, KeyPosition key) {
   composer.sourceColumn[n] = key.column;
 }
 
-// A letter of the Latin keys in the other case: A to Z's, and the language's own pairs
-// (NameLetters()); none for a figure, a sign or a letter without one.
+// The alphabet of the Latin keys when the language has none of its own, as NameAlphabet() gives
+// one.
+constexpr std::string_view latinAlphabet =
+    "Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz";
+
+std::string_view Alphabet() { return NameAlphabet().empty() ? latinAlphabet : NameAlphabet(); }
+
+// The keys of a list apart by blanks: each its letter and, when it has one, the other case's.
+std::vector<std::string_view> KeysOfList(std::string_view list) {
+  std::vector<std::string_view> keys;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::min(list.find(' ', at), list.size());
+    if (end > at) keys.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return keys;
+}
+
+// A letter of the Latin keys in the other case; none for a figure, a sign or a letter without one.
 std::optional<char> OtherCase(char letter) {
-  if (letter >= 'A' && letter <= 'Z') return static_cast<char>(letter - 'A' + 'a');
-  if (letter >= 'a' && letter <= 'z') return static_cast<char>(letter - 'a' + 'A');
-  const std::string_view keys = NameLetters();
-  for (std::size_t at = 0; at + 1 < keys.size(); ++at)
-    if (keys[at] != ' ' && keys[at + 1] != ' ' && (keys[at] == letter || keys[at + 1] == letter))
-      return keys[at] == letter ? keys[at + 1] : keys[at];
+  for (const std::string_view list : {Alphabet(), NameLetters()})
+    for (const std::string_view key : KeysOfList(list))
+      if (key.size() == 2 && (key[0] == letter || key[1] == letter))
+        return key[0] == letter ? key[1] : key[0];
   return std::nullopt;
 }
 
@@ -123,25 +138,30 @@ const KanaKeyTable& LatinKeys() {
   static std::vector<std::optional<KanaKeyTable>> tables(LanguageCount());
   std::optional<KanaKeyTable>& table = tables[CurrentLanguage()];
   if (table) return *table;
-  const char* const rows[kanaKeyRows][kanaKeyColumns] = {
-      {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
-      {"L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V"},
-      {"W", "X", "Y", "Z", ".", "-", "'", "!", "?", "&", "+"},
-      {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""},
-      {"Aa", "", "", "", "", "", "", "", "", "", ""},
-  };
-  table = KeyTable(rows, [](const char* key) { return std::string(key); });
-  // The language's own letters, big on their keys: along the bottom row from Aa, then beside 9,
-  // then at +'s place; letters beyond those have no key.
-  constexpr KeyPosition letterPlaces[] = {{4, 1}, {4, 2}, {4, 3}, {4, 4},  {4, 5},  {4, 6},
-                                          {4, 7}, {4, 8}, {4, 9}, {4, 10}, {3, 10}, {2, 10}};
-  std::size_t place = 0;
-  const std::string_view keys = NameLetters();
-  for (std::size_t at = 0; at < keys.size() && place < std::size(letterPlaces); ++at)
-    if (keys[at] != ' ' && (at == 0 || keys[at - 1] == ' ')) {
-      const KeyPosition key = letterPlaces[place++];
-      (*table)[key.row][key.column] = std::string(1, keys[at]);
-    }
+  table.emplace();
+  // The alphabet's big letters from the top left, the figures on the row after it, Aa at the
+  // bottom left; the signs, then the language's own letters, take the free keys in reading order,
+  // the last signs giving way to letters that would not fit.
+  std::vector<KeyPosition> free;
+  std::size_t next = 0;
+  for (const std::string_view key : KeysOfList(Alphabet()))
+    (*table)[next / kanaKeyColumns][next % kanaKeyColumns] = key.substr(0, 1), ++next;
+  const std::size_t figureRow = (next + kanaKeyColumns - 1) / kanaKeyColumns;
+  for (int16_t c = 0; c < 10; ++c)
+    (*table)[figureRow][c] = std::string(1, static_cast<char>('0' + c));
+  (*table)[smallKanaKey.row][smallKanaKey.column] = "Aa";
+  for (int16_t r = 0; r < kanaKeyRows; ++r)
+    for (int16_t c = 0; c < kanaKeyColumns; ++c)
+      if ((*table)[r][c].empty()) free.push_back({r, c});
+  const std::vector<std::string_view> letters = KeysOfList(NameLetters());
+  constexpr std::string_view signs = ".-'!?&+";
+  const std::size_t signCount =
+      std::min(signs.size(), free.size() - std::min(free.size(), letters.size()));
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < signCount; ++i) labels.emplace_back(1, signs[i]);
+  for (const std::string_view letter : letters) labels.emplace_back(letter.substr(0, 1));
+  for (std::size_t i = 0; i < std::min(labels.size(), free.size()); ++i)
+    (*table)[free[i].row][free[i].column] = labels[i];
   return *table;
 }
 

@@ -10,12 +10,13 @@
 
 // A language: its code (the .po file's name: "en", "pt", "zh_CN"), its own name and its own
 // "Play in …" (UTF-8), its translations, sorted by the Japanese text (none for Japanese), and the
-// name keyboard's letters beside A to Z (NameLetters()).
+// name keyboard's keys of its own (NameAlphabet(), NameLetters()).
 struct LanguageEntry {
   std::string_view code;
   std::string_view name;
   std::string_view playIn;
   std::span<const CatalogueEntry> texts;
+  std::string_view nameAlphabet;
   std::string_view nameLetters;
 };
 

@@ -32,6 +32,7 @@ void SetLanguage(Language language) {
   device::UseLanguageGlyphs(language);
 }
 Language CurrentLanguage() { return kitState.chosenLanguage; }
+std::string_view NameAlphabet() { return Languages()[kitState.chosenLanguage].nameAlphabet; }
 std::string_view NameLetters() { return Languages()[kitState.chosenLanguage].nameLetters; }
 
 std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view japanese) {

@@ -37,8 +37,10 @@ std::string Text(std::string_view japanese);
 // Text() as UTF-8 for the terminal and the window's title, without the blanks that fill it to its
 // Japanese cells.
 std::string Utf8Text(std::string_view japanese);
-// The name keyboard's letters of the current language beside A to Z, in its codes: keys apart by
-// blanks, each its letter and, when it has one, the other case's; empty when it has none.
+// The name keyboard's keys of the current language, in its codes: keys apart by blanks, each its
+// letter and, when it has one, the other case's. Its alphabet in place of A to Z, and its letters
+// beside them; empty when it has none.
+std::string_view NameAlphabet();
 std::string_view NameLetters();
 // The lookup in one catalogue, sorted by the Japanese text.
 std::string TextIn(std::span<const CatalogueEntry> catalogue, std::string_view japanese);

@@ -73,7 +73,7 @@ constexpr const char* japanesePlayIn = "日本語であそぶ";
 struct Language {
   std::string code, name, playIn;
   po::Catalogue catalogue;
-  std::string nameLetters;
+  std::string nameAlphabet, nameLetters;
 };
 
 // The language list and each language's table, for screen_kit/catalogue.h.
@@ -90,12 +90,13 @@ std::string CatalogueSource(const std::vector<Language>& languages) {
     out << "};\n";
   }
   out << "\n}  // namespace\n\nconst LanguageEntry languages[] = {\n"
-      << "    {\"ja\", \"" << japaneseName << "\", \"" << japanesePlayIn << "\", {}, \"\"},\n";
+      << "    {\"ja\", \"" << japaneseName << "\", \"" << japanesePlayIn
+      << "\", {}, \"\", \"\"},\n";
   for (std::size_t i = 0; i < languages.size(); ++i)
     out << "    {\"" << languages[i].code << "\", " << Literal(languages[i].name) << ", "
         << Literal(languages[i].playIn) << ", {texts" << i << ", "
-        << languages[i].catalogue.translations.size() << "}, " << Literal(languages[i].nameLetters)
-        << "},\n";
+        << languages[i].catalogue.translations.size() << "}, " << Literal(languages[i].nameAlphabet)
+        << ", " << Literal(languages[i].nameLetters) << "},\n";
   out << "};\nconst std::size_t languageCount = " << languages.size() + 1
       << ";\n\n}  // namespace catalogue\n";
   return out.str();
@@ -139,16 +140,18 @@ bool ReadUnifont(const std::string& path, std::map<char32_t, font_files::Bitmap>
 // The header fields a language names itself with, in its own language.
 constexpr const char* nameField = "X-Language-Name";
 constexpr const char* playInField = "X-Play-In-Language";
-// The name keyboard's letters beside A to Z: keys apart by blanks, each its letter and, when it
-// has one, the other case's ("Ññ Éé ß").
+// The name keyboard's keys of a language's own, apart by blanks, each its letter and, when it
+// has one, the other case's: an alphabet in place of A to Z ("Аа Бб …"), and letters beside them
+// ("Ññ Éé ß").
+constexpr const char* nameAlphabetField = "X-Name-Alphabet";
 constexpr const char* nameLettersField = "X-Name-Letters";
 
-// The header's name keyboard letters in the language's codes, the blanks kept; a letter that
+// A header field of name keyboard keys in the language's codes, the blanks kept; a letter that
 // does not take one byte of its own is a problem.
-std::string NameLetters(const po::Catalogue& catalogue, const std::string& poPath,
-                        po::Repertoire& repertoire, std::vector<std::string>& problems) {
+std::string NameKeys(const po::Catalogue& catalogue, const char* field, const std::string& poPath,
+                     po::Repertoire& repertoire, std::vector<std::string>& problems) {
   std::string keys;
-  for (const char32_t c : po::Utf8Characters(po::HeaderField(catalogue.header, nameLettersField))) {
+  for (const char32_t c : po::Utf8Characters(po::HeaderField(catalogue.header, field))) {
     std::string letter;
     cp932::AppendUtf8(letter, c);
     if (c == U' ') {
@@ -181,14 +184,17 @@ int Generate(const std::string& unifontPath, const std::string& cataloguePath,
       return 1;
     }
     po::Catalogue catalogue = po::ReadPo(text, poPath, repertoire);
-    std::string nameLetters = NameLetters(catalogue, poPath, repertoire, catalogue.problems);
+    std::string nameAlphabet =
+        NameKeys(catalogue, nameAlphabetField, poPath, repertoire, catalogue.problems);
+    std::string nameLetters =
+        NameKeys(catalogue, nameLettersField, poPath, repertoire, catalogue.problems);
     for (const std::string& problem : catalogue.problems)
       std::fprintf(stderr, "warning: %s\n", problem.c_str());
     const std::string code = CodeOf(poPath);
     std::string name = po::HeaderField(catalogue.header, nameField);
     std::string playIn = po::HeaderField(catalogue.header, playInField);
     languages.push_back({code, name.empty() ? code : name, playIn.empty() ? code : playIn,
-                         std::move(catalogue), std::move(nameLetters)});
+                         std::move(catalogue), std::move(nameAlphabet), std::move(nameLetters)});
   }
   return WriteWhole(cataloguePath, CatalogueSource(languages)) &&
                  WriteWhole(glyphPath, GlyphSource(repertoire))
@@ -210,7 +216,8 @@ int Check(const std::string& unifontPath, const std::string& poPath,
   }
   const po::Catalogue catalogue = po::ReadPo(text, poPath, repertoire);
   std::vector<std::string> problems = catalogue.problems;
-  NameLetters(catalogue, poPath, repertoire, problems);
+  for (const char* field : {nameAlphabetField, nameLettersField})
+    NameKeys(catalogue, field, poPath, repertoire, problems);
   for (const char* field : {nameField, playInField})
     if (po::HeaderField(catalogue.header, field).empty())
       problems.push_back(poPath + ":1: the header has no " + field);

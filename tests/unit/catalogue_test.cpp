@@ -199,7 +199,7 @@ TEST(Catalogue, TheBuildGoesOnAndTheCheckFailsNamingEveryFileAndLine) {
       << generated.err;
   std::ifstream in(table);
   const std::string written(std::istreambuf_iterator<char>(in), {});
-  EXPECT_NE(written.find("{\"xx\", \"\\170\\170\", \"\\170\\170\", {texts0, 2}, \"\"}"),
+  EXPECT_NE(written.find("{\"xx\", \"\\170\\170\", \"\\170\\170\", {texts0, 2}, \"\", \"\"}"),
             std::string::npos)
       << written;
 
@@ -243,7 +243,7 @@ TEST(Catalogue, NameKeyboardLettersTakeTheLanguagesCodes) {
   EXPECT_EQ(generated.status, 0) << generated.err;
   std::ifstream in(table);
   const std::string written(std::istreambuf_iterator<char>(in), {});
-  EXPECT_NE(written.find("{texts0, 1}, \"\\241\\242\\040\\040\\243\"}"), std::string::npos)
+  EXPECT_NE(written.find("{texts0, 1}, \"\", \"\\241\\242\\040\\040\\243\"}"), std::string::npos)
       << written;
   const ToolRun checked =
       RunTool("check " + unifontHex + " " + po.string() + " " + source.string(), folder.Path());

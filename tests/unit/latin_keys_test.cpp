@@ -43,8 +43,9 @@ TEST_F(LatinKeysTest, TheGridHoldsTheAlphabetFiguresAndSigns) {
   EXPECT_EQ(&NameKeys(), &KanaKeys());
 }
 
-// Every language's keys in reading order, as the player reads them; each of the language's own
-// letters has a glyph of its page.
+// Every language's keys in reading order, as the player reads them (an alphabet of its own in
+// place of A to Z, its letters after the signs, the last signs giving way when they would not
+// fit); each of the language's own letters has a glyph of its page.
 TEST_F(LatinKeysTest, EachLanguageHasItsOwnLettersWhereTheGridHasRoom) {
   const std::string english = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&+0123456789Aa";
   const struct {
@@ -52,12 +53,12 @@ TEST_F(LatinKeysTest, EachLanguageHasItsOwnLettersWhereTheGridHasRoom) {
     std::string labels;
   } cases[] = {
       {"en", english},
-      {"es", english + "ÑÁÉÍÓÚÜ"},
-      {"fr", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&Ï0123456789ËAaÉÈÊÀÂÇÙÛÔÎ"},
-      {"de", english + "ÄÖÜß"},
-      {"pt", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&Ç0123456789ÚAaÃÕÁÂÀÉÊÍÓÔ"},
-      {"it", english + "ÀÈÉÌÒÙ"},
-      {"ru", english},
+      {"es", english.substr(0, 43) + "ÑAaÁÉÍÓÚÜ"},
+      {"fr", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&É0123456789ÈAaÊÀÂÇÙÛÔÎËÏ"},
+      {"de", english.substr(0, 43) + "ÄAaÖÜß"},
+      {"pt", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-'!?&Ã0123456789ÕAaÁÂÀÉÊÍÓÔÚÇ"},
+      {"it", english.substr(0, 43) + "ÀAaÈÉÌÒÙ"},
+      {"ru", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ0123456789.Aa-'!?&+"},
       {"ko", english},
       {"zh_CN", english},
   };
@@ -104,6 +105,14 @@ TEST_F(LatinKeysTest, AaAndTheKeyboardWorkOnTheLanguagesLetters) {
   EXPECT_EQ(PressKey(german, smallKanaKey), KeyEffect::none);  // ß has no big form here
   EXPECT_EQ(TypeLetter(german, CodeOf(U'ä')), KeyEffect::changed);
   EXPECT_EQ(extra_glyphs::ToUtf8(german.enteredName), "ßä");
+  SetLanguage(LanguageNamed("ru").value());
+  NameComposer russian;
+  EXPECT_EQ(PressKey(russian, {0, 6}), KeyEffect::changed);  // Ё
+  EXPECT_EQ(PressKey(russian, smallKanaKey), KeyEffect::changed);
+  EXPECT_EQ(PressKey(russian, {2, 10}), KeyEffect::changed);  // Я
+  EXPECT_EQ(TypeLetter(russian, CodeOf(U'ж')), KeyEffect::changed);
+  EXPECT_EQ(TypeLetter(russian, 'a'), KeyEffect::none);  // no Latin key here
+  EXPECT_EQ(extra_glyphs::ToUtf8(russian.enteredName), "ёЯж");
 }
 
 // The keyboard's text (the desktop's text events, the page's keys) gives the language's own
