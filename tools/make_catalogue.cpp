@@ -160,10 +160,12 @@ std::string NameKeys(const po::Catalogue& catalogue, const char* field, const st
     }
     std::optional<std::string> code;
     if (!repertoire.Cells(letter).unshown) code = repertoire.Encode(letter);
-    if (code && code->size() == 1 && static_cast<unsigned char>(code->front()) >= 0x80)
+    if (code && code->size() == 1 && static_cast<unsigned char>(code->front()) >= 0x80) {
       keys += *code;
-    else
-      problems.push_back(poPath + ":1: the name keyboard cannot have " + letter);
+      continue;
+    }
+    std::string problem = poPath + ":1: the name keyboard cannot have ";
+    problems.push_back(problem += letter);
   }
   return keys;
 }
