@@ -2,7 +2,6 @@
 #include "game/name_composer.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "device/cp932.h"
@@ -139,17 +138,20 @@ const KanaKeyTable& LatinKeys() {
   std::optional<KanaKeyTable>& table = tables[CurrentLanguage()];
   if (table) return *table;
   table.emplace();
-  // The alphabet's big letters from the top left, the figures on the row after it, Aa at the
-  // bottom left; the signs, then the language's own letters, take the free keys in reading order,
-  // the last signs giving way to letters that would not fit.
-  std::vector<KeyPosition> free;
+  // The alphabet's big letters from the top left (three rows at most), the figures on the row
+  // after it, Aa at the bottom left; the signs, then the language's own letters, take the free
+  // keys in reading order, the last signs giving way to letters that would not fit.
   std::size_t next = 0;
-  for (const std::string_view key : KeysOfList(Alphabet()))
-    (*table)[next / kanaKeyColumns][next % kanaKeyColumns] = key.substr(0, 1), ++next;
+  for (const std::string_view key : KeysOfList(Alphabet())) {
+    if (next == 3 * kanaKeyColumns) break;
+    (*table)[next / kanaKeyColumns][next % kanaKeyColumns] = key.substr(0, 1);
+    ++next;
+  }
   const std::size_t figureRow = (next + kanaKeyColumns - 1) / kanaKeyColumns;
   for (int16_t c = 0; c < 10; ++c)
     (*table)[figureRow][c] = std::string(1, static_cast<char>('0' + c));
   (*table)[smallKanaKey.row][smallKanaKey.column] = "Aa";
+  std::vector<KeyPosition> free;
   for (int16_t r = 0; r < kanaKeyRows; ++r)
     for (int16_t c = 0; c < kanaKeyColumns; ++c)
       if ((*table)[r][c].empty()) free.push_back({r, c});
