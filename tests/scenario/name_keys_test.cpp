@@ -119,3 +119,27 @@ TEST(NameKeys, TheGridWorkedByArrowsAndReturnAlone) {
 }
 
 }  // namespace
+
+// In Spanish: N, I, Ñ and O clicked, each but the first made small with Aa, saved, and shown
+// again by a new start in the ranking panel.
+TEST(NameKeys, ALanguagesOwnLettersAreSavedAndShownAfterARestart) {
+  DataFolder folder;
+  WriteDataFile(folder);
+  const std::string aa = Click(144, 248);
+  const std::string typed = toNameKeyboard + Click(208, 152) + Click(400, 120) + aa +
+                            Click(464, 216) + aa + Click(240, 152) + aa + Wait(100) +
+                            "text name.txt\n" + Key("return") + Wait(300) + "end\n";
+  // The field's text without its blanks (the dump's columns count ñ as two).
+  auto field = [&](const char* dump, int row, int column) {
+    std::string text = TextAt(ReadTextRows(folder / dump), row, column, 16);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  };
+  auto result = RunMira(typed, folder.Path(), {"--lang", "es"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(field("name.txt", 5, 30), "Niño");
+  result =
+      RunMira(PassCredits("up") + ClickMenu(MenuItem::play) + Wait(300) + "text ranking.txt\nend\n",
+              folder.Path(), {"--lang", "es"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(field("ranking.txt", 13, 59), "Niño");
+}
