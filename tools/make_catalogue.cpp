@@ -299,7 +299,8 @@ std::string TemplateOf(const std::vector<std::string>& sources) {
     for (const po::SourceText& found : po::JapaneseTexts(code)) {
       std::vector<std::string>& where = places[found.text];
       if (where.empty()) texts.push_back(found.text);
-      where.push_back(name + ":" + std::to_string(found.line));
+      // The file alone (as xgettext --add-location=file): a line moved is no new template.
+      if (where.empty() || where.back() != name) where.push_back(name);
     }
   }
   std::ostringstream out;
