@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -137,11 +138,28 @@ bool ReadUnifont(const std::string& path, std::map<char32_t, font_files::Bitmap>
 constexpr const char* nameField = "X-Language-Name";
 constexpr const char* playInField = "X-Play-In-Language";
 
-// The tables for screen_kit/catalogue.h and the glyphs for device/extra_glyph_table.h. Problems
+// The Japanese texts of the sources, into texts; false when one cannot be read.
+bool AddTextsOf(const std::vector<std::string>& sources, std::set<std::string>& texts) {
+  for (const std::string& source : sources) {
+    std::string code;
+    if (!ReadWhole(source, code)) {
+      std::fprintf(stderr, "make_catalogue: cannot read %s\n", source.c_str());
+      return false;
+    }
+    for (const po::SourceText& found : po::JapaneseTexts(code)) texts.insert(found.text);
+  }
+  return true;
+}
+
+// The tables for screen_kit/catalogue.h and the glyphs for device/extra_glyph_table.h; with
+// shownIn, only the texts those sources hold (a build that never shows the others). Problems
 // are only reported here: the entries with one fall back to Japanese, and the check (a test)
 // fails on them.
 int Generate(const std::string& unifontPath, const std::string& cataloguePath,
-             const std::string& glyphPath, const std::vector<std::string>& poPaths) {
+             const std::string& glyphPath, const std::vector<std::string>& poPaths,
+             const std::optional<std::vector<std::string>>& shownIn) {
+  std::set<std::string> shown;
+  if (shownIn && !AddTextsOf(*shownIn, shown)) return 1;
   std::map<char32_t, font_files::Bitmap> unifont;
   if (!ReadUnifont(unifontPath, unifont)) return 1;
   po::Repertoire repertoire(std::move(unifont));
@@ -152,7 +170,7 @@ int Generate(const std::string& unifontPath, const std::string& cataloguePath,
       std::fprintf(stderr, "make_catalogue: cannot read %s\n", poPath.c_str());
       return 1;
     }
-    po::Catalogue catalogue = po::ReadPo(text, poPath, repertoire);
+    po::Catalogue catalogue = po::ReadPo(text, poPath, repertoire, shownIn ? &shown : nullptr);
     for (const std::string& problem : catalogue.problems)
       std::fprintf(stderr, "warning: %s\n", problem.c_str());
     const std::string code = CodeOf(poPath);
@@ -341,8 +359,12 @@ int Template(bool check, const std::string& potPath, const std::vector<std::stri
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() >= 5 && args[0] == "generate")
-    return Generate(args[1], args[2], args[3], {args.begin() + 4, args.end()});
+  if (args.size() >= 5 && args[0] == "generate") {
+    const auto shownIn = std::ranges::find(args, "--shown-in");
+    std::optional<std::vector<std::string>> sources;
+    if (shownIn != args.end()) sources.emplace(shownIn + 1, args.end());
+    return Generate(args[1], args[2], args[3], {args.begin() + 4, shownIn}, sources);
+  }
   if (args.size() >= 2 && args[0] == "template") {
     const bool check = args[1] == "--check";
     if (args.size() >= 2u + check)
@@ -356,7 +378,7 @@ int main(int argc, char** argv) {
     return Check(args[1], args[2], {args.begin() + 3, args.end()});
   std::fprintf(stderr,
                "usage: make_catalogue generate UNIFONT_HEX OUT_CATALOGUE.cpp OUT_GLYPHS.cpp "
-               "PO_FILE...\n"
+               "PO_FILE... [--shown-in SOURCE...]\n"
                "       make_catalogue check UNIFONT_HEX PO_FILE SOURCE...\n"
                "       make_catalogue template [--check] POT_FILE SOURCE...\n"
                "       make_catalogue desktop DESKTOP_IN DESKTOP_OUT PO_FILE...\n"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,30 @@ TEST(Catalogue, TranslatedCharactersTakeUnifontsGlyphsAndCodesOfTheirOwn) {
   EXPECT_EQ(repertoire.Encode(letters)->substr(62), "\xDF\x80\xA0\xFD");
   EXPECT_EQ(repertoire.Encode("éñ"), "\xFE\xFF");
   EXPECT_FALSE(repertoire.Encode("ü"));
+}
+
+// A build that never shows a text leaves its translation out, and the characters only it holds
+// take no codes; the problems are still named.
+TEST(Catalogue, TextsABuildNeverShowsAreLeftOutWithTheirCharacters) {
+  constexpr const char* po =
+      "msgid \"てん\"\n"
+      "msgstr \"ñ\"\n"
+      "msgid \"とくてん\"\n"
+      "msgstr \"Ωé骨\"\n"
+      "msgid \"テスト\"\n"
+      "msgstr \"Try it out\"\n";
+  po::Repertoire repertoire(Unifont());
+  const std::set<std::string> shown = {"てん"};
+  const po::Catalogue catalogue = po::ReadPo(po, "po/xx.po", repertoire, &shown);
+  EXPECT_EQ(catalogue.problems,
+            std::vector<std::string>{"po/xx.po:5: too wide: 10 cells for the 6 of: \"テスト\""});
+  const std::vector<CatalogueEntry> entries = EntriesOf(catalogue);
+  EXPECT_EQ(TextIn(entries, "てん"), "\xA1   ");
+  EXPECT_EQ(TextIn(entries, "とくてん"), Sjis("とくてん"));
+  ASSERT_EQ(repertoire.Pages().size(), 1u);
+  ASSERT_EQ(repertoire.Pages()[0].size(), 1u);
+  EXPECT_EQ(repertoire.Pages()[0][0].character, U'ñ');
+  EXPECT_TRUE(repertoire.WideCharacters().empty());
 }
 
 TEST(Catalogue, JapaneseTextsOfASourceLeaveOutCommentsAndOtherLiterals) {
