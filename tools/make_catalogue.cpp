@@ -127,6 +127,7 @@ std::string GlyphSource(const po::Repertoire& repertoire) {
   }
   const std::vector<po::ExtraCharacter>& wide = repertoire.WideCharacters();
   std::vector<uint16_t> wideCharacters;
+  wideCharacters.reserve(wide.size());
   std::vector<uint8_t> wideGlyphs;
   for (const po::ExtraCharacter& c : wide) wideCharacters.push_back(uint16_t(c.character));
   for (std::size_t column = 0; column < 2; ++column)
