@@ -7,6 +7,7 @@
 
 #include "device/cp932.h"
 #include "screen_kit/messages.h"
+#include "shell/notice_texts.h"
 #include "shell/shell.h"
 #include "shell/wrapped_text.h"
 
