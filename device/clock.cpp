@@ -181,15 +181,19 @@ void OweTime(int64_t micros, Cost cost) {
   if (Virtual()) {
     // Paid at once. Only a wall clock's notice of input reads the stretches of polls.
     state.programMicros += micros;
-    state.owedMicros += micros;
-    if (state.owedMicros <= 0) return;
+    const int64_t owed = state.owedMicros + micros;
+    if (owed <= 0) {
+      state.owedMicros = owed;
+      return;
+    }
     state.callsSinceInput = 0;
-    const int64_t pass = state.heldMicros + state.owedMicros;
+    const int64_t pass = state.heldMicros + owed;
     if (pass < state.quietMicros) {
       state.heldMicros = pass;
       state.owedMicros = 0;
       return;
     }
+    state.owedMicros = owed;
     const int64_t passed = backend.PassTime(pass) - state.heldMicros;
     Asked(backend);
     state.owedMicros -= std::min(passed, state.owedMicros + maxLateMicros);
