@@ -84,6 +84,7 @@ unsigned Bit(device::InputKind kind) { return 1u << static_cast<unsigned>(kind);
 void Asked(const Backend& backend) {
   state.heldMicros = 0;
   state.quietMicros = backend.QuietMicros();
+  device::backendQuiet = state.quietMicros > 0;
   state.secondHoldsUntil = -1;
 }
 
@@ -174,7 +175,12 @@ namespace device {
 
 int64_t ProgramMicros() { return state.programMicros; }
 
-void ResetClock() { state = ClockState{}; }
+bool backendQuiet = false;
+
+void ResetClock() {
+  state = ClockState{};
+  backendQuiet = false;
+}
 
 void OweTime(int64_t micros, Cost cost) {
   Backend& backend = CurrentBackend();
@@ -230,10 +236,11 @@ void CatchUp() {
 
 void NoteInput(InputKind kind) { state.arrived |= Bit(kind); }
 
-void TakeEventsWhenDue() {
+// Held time stays below the quiet time, so a virtual clock's back end is asked here only when it
+// said it may have something to do.
+void TakeEventsWhenNotQuiet() {
   Backend& backend = CurrentBackend();
   if (Virtual()) {
-    if (state.heldMicros < state.quietMicros) return;
     backend.TakeEvents();
     Asked(backend);
     return;

@@ -1,7 +1,7 @@
 // A virtual clock's back end that says how long it has nothing to do is asked far less often, and
 // the program sees exactly what it sees when the back end is asked at every operation: the same
 // keys at the same polls, the same clock readings at the same program times, across seconds that
-// fall between polls, a time of day set back, and midnight.
+// fall between polls, a time of day set at the start and set back, and midnight.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -60,6 +60,8 @@ std::vector<TimedBackend::Event> Events() {
     return [name](TimedBackend&) { device::input::KeyTyped(name); };
   };
   return {
+      // Seen at the first operation; seconds change between polls.
+      {0, [](TimedBackend& b) { b.startOfDay = 8 * 3600.0 + 0.000037; }},
       {1'000'037, key("a")},
       {1'000'037, key("b")},
       {1'600'000, key("c")},  // at a poll's very time
@@ -74,7 +76,6 @@ std::vector<TimedBackend::Event> Events() {
 std::vector<std::string> Polls(bool tellsQuiet, int* calls) {
   device::ResetMachine();
   TimedBackend backend(tellsQuiet, Events());
-  backend.startOfDay = 12 * 3600.0 + 0.000037;  // seconds change between polls
   device::InstallBackend(&backend);
   std::vector<std::string> seen;
   for (int poll = 0; device::ProgramMicros() < 7'000 * ms; ++poll) {
@@ -98,6 +99,7 @@ TEST(VirtualClockQuietTest, TheProgramSeesTheSameWhileTheBackEndIsAskedLess) {
   const std::vector<std::string> reference = Polls(false, &askedEachTime);
   const std::vector<std::string> seen = Polls(true, &toldQuiet);
   ASSERT_EQ(seen.size(), reference.size());
+  EXPECT_EQ(seen.front().substr(0, 11), "0 08:00:00 ");
   for (std::size_t poll = 0; poll < seen.size(); ++poll)
     ASSERT_EQ(seen[poll], reference[poll]) << "poll " << poll;
   EXPECT_GT(askedEachTime, 30'000);
