@@ -82,10 +82,9 @@ unsigned Bit(device::InputKind kind) { return 1u << static_cast<unsigned>(kind);
 
 // After a call of a virtual clock's back end: nothing is held, and what it said is asked again.
 void Asked(const Backend& backend) {
-  state.heldMicros = 0;
+  device::ForgetQuietTime();
   state.quietMicros = backend.QuietMicros();
   device::backendQuiet = state.quietMicros > 0;
-  state.secondHoldsUntil = -1;
 }
 
 // Tells a virtual clock's back end of the time held, so that it reads its clock at the program's
@@ -179,6 +178,13 @@ bool backendQuiet = false;
 
 void ResetClock() {
   state = ClockState{};
+  backendQuiet = false;
+}
+
+void ForgetQuietTime() {
+  state.heldMicros = 0;
+  state.quietMicros = 0;
+  state.secondHoldsUntil = -1;
   backendQuiet = false;
 }
 

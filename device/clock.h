@@ -44,6 +44,9 @@ void NoteInput(InputKind kind);
 extern bool backendQuiet;
 // Asks the back end for its pending input when that is due.
 void TakeEventsWhenNotQuiet();
+// Another back end is installed: the time held for the one before and what it said of its quiet
+// are dropped, so the new one is asked at once.
+void ForgetQuietTime();
 // The start of a device operation: asks the back end for its pending input when that is due.
 inline void TakeEventsWhenDue() {
   if (!(virtualClockInstalled && backendQuiet)) TakeEventsWhenNotQuiet();

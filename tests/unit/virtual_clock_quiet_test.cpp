@@ -106,4 +106,17 @@ TEST(VirtualClockQuietTest, TheProgramSeesTheSameWhileTheBackEndIsAskedLess) {
   EXPECT_LT(toldQuiet, askedEachTime / 10);
 }
 
+// What a quiet back end said holds only for it: the next one installed is asked at the next
+// operation, and its input is seen there.
+TEST(VirtualClockQuietTest, ABackEndInstalledAfterAQuietOneIsAskedAtOnce) {
+  device::ResetMachine();
+  TimedBackend quiet(true, {});  // nothing to do, ever
+  device::InstallBackend(&quiet);
+  for (int poll = 0; poll < 10; ++poll) ReadKey();
+  TimedBackend next(false, {{0, [](TimedBackend&) { device::input::KeyTyped("x"); }}});
+  device::InstallBackend(&next);
+  EXPECT_EQ(ReadKey(), "x");
+  device::ResetMachine();
+}
+
 }  // namespace
