@@ -3,7 +3,7 @@
 # play itself (blocks fall, land and pile up); a game that ends is started again from the game-over
 # box once a minute (the ranking is out of reach, so no name is asked). Prints the process time
 # (user + system) of 3 runs, min / median, and how many times faster than real time that is
-# (target: 0.1 s or less, 6000 times or more).
+# (target: 0.03 s or less, 20000 times or more).
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 mira=${1:-$source/build/mira}

@@ -1,6 +1,7 @@
 // Which back end the machine runs on; without one, a quiet one on a virtual clock (unit tests).
 #include "device/backend.h"
 
+#include "device/clock.h"
 #include "device/quiet_backend.h"
 
 namespace device {
@@ -17,6 +18,7 @@ bool virtualClockInstalled = true;
 void InstallBackend(Backend* backend) {
   installedBackend = backend != nullptr ? backend : &quietBackend;
   virtualClockInstalled = installedBackend->Waits() == WaitKind::virtualClock;
+  ForgetQuietTime();
 }
 
 void ResetBackend() {

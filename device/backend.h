@@ -32,6 +32,11 @@ class Backend {
   // now; frames are limited to the display's rate). -1 when there is nothing to present. The
   // clock asks after a change and after a wait, and pays owed time up to then.
   virtual int64_t FrameDueInMicros() { return -1; }
+  // On a virtual clock: how long from the back end's present time it has nothing to do (no input
+  // comes, nothing is presented, waits pass exactly what is asked, and its time of day runs on
+  // with its time), so the clock may let that much pass without asking and tell it later in one
+  // PassTime. 0: the clock asks at every operation and every cost.
+  virtual int64_t QuietMicros() const { return 0; }
   // Seconds since midnight of the back end's clock (wall clock, or virtual).
   virtual double SecondsSinceMidnight() = 0;
   // Sounds one beep of the machine and returns at once: no timing waits for the sound.

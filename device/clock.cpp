@@ -19,7 +19,8 @@ using device::WaitKind;
 
 // A virtual clock costs nothing to move or to ask: every cost is paid at once and every
 // operation asks for input, so input lands at the very poll it is due and a run is the same every
-// time.
+// time. While the back end says it has nothing to do (Backend::QuietMicros) the clock keeps the
+// time itself and asks nothing: the same input at the same program times, in fewer calls.
 //
 // On a wall clock every wake costs processor time, so the program runs ahead of real time while
 // nothing it does can be seen, and is back in step when it does something that can: a change of
@@ -63,6 +64,12 @@ struct ClockState {
   double lastSeconds = -1;
   int64_t lastReadAt = -1;  // the program time of the latest clock read (MayPredict)
   int readsAtOneTime = 0;
+
+  // On a virtual clock: the time let pass that the back end has not been told of, its quiet time
+  // as of the last call, and the program time from which TimeOfDay asks again (-1: at once).
+  int64_t heldMicros = 0;
+  int64_t quietMicros = 0;
+  int64_t secondHoldsUntil = -1;
 };
 
 ClockState state;
@@ -72,6 +79,21 @@ constexpr double secondsPerDay = 24 * 3600.0;
 bool Virtual() { return device::virtualClockInstalled; }
 
 unsigned Bit(device::InputKind kind) { return 1u << static_cast<unsigned>(kind); }
+
+// After a call of a virtual clock's back end: nothing is held, and what it said is asked again.
+void Asked(const Backend& backend) {
+  device::ForgetQuietTime();
+  state.quietMicros = backend.QuietMicros();
+  device::backendQuiet = state.quietMicros > 0;
+}
+
+// Tells a virtual clock's back end of the time held, so that it reads its clock at the program's
+// time. It is quiet throughout that time: the wait passes it exactly.
+void PassHeld(Backend& backend) {
+  if (state.heldMicros == 0) return;
+  backend.PassTime(state.heldMicros);
+  Asked(backend);
+}
 
 // The program is put back in step at once: the polls it ran ahead found nothing and changed
 // nothing that can be seen, so the time they owe is dropped, not paid.
@@ -152,18 +174,41 @@ namespace device {
 
 int64_t ProgramMicros() { return state.programMicros; }
 
-void ResetClock() { state = ClockState{}; }
+bool backendQuiet = false;
+
+void ResetClock() {
+  state = ClockState{};
+  backendQuiet = false;
+}
+
+void ForgetQuietTime() {
+  state.heldMicros = 0;
+  state.quietMicros = 0;
+  state.secondHoldsUntil = -1;
+  backendQuiet = false;
+}
 
 void OweTime(int64_t micros, Cost cost) {
   Backend& backend = CurrentBackend();
   if (Virtual()) {
     // Paid at once. Only a wall clock's notice of input reads the stretches of polls.
     state.programMicros += micros;
-    state.owedMicros += micros;
-    if (state.owedMicros <= 0) return;
-    const int64_t passed = backend.PassTime(state.owedMicros);
-    state.owedMicros -= std::min(passed, state.owedMicros + maxLateMicros);
+    const int64_t owed = state.owedMicros + micros;
+    if (owed <= 0) {
+      state.owedMicros = owed;
+      return;
+    }
     state.callsSinceInput = 0;
+    const int64_t pass = state.heldMicros + owed;
+    if (pass < state.quietMicros) {
+      state.heldMicros = pass;
+      state.owedMicros = 0;
+      return;
+    }
+    state.owedMicros = owed;
+    const int64_t passed = backend.PassTime(pass) - state.heldMicros;
+    Asked(backend);
+    state.owedMicros -= std::min(passed, state.owedMicros + maxLateMicros);
     return;
   }
   if (cost != Cost::idleStep) {
@@ -197,10 +242,13 @@ void CatchUp() {
 
 void NoteInput(InputKind kind) { state.arrived |= Bit(kind); }
 
-void TakeEventsWhenDue() {
+// Held time stays below the quiet time, so a virtual clock's back end is asked here only when it
+// said it may have something to do.
+void TakeEventsWhenNotQuiet() {
   Backend& backend = CurrentBackend();
   if (Virtual()) {
     backend.TakeEvents();
+    Asked(backend);
     return;
   }
   if (++state.callsSinceInput < wallClockEventCalls) return;
@@ -260,6 +308,24 @@ std::array<char, 8> TimeText(long seconds) {
 
 std::string LastTimeText() { return std::string(state.lastText.data(), state.lastText.size()); }
 
+void KeepWhole(long whole) {
+  if (whole == state.lastWhole) return;
+  state.lastWhole = whole;
+  state.lastText = TimeText(whole);
+}
+
+// A virtual clock's time of day at the program's time. While its back end is quiet, that runs on
+// with the program's time, so the whole second stays until the next one is due; a microsecond
+// less leaves room for the rounding of the back end's arithmetic.
+void ReadVirtualSecond(Backend& backend) {
+  PassHeld(backend);
+  const double seconds = backend.SecondsSinceMidnight();
+  KeepWhole(WholeSeconds(seconds));
+  if (state.quietMicros <= 0) return;
+  const double toNextMicros = (std::floor(seconds) + 1 - seconds) * 1e6;
+  state.secondHoldsUntil = state.programMicros + static_cast<int64_t>(toNextMicros) - 1;
+}
+
 }  // namespace
 
 // On a wall clock a read whose answer could not have changed since the last one is answered
@@ -268,7 +334,10 @@ std::string LastTimeText() { return std::string(state.lastText.data(), state.las
 double SecondsSinceMidnight() {
   device::BeginOperation();
   Backend& backend = device::CurrentBackend();
-  if (Virtual()) return backend.SecondsSinceMidnight();
+  if (Virtual()) {
+    PassHeld(backend);
+    return backend.SecondsSinceMidnight();
+  }
   if (MayPredict() && state.lastSeconds >= 0) {
     const double predicted = Predicted();
     if (std::floor(predicted * 32) == std::floor(state.lastSeconds * 32)) {
@@ -283,19 +352,13 @@ double SecondsSinceMidnight() {
 std::string TimeOfDay() {
   device::BeginOperation();
   Backend& backend = device::CurrentBackend();
-  long whole = 0;
   if (Virtual()) {
-    whole = WholeSeconds(backend.SecondsSinceMidnight());
-  } else {
-    if (MayPredict() && static_cast<long>(std::floor(Predicted())) == state.lastWhole)
-      return LastTimeText();
-    whole = WholeSeconds(ReadInStep(backend));
-    whole = NotBefore(whole, state.lastWhole, 12L * 3600);
+    if (state.programMicros >= state.secondHoldsUntil) ReadVirtualSecond(backend);
+    return LastTimeText();
   }
-  if (whole != state.lastWhole) {
-    state.lastWhole = whole;
-    state.lastText = TimeText(whole);
-  }
+  if (MayPredict() && static_cast<long>(std::floor(Predicted())) == state.lastWhole)
+    return LastTimeText();
+  KeepWhole(NotBefore(WholeSeconds(ReadInStep(backend)), state.lastWhole, 12L * 3600));
   return LastTimeText();
 }
 

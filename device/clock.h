@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "device/backend.h"
+
 std::string TimeOfDay();  // "hh:mm:ss"
 double SecondsSinceMidnight();
 // One empty step of a counted pause (the cat's turn).
@@ -37,8 +39,18 @@ void OweTime(int64_t micros, Cost cost);
 void CatchUp();
 // An input event reached the device layer.
 void NoteInput(InputKind kind);
+// Whether a virtual clock's back end has nothing to do until the clock tells it of more time
+// (Backend::QuietMicros). Read at every device operation, so kept here.
+extern bool backendQuiet;
+// Asks the back end for its pending input when that is due.
+void TakeEventsWhenNotQuiet();
+// Another back end is installed: the time held for the one before and what it said of its quiet
+// are dropped, so the new one is asked at once.
+void ForgetQuietTime();
 // The start of a device operation: asks the back end for its pending input when that is due.
-void TakeEventsWhenDue();
+inline void TakeEventsWhenDue() {
+  if (!(virtualClockInstalled && backendQuiet)) TakeEventsWhenNotQuiet();
+}
 // All the time the program's polls and idle steps have taken since the start. Reading it asks
 // nothing of the back end, so input callbacks may use it.
 int64_t ProgramMicros();

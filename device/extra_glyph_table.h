@@ -8,12 +8,6 @@
 
 namespace extra_glyphs::table {
 
-// A language's single-byte letter: its character and its 8x16 glyph.
-struct Letter {
-  uint16_t character;
-  uint8_t rows[16];
-};
-
 // The single-byte codes a language's letters take, in order: the half-width katakana's (A1h-DFh),
 // then the bytes CP932 leaves unused (80h, A0h, FDh-FFh); at most letterCodeCount.
 inline constexpr std::size_t letterCodeCount = 68;
@@ -28,24 +22,40 @@ constexpr std::size_t LetterOfCode(uint8_t code) {
   return letterCodeCount;
 }
 
-// A language's letters, in the order of their codes; one page per language of the list, the
-// original Japanese's empty.
+// The two-byte codes the wide characters take, in order: the user-defined F040h-F9FCh, trail
+// bytes 40h-7Eh and 80h-FCh, 188 a lead byte; wideCodeCount in all.
+inline constexpr std::size_t wideCodeCount = 1880;
+constexpr uint16_t WideCode(std::size_t character) {
+  const std::size_t trail = character % 188;
+  return static_cast<uint16_t>((0xF0 + character / 188) << 8 | (0x40 + trail + (trail >= 63)));
+}
+// The wide character a code stands for; wideCodeCount for a code that is none.
+constexpr std::size_t WideOfCode(uint16_t code) {
+  const unsigned lead = code >> 8, trail = code & 0xFF;
+  if (lead < 0xF0 || lead > 0xF9 || trail < 0x40 || trail == 0x7F || trail > 0xFC)
+    return wideCodeCount;
+  return (lead - 0xF0) * 188 + trail - 0x40 - (trail > 0x7F);
+}
+
+// Every language's letters, each letter once (languages share them): its character, and its 8x16
+// glyph as 16 bytes of letterGlyphs, top row first.
+extern const uint16_t letterCharacters[];
+extern const uint8_t letterGlyphs[];
+
+// A language's letters, in the order of their codes, as places in the letters above; one page per
+// language of the list, the original Japanese's empty.
 struct Page {
-  const Letter* letters;
+  const uint16_t* letters;
   std::size_t count;
 };
-
-// A two-byte character of a user-defined code (F040h on), shared by every language: its 16x16
-// glyph, rows of two bytes, left byte first.
-struct WideCharacter {
-  uint16_t code;
-  uint16_t character;
-  uint8_t rows[32];
-};
-
 extern const Page pages[];
 extern const std::size_t pageCount;
-extern const WideCharacter wide[];  // ascending codes
+
+// The two-byte characters every language shares, the nth taking WideCode(n): their characters,
+// and their 16x16 glyphs in two planes of wideCount glyphs each, every glyph's left byte column
+// (16 bytes, top row first) and then every glyph's right one: columns compress better than rows.
+extern const uint16_t wideCharacters[];
+extern const uint8_t wideGlyphs[];
 extern const std::size_t wideCount;
 
 }  // namespace extra_glyphs::table

@@ -1,35 +1,48 @@
 // Looking the translated languages' own characters up in the generated extra glyph data.
 #include "device/extra_glyphs.h"
 
-#include <algorithm>
-#include <span>
+#include <vector>
 
 #include "device/cp932.h"
 #include "device/extra_glyph_table.h"
+#include "device/glyph_table.h"
 
 namespace {
 
-using extra_glyphs::table::Letter;
-using extra_glyphs::table::WideCharacter;
+namespace table = extra_glyphs::table;
+
+using glyphs::table::narrowGlyphBytes;
+using glyphs::table::wideGlyphBytes;
 
 std::size_t languageInUse = 0;
 
-const Letter* LetterOf(uint16_t code) {
-  if (languageInUse == 0 || languageInUse >= extra_glyphs::table::pageCount) return nullptr;
-  const extra_glyphs::table::Page& page = extra_glyphs::table::pages[languageInUse];
-  if (code > 0xFF) return nullptr;
-  const std::size_t letter = extra_glyphs::table::LetterOfCode(static_cast<uint8_t>(code));
-  return letter < page.count ? &page.letters[letter] : nullptr;
+// The place of a code's letter among every language's letters, in the language chosen; none
+// (-1) when the language has no such letter.
+int LetterOf(uint16_t code) {
+  if (languageInUse == 0 || languageInUse >= table::pageCount || code > 0xFF) return -1;
+  const table::Page& page = table::pages[languageInUse];
+  const std::size_t letter = table::LetterOfCode(static_cast<uint8_t>(code));
+  return letter < page.count ? page.letters[letter] : -1;
 }
 
-const WideCharacter* WideOf(uint16_t code) {
-  if (languageInUse == 0) return nullptr;
-  const std::span<const WideCharacter> wide(extra_glyphs::table::wide,
-                                            extra_glyphs::table::wideCount);
-  const auto found = std::lower_bound(
-      wide.begin(), wide.end(), code,
-      [](const WideCharacter& character, uint16_t c) { return character.code < c; });
-  return found != wide.end() && found->code == code ? &*found : nullptr;
+// The wide character of a code; none (-1) for Japanese or a code no character takes.
+int WideOf(uint16_t code) {
+  if (languageInUse == 0) return -1;
+  const std::size_t character = table::WideOfCode(code);
+  return character < table::wideCount ? int(character) : -1;
+}
+
+// The wide glyphs' rows, put together from their columns at the first lookup; never moved, so a
+// glyph handed out stays where it is.
+const uint8_t* WideRows(std::size_t character) {
+  static const std::vector<uint8_t> rows = [] {
+    std::vector<uint8_t> joined(table::wideCount * wideGlyphBytes);
+    for (std::size_t each = 0; each < table::wideCount; ++each)
+      glyphs::table::JoinColumns(table::wideGlyphs, table::wideCount, each, 2,
+                                 joined.data() + each * wideGlyphBytes);
+    return joined;
+  }();
+  return rows.data() + character * wideGlyphBytes;
 }
 
 }  // namespace
@@ -43,22 +56,22 @@ void UseLanguageGlyphs(std::size_t language) { languageInUse = language; }
 namespace extra_glyphs {
 
 const uint8_t* Narrow(uint8_t code) {
-  const Letter* letter = LetterOf(code);
-  return letter != nullptr ? letter->rows : nullptr;
+  const int letter = LetterOf(code);
+  return letter >= 0 ? table::letterGlyphs + std::size_t(letter) * narrowGlyphBytes : nullptr;
 }
 
 const uint8_t* Wide(uint16_t code) {
-  const WideCharacter* character = WideOf(code);
-  return character != nullptr ? character->rows : nullptr;
+  const int character = WideOf(code);
+  return character >= 0 ? WideRows(std::size_t(character)) : nullptr;
 }
 
 char32_t Unicode(uint16_t code) {
   if (code <= 0xFF) {
-    const Letter* letter = LetterOf(code);
-    return letter != nullptr ? letter->character : 0;
+    const int letter = LetterOf(code);
+    return letter >= 0 ? table::letterCharacters[letter] : 0;
   }
-  const WideCharacter* character = WideOf(code);
-  return character != nullptr ? character->character : 0;
+  const int character = WideOf(code);
+  return character >= 0 ? table::wideCharacters[character] : 0;
 }
 
 std::string TypedLetters(std::string_view utf8) {

@@ -45,6 +45,11 @@ struct Table {
   std::size_t glyphCount;
 };
 
+// The rows of one glyph (rowBytes a row, left byte first) from glyph data kept in byte columns
+// of glyphCount glyphs each, as Table keeps them.
+void JoinColumns(const uint8_t* columns, std::size_t glyphCount, std::size_t glyph,
+                 std::size_t rowBytes, uint8_t* rows);
+
 extern const Table narrow;  // the single-byte characters, narrowGlyphBytes a glyph
 extern const Table wide;    // the two-byte codes, wideGlyphBytes a glyph
 

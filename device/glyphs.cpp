@@ -76,12 +76,8 @@ const uint8_t* GlyphOf(Codes& codes, uint16_t code) {
   if (!codes.rows) return codes.table.glyphs + glyph * glyphRows;
   uint8_t* rows = codes.rows.get() + glyph * codes.glyphBytes;
   if (!codes.joined[glyph]) {
-    const std::size_t rowBytes = codes.glyphBytes / glyphRows;
-    for (std::size_t column = 0; column < rowBytes; ++column) {
-      const uint8_t* bytes =
-          codes.table.glyphs + (column * codes.table.glyphCount + glyph) * glyphRows;
-      for (std::size_t row = 0; row < glyphRows; ++row) rows[row * rowBytes + column] = bytes[row];
-    }
+    glyphs::table::JoinColumns(codes.table.glyphs, codes.table.glyphCount, glyph,
+                               codes.glyphBytes / glyphRows, rows);
     codes.joined[glyph] = true;
   }
   return rows;
@@ -115,6 +111,14 @@ std::vector<uint32_t> MakeToCp932() {
 }  // namespace
 
 namespace glyphs {
+
+void table::JoinColumns(const uint8_t* columns, std::size_t glyphCount, std::size_t glyph,
+                        std::size_t rowBytes, uint8_t* rows) {
+  for (std::size_t column = 0; column < rowBytes; ++column) {
+    const uint8_t* bytes = columns + (column * glyphCount + glyph) * glyphRows;
+    for (std::size_t row = 0; row < glyphRows; ++row) rows[row * rowBytes + column] = bytes[row];
+  }
+}
 
 const uint8_t* Narrow(uint8_t code) { return GlyphOf(NarrowCodes(), code); }
 

@@ -13,6 +13,7 @@
 #include "device/screen.h"
 #include "entry/script_backend.h"
 #include "screen_kit/palette.h"
+#include "shell/notice_texts.h"
 #include "shell/run_program.h"
 #include "shell/shell.h"
 

@@ -72,7 +72,11 @@ void PrintWrapped(std::initializer_list<const char*> japanese, const std::string
   for (const char* sentence : japanese) sentences.push_back(Text(sentence));
   const int width = std::max(terminalColumns - int(left.size()), terminalColumns / 4);
   std::string start = left;
-  for (const std::string& line : WrappedLines(sentences, width)) {
+  // Japanese and Chinese are written without blanks between words.
+  const std::string_view code = LanguageCode(CurrentLanguage());
+  const LineBreaks breaks =
+      code == "ja" || code.starts_with("zh") ? LineBreaks::betweenCharacters : LineBreaks::atBlanks;
+  for (const std::string& line : WrappedLines(sentences, width, breaks)) {
     std::printf("%s%s\n", start.c_str(), extra_glyphs::ToUtf8(line).c_str());
     start.assign(left.size(), ' ');
   }

@@ -1,4 +1,4 @@
-// The back end's notices in the player's language: looked up here, drawn by the back end.
+// The desktop window's texts in the player's language: looked up here, drawn by the back end.
 #include "shell/notice_texts.h"
 
 #include "device/notices.h"
@@ -14,3 +14,5 @@ void GiveNoticeTexts() {
       .fullscreenOff = Text("全画面をやめました"),
   });
 }
+
+std::string SoundOffMark() { return Utf8Text("(音なし)"); }

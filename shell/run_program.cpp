@@ -33,7 +33,8 @@ ProgramTarget CommandLineTarget(std::unique_ptr<device::Backend> (*makeBackend)(
   return {.language = LanguageOfCommandLine,
           .pictureFallback = PicturesOfChoice,
           .makeBackend = makeBackend,
-          .keepChoices = RememberLanguageOfCommandLine};
+          .keepChoices = RememberLanguageOfCommandLine,
+          .printHelp = PrintHelp};
 }
 
 int RunProgram(int argc, char** argv, const ProgramTarget& target) {
@@ -42,7 +43,7 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
   const std::optional<Language> language = target.language(*options);
   // --help and --version answer in the run's language; with a --lang that names none, in the
   // language the run would have without it.
-  if (options->help || options->version) {
+  if (target.printHelp != nullptr && (options->help || options->version)) {
     std::optional<Language> answering = language;
     if (!answering) {
       Options unnamed = *options;
@@ -51,7 +52,7 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
     }
     SetLanguage(answering.value_or(japanese));
     if (options->help)
-      PrintHelp(options->dataDir);
+      target.printHelp(options->dataDir);
     else
       std::printf("%s\n", TitleAndVersion().c_str());
     return 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "device/backend.h"
 #include "host/data_folder.h"
@@ -21,12 +22,16 @@ struct ProgramTarget {
   std::unique_ptr<device::Backend> (*makeBackend)(const Options&);
   // Keeps the run's choices for the next runs, once the back end is made; nullptr for none.
   void (*keepChoices)(const Options&) = nullptr;
+  // Prints --help's answer; nullptr for a target with no terminal to answer on (the page), which
+  // takes no notice of --help and --version.
+  void (*printHelp)(const std::optional<std::string>& dataDir) = nullptr;
 };
 
 // The target of a program started from a terminal or a desktop entry, over the back end
 // `makeBackend` makes: the language from --lang, else the remembered choice (not in a script run,
 // which neither reads nor changes it), else the locale; a --lang value remembered for the next
-// runs (not by a script run); the pictures of the folder the data folder's choice names.
+// runs (not by a script run); the pictures of the folder the data folder's choice names; --help
+// and --version answered on the terminal.
 ProgramTarget CommandLineTarget(std::unique_ptr<device::Backend> (*makeBackend)(const Options&));
 
 // Runs the program to its end: 0, or the status it ended with; 2 for a wrong command line.

@@ -81,8 +81,6 @@ void MainMenu() {
 
 std::string TitleAndVersion() { return Utf8Text(programTitle) + " " + std::string(programVersion); }
 
-std::string SoundOffMark() { return Utf8Text("(音なし)"); }
-
 void MainLine() {
   try {
     StartUp();

@@ -8,10 +8,9 @@
 inline constexpr std::string_view programTitle = "ミラのすうじばこ";
 inline constexpr std::string_view programVersion = "Ver.2.1";
 
-// The title and the version (the window's title, --version's answer) and the mark after them while
-// the beep is off, in the run's language, UTF-8.
+// The title and the version (the window's title, --version's answer), in the run's language,
+// UTF-8.
 std::string TitleAndVersion();
-std::string SoundOffMark();
 
 // The program from start-up to its end; leaves only by ProgramExit.
 void MainLine();

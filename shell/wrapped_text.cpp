@@ -1,4 +1,5 @@
-// Breaking a text for the terminal into lines: at blanks, and between full-width characters.
+// Breaking a text for the terminal into lines: at blanks, and between full-width characters in the
+// languages written without blanks between words.
 #include "shell/wrapped_text.h"
 
 #include <string_view>
@@ -27,7 +28,7 @@ struct Piece {
   bool blank = false, startsSingle = false, endsSingle = false;
 };
 
-void AddPieces(std::string_view text, std::vector<Piece>& pieces) {
+void AddPieces(std::string_view text, LineBreaks breaks, std::vector<Piece>& pieces) {
   static const std::string closing = Sjis(closingMarks), opening = Sjis(openingMarks);
   bool joinNext = false;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -37,7 +38,8 @@ void AddPieces(std::string_view text, std::vector<Piece>& pieces) {
     const bool blank = character == " ", single = unit.length == 1;
     const bool first = pos == unit.length;
     const bool sameWord = !first && !blank && !pieces.back().blank &&
-                          (IsAmong(closing, character) || (single && pieces.back().endsSingle));
+                          (breaks == LineBreaks::atBlanks || IsAmong(closing, character) ||
+                           (single && pieces.back().endsSingle));
     const bool sameBlanks = !first && blank && pieces.back().blank;
     if (first || !(joinNext || sameWord || sameBlanks))
       pieces.push_back({.bytes = "", .blank = blank, .startsSingle = single});
@@ -49,14 +51,16 @@ void AddPieces(std::string_view text, std::vector<Piece>& pieces) {
 
 }  // namespace
 
-std::vector<std::string> WrappedLines(const std::vector<std::string>& sentences, int width) {
+std::vector<std::string> WrappedLines(const std::vector<std::string>& sentences, int width,
+                                      LineBreaks breaks) {
   std::vector<Piece> pieces;
   for (std::string_view sentence : sentences) {
     sentence = sentence.substr(0, sentence.find_last_not_of(' ') + 1);
-    if (!pieces.empty() && pieces.back().endsSingle && !sentence.empty() &&
-        cp932::DecodeAt(sentence, 0).length == 1)
+    const bool singlesMeet = !pieces.empty() && pieces.back().endsSingle && !sentence.empty() &&
+                             cp932::DecodeAt(sentence, 0).length == 1;
+    if (singlesMeet || (breaks == LineBreaks::atBlanks && !pieces.empty() && !sentence.empty()))
       pieces.push_back({.bytes = " ", .blank = true});
-    AddPieces(sentence, pieces);
+    AddPieces(sentence, breaks, pieces);
   }
   std::vector<std::string> lines(1);
   std::string blanks;  // between the line so far and the next piece; dropped at a break

@@ -49,8 +49,9 @@ struct Entry {
 
 class Reader {
  public:
-  Reader(const std::string& fileName, Repertoire& repertoire, Catalogue& out)
-      : fileName(fileName), repertoire(repertoire), out(out) {}
+  Reader(const std::string& fileName, Repertoire& repertoire, const std::set<std::string>* kept,
+         Catalogue& out)
+      : fileName(fileName), repertoire(repertoire), kept(kept), out(out) {}
 
   void Line(std::string_view raw, int number) {
     const std::string_view line = Trimmed(raw);
@@ -87,6 +88,7 @@ class Reader {
  private:
   const std::string& fileName;
   Repertoire& repertoire;
+  const std::set<std::string>* kept;
   Catalogue& out;
   Entry entry;
   std::string* field = nullptr;
@@ -134,6 +136,7 @@ class Reader {
     if (std::size_t(measure.cells) > width)
       return Problem("too wide: " + std::to_string(measure.cells) + " cells for the " +
                      std::to_string(width) + " of");
+    if (kept != nullptr && !kept->contains(entry.msgid)) return;
     std::optional<std::string> encoded = repertoire.Encode(entry.msgstr);
     if (!encoded) return Problem("more characters of its own than the codes for them");
     std::string text = std::move(*encoded);
@@ -179,10 +182,11 @@ std::string HeaderField(std::string_view header, std::string_view name) {
   return {};
 }
 
-Catalogue ReadPo(std::string_view text, const std::string& fileName, Repertoire& repertoire) {
+Catalogue ReadPo(std::string_view text, const std::string& fileName, Repertoire& repertoire,
+                 const std::set<std::string>* kept) {
   Catalogue out;
   repertoire.NewLanguage();
-  Reader reader(fileName, repertoire, out);
+  Reader reader(fileName, repertoire, kept, out);
   int number = 0;
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find('\n', start);

@@ -2,6 +2,7 @@
 // program source holds; make_catalogue and its tests share it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,10 @@ std::string HeaderField(std::string_view header, std::string_view name);
 // repeated or wider than its Japanese text is left out, so the program shows the Japanese text
 // for it, and named in the problems. An entry whose msgid is not Japanese is left to msgfmt: a
 // text of the desktop entry or the metainfo.
-Catalogue ReadPo(std::string_view text, const std::string& fileName, Repertoire& repertoire);
+// With kept, a good entry whose Japanese text is not among them is left out too, and its
+// characters take no codes: texts a build never shows.
+Catalogue ReadPo(std::string_view text, const std::string& fileName, Repertoire& repertoire,
+                 const std::set<std::string>* kept = nullptr);
 
 // Hiragana, katakana (full and half width), kanji, Japanese punctuation and full-width forms.
 bool IsJapaneseCharacter(char32_t character);

@@ -21,14 +21,6 @@ bool IsHan(char32_t c) {
 
 constexpr std::size_t narrowGlyphBytes = 16;
 
-// The user-defined two-byte code after another: trail bytes 40h-7Eh and 80h-FCh.
-uint16_t NextWideCode(uint16_t code) {
-  const auto trail = static_cast<uint8_t>(code & 0xFF);
-  if (trail == 0x7E) return static_cast<uint16_t>(code + 2);
-  if (trail == 0xFC) return static_cast<uint16_t>((code & 0xFF00) + 0x100 + 0x40);
-  return static_cast<uint16_t>(code + 1);
-}
-
 }  // namespace
 
 Repertoire::Kind Repertoire::KindOf(char32_t c) const {
@@ -83,13 +75,12 @@ std::optional<std::string> Repertoire::Encode(std::string_view utf8) {
       case Kind::wide: {
         auto [known, added] = wideCodes.try_emplace(c, 0);
         if (added) {
-          const uint16_t next = wide.empty() ? firstWideCode : NextWideCode(wide.back().code);
-          if (next > lastWideCode) {
+          if (wide.size() == extra_glyphs::table::wideCodeCount) {
             wideCodes.erase(known);
             return std::nullopt;
           }
-          known->second = next;
-          wide.push_back({next, c, unifont.at(c)});
+          known->second = extra_glyphs::table::WideCode(wide.size());
+          wide.push_back({known->second, c, unifont.at(c)});
         }
         code = known->second;
         break;

@@ -31,9 +31,7 @@ class Repertoire {
  public:
   // Single-byte letters of a language take the codes of device/extra_glyph_table.h's LetterCode,
   // the half-width katakana's first, which a translated text never shows; two-byte characters
-  // the user-defined codes F040h on.
-  static constexpr uint16_t firstWideCode = 0xF040, lastWideCode = 0xF9FC;
-
+  // its WideCode, the user-defined codes F040h on.
   explicit Repertoire(std::map<char32_t, font_files::Bitmap> unifont)
       : unifont(std::move(unifont)) {}
 

@@ -43,7 +43,14 @@ function MiraLanguageList(button) {
     event.stopPropagation();
     Show(list.hidden);
   });
-  // A click or a key elsewhere closes it.
+  // A click elsewhere closes it.
   document.addEventListener('click', (event) => { if (!list.contains(event.target)) Show(false); });
-  document.addEventListener('keydown', (event) => { if (event.key === 'Escape' && !list.hidden) Show(false); });
+  // Esc closes it and goes no further: the game takes keys on the document before any listener
+  // there, and in a game Esc ends it. The window's capture comes first.
+  window.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || list.hidden) return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    Show(false);
+  }, true);
 }

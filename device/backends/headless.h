@@ -26,6 +26,8 @@ class HeadlessBackend final : public Backend {
   WaitKind Waits() const override { return WaitKind::virtualClock; }
   void TakeEvents() override;
   int64_t PassTime(int64_t micros) override;
+  // Nothing happens until the next script line is due.
+  int64_t QuietMicros() const override { return dueMicros - nowMicros; }
   double SecondsSinceMidnight() override;
   void Beep() override {}
   void ShowPointer(bool) override {}

@@ -30,7 +30,8 @@ hold_return_over() {
   xdotool keydown Return
   shown=$(wait_until 15 "$pattern" colours "$@")
   echo "note: $what after $(( ($(now_micros) - start) / 1000 )) ms" >&2
-  check "$what comes up while Return is held" "$pattern" "$shown"
+  # shellcheck disable=SC2053  # a glob on purpose
+  check "$what comes up while Return is held" yes "$([[ $shown == $pattern ]] && echo yes || echo "no: $shown")"
   picture=$(settled window_picture)
   sleep 2
   xdotool keyup Return
@@ -50,7 +51,9 @@ press_until "$any $any $green $face" "$green $ring $any $any" "key Return" \
 check "the game starts" "$black $black" \
   "$(press_until "$black $black" "" "$(click_at 320 136)" colours "${game[@]}")"
 # Held from the game's start, Return drops every block until the well is full.
-hold_return_over "the game-over box" "$green $face $behind_box" "${box[@]}" "${name_keyboard[@]}"
+# The box, and not yet the name keyboard: its finish button's plate is still the ranking panel's
+# grey (its A key's point lies in the well, whose blocks fall as they may).
+hold_return_over "the game-over box" "$green $face AAAAAA ??????" "${box[@]}" "${name_keyboard[@]}"
 # The new press showed the highlight on もういちど; held, the next one chooses it.
 hold_return_over "the name keyboard" "$green $face" "${name_keyboard[@]}"
 

@@ -1,5 +1,7 @@
 // The message catalogue: a .po file with missing or broken entries falls back to Japanese for
 // them and fails the catalogue check with the file and line named; the lookup in a language.
+#include "screen_kit/catalogue.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "device/cp932.h"
+#include "device/extra_glyphs.h"
 #include "screen_kit/messages.h"
 #include "tests/support/machine_test.h"
 #include "tools/font_files.h"
@@ -141,6 +145,30 @@ TEST(Catalogue, TranslatedCharactersTakeUnifontsGlyphsAndCodesOfTheirOwn) {
   EXPECT_FALSE(repertoire.Encode("ü"));
 }
 
+// A build that never shows a text leaves its translation out, and the characters only it holds
+// take no codes; the problems are still named.
+TEST(Catalogue, TextsABuildNeverShowsAreLeftOutWithTheirCharacters) {
+  constexpr const char* po =
+      "msgid \"てん\"\n"
+      "msgstr \"ñ\"\n"
+      "msgid \"とくてん\"\n"
+      "msgstr \"Ωé骨\"\n"
+      "msgid \"テスト\"\n"
+      "msgstr \"Try it out\"\n";
+  po::Repertoire repertoire(Unifont());
+  const std::set<std::string> shown = {"てん"};
+  const po::Catalogue catalogue = po::ReadPo(po, "po/xx.po", repertoire, &shown);
+  EXPECT_EQ(catalogue.problems,
+            std::vector<std::string>{"po/xx.po:5: too wide: 10 cells for the 6 of: \"テスト\""});
+  const std::vector<CatalogueEntry> entries = EntriesOf(catalogue);
+  EXPECT_EQ(TextIn(entries, "てん"), "\xA1   ");
+  EXPECT_EQ(TextIn(entries, "とくてん"), Sjis("とくてん"));
+  ASSERT_EQ(repertoire.Pages().size(), 1u);
+  ASSERT_EQ(repertoire.Pages()[0].size(), 1u);
+  EXPECT_EQ(repertoire.Pages()[0][0].character, U'ñ');
+  EXPECT_TRUE(repertoire.WideCharacters().empty());
+}
+
 TEST(Catalogue, JapaneseTextsOfASourceLeaveOutCommentsAndOtherLiterals) {
   const std::string source =
       "// コメント \"とくてん\"\n"
@@ -263,6 +291,33 @@ TEST_F(CatalogueLanguage, TheLanguageChosenPicksTheTable) {
   EXPECT_EQ(Text("ないテキスト"), Sjis("ないテキスト"));
   SetLanguage(japanese);
   EXPECT_EQ(Text(" 　【メ　ニ　ュ　ー】　 "), Sjis(" 　【メ　ニ　ュ　ー】　 "));
+}
+
+// The built glyph tables against po/ read again in the list's order: every code of a language's
+// own draws unifont.hex's glyph of its character in that language, the letters languages share
+// and the wide characters they all do alike.
+TEST_F(CatalogueLanguage, EachLanguagesOwnCodesDrawTheirCharactersGlyphs) {
+  po::Repertoire repertoire(Unifont());
+  for (std::size_t language = 1; language < catalogue::languageCount; ++language) {
+    const std::string code(catalogue::languages[language].code);
+    std::ifstream in(std::string(MIRA_SOURCE_DIR) + "/po/" + code + ".po");
+    po::ReadPo(std::string(std::istreambuf_iterator<char>(in), {}), code, repertoire);
+  }
+  ASSERT_EQ(repertoire.Pages().size() + 1, catalogue::languageCount);
+  ASSERT_FALSE(repertoire.WideCharacters().empty());
+  for (std::size_t language = 1; language < catalogue::languageCount; ++language) {
+    SetLanguage(Language(language));
+    std::vector<po::ExtraCharacter> own = repertoire.Pages()[language - 1];
+    own.insert(own.end(), repertoire.WideCharacters().begin(), repertoire.WideCharacters().end());
+    for (const po::ExtraCharacter& c : own) {
+      EXPECT_EQ(extra_glyphs::Unicode(c.code), c.character)
+          << catalogue::languages[language].code << " " << c.code;
+      const uint8_t* glyph =
+          c.code > 0xFF ? extra_glyphs::Wide(c.code) : extra_glyphs::Narrow(uint8_t(c.code));
+      ASSERT_NE(glyph, nullptr) << c.code;
+      EXPECT_EQ(font_files::Bitmap(glyph, glyph + c.glyph.size()), c.glyph) << c.code;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "device/cp932.h"
 #include "screen_kit/messages.h"
+#include "shell/notice_texts.h"
 #include "shell/shell.h"
 #include "shell/wrapped_text.h"
 
@@ -32,11 +33,12 @@ TEST(TerminalTexts, TitleAndSoundOffMarkInTheRunsLanguage) {
   SetLanguage(japanese);
 }
 
-std::vector<std::string> Wrapped(const std::vector<std::string>& utf8, int width) {
+std::vector<std::string> Wrapped(const std::vector<std::string>& utf8, int width,
+                                 LineBreaks breaks) {
   std::vector<std::string> sentences;
   for (const std::string& sentence : utf8) sentences.push_back(Sjis(sentence));
   std::vector<std::string> lines;
-  for (const std::string& line : WrappedLines(sentences, width))
+  for (const std::string& line : WrappedLines(sentences, width, breaks))
     lines.push_back(cp932::ToUtf8(line));
   return lines;
 }
@@ -47,6 +49,7 @@ TEST(TerminalTexts, LinesBreakAtBlanksAndBetweenFullWidthCharacters) {
     std::vector<std::string> sentences;
     int width;
     std::vector<std::string> lines;
+    LineBreaks breaks = LineBreaks::betweenCharacters;
   };
   const Case cases[] = {
       {"English at blanks, the blanks of a break and the fill dropped",
@@ -69,8 +72,13 @@ TEST(TerminalTexts, LinesBreakAtBlanksAndBetweenFullWidthCharacters) {
        {"a verylongword b"},
        5,
        {"a", "verylongword", "b"}},
+      {"full-width words between blanks (Korean) keep whole, a blank between sentences",
+       {"ブロックを うごかす。", "ねこが みる。"},
+       18,
+       {"ブロックを", "うごかす。 ねこが", "みる。"},
+       LineBreaks::atBlanks},
   };
-  for (const Case& c : cases) EXPECT_EQ(Wrapped(c.sentences, c.width), c.lines) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(Wrapped(c.sentences, c.width, c.breaks), c.lines) << c.what;
 }
 
 }  // namespace

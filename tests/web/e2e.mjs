@@ -109,6 +109,13 @@ async function PlayAGame() {
   }));
   Check(spans.length > 0 && spans.every((states) => states.includes('suspended') && states.some((state) => state.startsWith('running'))),
         `the audio context runs for each beep and sleeps between them (${JSON.stringify(spans)})`);
+  // Esc with the language list open closes the list and goes no further: the game falls on.
+  await page.click('#language');
+  await page.keyboard.press('Escape');
+  const open = await FallingBlock();
+  const fellOn = await WaitFor(FallingBlock, (b) => b !== null && open !== null && b[1] > open[1], 3);
+  Check(await page.isHidden('#languages') && fellOn !== null && !(await tab.Shows(twoChoiceBoxFacts)),
+        'Esc closes the language list and leaves the game alone');
   Check(await tab.PressUntil(() => page.keyboard.press('Escape'), twoChoiceBoxFacts, { still: wellFacts }),
         'Esc ends the game with the game-over box');
   // "メニューにもどる", its second button
