@@ -6,6 +6,7 @@
 #include "device/cp932.h"
 #include "device/extra_glyph_table.h"
 #include "device/glyph_table.h"
+#include "device/glyphs.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ const uint8_t* WideRows(std::size_t character) {
   return rows.data() + character * wideGlyphBytes;
 }
 
+// The single-byte code of a letter of the language chosen; 0 when it has no such letter.
+uint8_t OwnLetterCode(char32_t c) {
+  if (c == 0) return 0;
+  for (std::size_t letter = 0; letter < table::letterCodeCount; ++letter) {
+    const uint8_t code = table::LetterCode(letter);
+    if (extra_glyphs::Unicode(code) == c) return code;
+  }
+  return 0;
+}
+
 }  // namespace
 
 namespace device {
@@ -78,16 +89,32 @@ std::string TypedLetters(std::string_view utf8) {
   std::string typed;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const char32_t c = cp932::NextUtf8(utf8, pos);
-    if (c >= U' ' && c <= U'~') {
+    if (c >= U' ' && c <= U'~')
       typed += static_cast<char>(c);
-      continue;
-    }
-    for (std::size_t letter = 0; letter < extra_glyphs::table::letterCodeCount; ++letter) {
-      const uint8_t code = extra_glyphs::table::LetterCode(letter);
-      if (Unicode(code) == c && c != 0) typed += static_cast<char>(code);
-    }
+    else if (const uint8_t code = OwnLetterCode(c))
+      typed += static_cast<char>(code);
   }
   return typed;
+}
+
+std::optional<std::string> FromUtf8(std::string_view utf8) {
+  std::string text;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = cp932::NextUtf8(utf8, pos);
+    if (c >= U' ' && c <= U'~') {
+      text += static_cast<char>(c);
+    } else if (const uint8_t own = OwnLetterCode(c)) {
+      text += static_cast<char>(own);
+    } else {
+      // CP932's own characters; its single-byte ones past ASCII are another language's letters
+      // once a translation is chosen.
+      const uint16_t code = glyphs::Cp932(c);
+      if (code == 0 || (code <= 0xFF && languageInUse != 0)) return std::nullopt;
+      if (code > 0xFF) text += static_cast<char>(code >> 8);
+      text += static_cast<char>(code & 0xFF);
+    }
+  }
+  return text;
 }
 
 std::string ToUtf8(std::string_view text) {

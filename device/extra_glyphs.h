@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ char32_t Unicode(uint16_t code);
 // What the machine's keyboard types of a UTF-8 text in the language chosen: its printable ASCII
 // characters and the letters of the language's own page, each as its byte; the rest is dropped.
 std::string TypedLetters(std::string_view utf8);
+// A UTF-8 text in the codes of the language chosen: ASCII, the language's own letters, CP932's
+// other characters; none when one of its characters is none of these.
+std::optional<std::string> FromUtf8(std::string_view utf8);
 // A text of the language chosen in UTF-8, for terminals and text dumps: its own characters, and
 // the rest as cp932::ToUtf8 gives it.
 std::string ToUtf8(std::string_view text);

@@ -241,6 +241,16 @@ bool TextAtOpening(std::string& text) {
   return true;
 }
 
+bool ReadOwnFile(std::string_view name, std::size_t largest, std::string& text) {
+  if (!IsPlainName(name)) return false;
+  const std::filesystem::path path = folders.dataDirectory / std::filesystem::path(name);
+  device::CurrentBackend().FileToRead(path.string());
+  std::string read;
+  if (device::ReadWholeFile(path, read) != 0 || read.size() > largest) return false;
+  text = std::move(read);
+  return true;
+}
+
 bool NextTextField(std::string_view text, std::size_t& position, std::string& field) {
   std::size_t at = position;
   auto skipBlanks = [&] {

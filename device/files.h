@@ -52,6 +52,12 @@ bool TextAtOpening(std::string& text);
 // text, with the position unmoved.
 bool NextTextField(std::string_view text, std::size_t& position, std::string& field);
 
+// The whole text of a file the program keeps of its own in the data folder, read as a text file
+// is opened (on the page, the copy in the browser's storage comes in first); false when it is
+// missing, cannot be read or is above `largest` bytes. Never reports a failure and leaves the
+// channel alone: such a file only adds to the data files, and the game goes on without it.
+bool ReadOwnFile(std::string_view name, std::size_t largest, std::string& text);
+
 // Closes an open file without finishing it: a file being written keeps its old content.
 // The restart after the STOP dialog uses it.
 void AbandonOpenFile();

@@ -1,12 +1,14 @@
 // "mira.dat": 14 CR LF lines, the settings in integer form, then five name and score pairs.
 #include "game/datafile.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "device/data_files.h"
 #include "device/files.h"
 #include "device/text_services.h"
+#include "game/exact_names.h"
 #include "game/settings.h"
 #include "game/table_changes.h"
 
@@ -60,16 +62,18 @@ bool ParseDataFile(const std::string& text, Settings& settings, RankingSlots& ra
 }
 
 // Before a save: when another run has saved since this one last read or wrote the file, this
-// run's changes go into the file's table, and that becomes this run's table. A file this run
-// cannot read or make out (gone, cut, a number out of range) is replaced by this run's table,
-// as every save did before runs kept their changes: there is nothing in it to keep.
-void MergeWithTheFile() {
+// run's changes go into the file's table (with the exact names that run kept), and that becomes
+// this run's table. A file this run cannot read or make out (gone, cut, a number out of range)
+// is replaced by this run's table, as every save did before runs kept their changes: there is
+// nothing in it to keep.
+void MergeWithTheFile(const std::optional<std::string>& exactNames) {
   std::string current;
   const TableChanges& changes = gameState.changes;
   if (!changes.fileKnown || !device::TextAtOpening(current) || current == changes.fileText) return;
   Settings settings;
   RankingSlots ranking = gameState.RankingTable;
   if (!ParseDataFile(current, settings, ranking)) return;
+  TakeExactNames(ranking, exactNames);
   ApplyChanges(changes, gameState.GameSettings, settings, ranking);
   gameState.GameSettings = settings;
   gameState.RankingTable = ranking;
@@ -92,12 +96,15 @@ void LoadDataFile() {
   }
   CloseFile();
   NoteTableMatchesFile(loaded);
+  TakeExactNames(gameState.RankingTable, ReadExactNames());
 }
 
 void SaveDataFile() {
+  // Read before the channel opens for mira.dat, which it then holds until the new file is whole.
+  const std::optional<std::string> exactNames = ReadExactNames();
   device::OpenFileGuard guard;
   OpenFile(dataFileName, FileMode::writeText);
-  MergeWithTheFile();
+  MergeWithTheFile(exactNames);
   std::vector<std::string> lines = {IntegerForm(gameState.GameSettings.catDelay),
                                     IntegerForm(gameState.GameSettings.highestDigit),
                                     IntegerForm(gameState.GameSettings.stopRule),
@@ -113,4 +120,5 @@ void SaveDataFile() {
   }
   CloseFile();
   NoteTableMatchesFile(written);
+  SaveExactNames(exactNames.has_value());
 }

@@ -15,6 +15,7 @@
 #include "device/screen.h"
 #include "game/board.h"
 #include "game/cat_turn.h"
+#include "game/exact_names.h"
 #include "game/ranking.h"
 #include "game/settings.h"
 #include "screen_kit/frames.h"
@@ -70,7 +71,7 @@ void ShowRanking() {
     RankingEntry& entry = gameState.RankingTable[i];
     entry.name = (entry.name + std::string(16, ' ')).substr(0, 16);
     MoveTextCursor(static_cast<int16_t>(3 * i + 4), 59);
-    PrintText(entry.name, true);
+    PrintText((ShownName(entry) + std::string(16, ' ')).substr(0, 16), true);
     MoveTextCursor(static_cast<int16_t>(3 * i + 5), 69);
     PrintFormatted("#####", entry.score);
   }

@@ -5,6 +5,7 @@
 
 #include "device/text_services.h"
 #include "game/datafile.h"
+#include "game/exact_names.h"
 #include "game/name_entry.h"
 #include "game/table_changes.h"
 
@@ -24,10 +25,10 @@ int16_t RankingScore(float gameScore) {
 }
 
 bool EnterRanking(RankingSlots& table, float gameScore,
-                  const std::function<std::string()>& askName) {
+                  const std::function<RankingEntry()>& askName) {
   const int place = RankingPlace(table, gameScore);
   if (place == 0) return false;
-  table[workingSlot].name = askName();
+  table[workingSlot] = askName();
   table[workingSlot].score = RankingScore(gameScore);
   for (int slot = workingSlot; slot > place; --slot) std::swap(table[slot - 1], table[slot]);
   return true;
@@ -36,8 +37,8 @@ bool EnterRanking(RankingSlots& table, float gameScore,
 void UpdateRanking(float gameScore) {
   RankingEntry entered;
   const auto askName = [&] {
-    entered.name = NameEntry();
-    return entered.name;
+    entered = NamedEntry(NameEntry());
+    return entered;
   };
   if (!EnterRanking(gameState.RankingTable, gameScore, askName)) return;
   entered.score = RankingScore(gameScore);

@@ -18,6 +18,9 @@ struct Settings {
 struct RankingEntry {
   std::string name;  // CP932 bytes
   int16_t score = 0;
+  // The name in UTF-8 when it has letters CP932 lacks, and name is its stand-in; else empty
+  // (game/exact_names.h).
+  std::string exactName = {};
 };
 
 inline constexpr int rankedSlots = 5;  // slots 1 to 5, best first

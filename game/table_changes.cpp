@@ -24,5 +24,5 @@ void ApplyChanges(const TableChanges& changes, const Settings& ours, Settings& s
   if (set(SettingField::highestDigit)) settings.highestDigit = ours.highestDigit;
   if (set(SettingField::stopRule)) settings.stopRule = ours.stopRule;
   for (const RankingEntry& entry : changes.entriesAdded)
-    EnterRanking(ranking, entry.score, [&] { return entry.name; });
+    EnterRanking(ranking, entry.score, [&] { return entry; });
 }

@@ -128,7 +128,7 @@ TEST_F(MergedSaveTest, AnEntryGoesIntoTheRankingAnotherRunSavedByTheRankingsOwnR
     SCOPED_TRACE(c.name);
     LoadAndShowRanking();
     // This run's game of 50: slot 4, as UpdateRanking puts it and notes it.
-    EnterRanking(gameState.RankingTable, 50, [] { return Sjis("くも"); });
+    EnterRanking(gameState.RankingTable, 50, [] { return RankingEntry{Sjis("くも")}; });
     NoteRankingEntry({Sjis("くも"), 50});
     WriteBytes("mira.dat", FileOf(" 1200 \r\n 9 \r\n 2 \r\n 0 \r\n", c.others));
     SaveDataFile();

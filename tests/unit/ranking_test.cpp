@@ -74,7 +74,7 @@ TEST(Ranking, PlaceNameAndOrder) {
     EXPECT_EQ(RankingPlace(table, c.gameScore), c.place);
     const bool entered = EnterRanking(table, c.gameScore, [&asked] {
       ++asked;
-      return std::string("N");
+      return RankingEntry{"N"};
     });
     EXPECT_EQ(entered, c.place != 0);
     EXPECT_EQ(asked, c.place != 0 ? 1 : 0);
