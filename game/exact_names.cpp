@@ -58,7 +58,8 @@ std::string Hex(std::string_view bytes) {
 // The exact name of a line "slot hex name" for that slot's name in mira.dat; none when the line
 // is not for that slot, not for that name, or not one this program writes.
 std::optional<std::string> ExactNameOf(std::string_view line, int slot, std::string_view name) {
-  const std::string key = std::to_string(slot) + ' ' + Hex(WithoutTrailingBlanks(std::string(name))) + ' ';
+  const std::string key =
+      std::to_string(slot) + ' ' + Hex(WithoutTrailingBlanks(std::string(name))) + ' ';
   if (line.substr(0, key.size()) != key) return std::nullopt;
   std::string exact = WithoutTrailingBlanks(std::string(line.substr(key.size())));
   if (!IsPlausibleName(exact) || StandIn(exact) != WithoutTrailingBlanks(std::string(name)))
@@ -111,7 +112,8 @@ void TakeExactNames(RankingSlots& ranking, const std::optional<std::string>& fil
 void SaveExactNames(bool fileThere) {
   const RankingSlots& ranking = gameState.RankingTable;
   bool needed = fileThere;
-  for (int slot = 1; slot <= rankedSlots; ++slot) needed = needed || !ranking[slot].exactName.empty();
+  for (int slot = 1; slot <= rankedSlots; ++slot)
+    needed = needed || !ranking[slot].exactName.empty();
   if (!needed) return;
   device::OpenFileGuard guard;
   OpenFile(exactNamesFileName, FileMode::writeText);

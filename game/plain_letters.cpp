@@ -30,8 +30,8 @@ std::string_view SpecialLetters(char32_t c) {
 
 // А to Я (U+0410 to U+042F), in capitals.
 constexpr std::array<std::string_view, 32> cyrillicLetters = {
-    "A", "B",  "V",  "G",  "D",    "E", "Zh", "Z",  "I", "Y", "K",  "L",  "M", "N", "O", "P",
-    "R", "S",  "T",  "U",  "F",    "Kh", "Ts", "Ch", "Sh", "Shch", "'", "Y", "'", "E", "Yu", "Ya"};
+    "A", "B", "V", "G", "D", "E",  "Zh", "Z",  "I",  "Y",    "K", "L", "M", "N", "O",  "P",
+    "R", "S", "T", "U", "F", "Kh", "Ts", "Ch", "Sh", "Shch", "'", "Y", "'", "E", "Yu", "Ya"};
 
 // The romanisation of a Cyrillic capital, in small letters for a small one.
 std::string Cyrillic(std::string_view capital, bool small) {
