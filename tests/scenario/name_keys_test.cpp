@@ -2,8 +2,11 @@
 // worked by arrows and Return, and the name in the ranking and in the saved mira.dat.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "device/cp932.h"
 #include "tests/scenario/scenario.h"
@@ -67,6 +70,7 @@ TEST(NameKeys, RomajiTypedBecomesTheRankingName) {
   EXPECT_EQ(TextAt(ranking, 13, 59, 16), "みらきゃっとん  ");
   EXPECT_EQ(TextAt(ranking, 10, 59, 16), "はなこ          ");
   EXPECT_EQ(ReadFile(folder / "mira.dat"), SavedFile("みらきゃっとん"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "mira-exact-names.txt"));
 }
 
 // Esc works as できたよ: with no name it only presses the button and the keyboard waits on; with
@@ -118,28 +122,57 @@ TEST(NameKeys, TheGridWorkedByArrowsAndReturnAlone) {
   EXPECT_EQ(ReadFile(folder / "mira.dat"), SavedFile("みら"));
 }
 
-}  // namespace
-
-// In Spanish: N, I, Ñ and O clicked, each but the first made small with Aa, saved, and shown
-// again by a new start in the ranking panel.
+// A name of a language's own letters, clicked on its keyboard (each letter but the first made
+// small with Aa): mira.dat keeps plain letters in the original's format, the file beside it the
+// name, and a new start shows the name in every language that draws its letters, else the plain
+// ones. Japanese and English draw Cyrillic as CP932 has it, full-width.
 TEST(NameKeys, ALanguagesOwnLettersAreSavedAndShownAfterARestart) {
-  DataFolder folder;
-  WriteDataFile(folder);
   const std::string aa = Click(144, 248);
-  const std::string typed = toNameKeyboard + Click(208, 152) + Click(400, 120) + aa +
-                            Click(464, 216) + aa + Click(240, 152) + aa + Wait(100) +
-                            "text name.txt\n" + Key("return") + Wait(300) + "end\n";
-  // The field's text without its blanks (the dump's columns count ñ as two).
-  auto field = [&](const char* dump, int row, int column) {
+  const struct {
+    const char* language;
+    std::string clicks;
+    const char* name;
+    const char* stored;
+    const char* exactLine;
+    std::vector<std::pair<const char*, const char*>> shown;
+  } cases[] = {
+      {"es",
+       Click(208, 152) + Click(400, 120) + aa + Click(464, 216) + aa + Click(240, 152) + aa,
+       "Niño",
+       "Nino",
+       "3 4e696e6f Niño\r\n",
+       {{"es", "Niño"}, {"ja", "Nino"}, {"en", "Nino"}}},
+      {"ru",
+       Click(432, 120) + Click(208, 120) + aa + Click(144, 120) + aa + Click(240, 152) + aa,
+       "Иван",
+       "Ivan",
+       "3 4976616e Иван\r\n",
+       {{"ru", "Иван"}, {"ja", "Иван"}, {"en", "Иван"}}},
+  };
+  // The field's text without its blanks (the dump's columns count a letter of two bytes as two).
+  auto field = [](const DataFolder& folder, const char* dump, int row, int column) {
     std::string text = TextAt(ReadTextRows(folder / dump), row, column, 16);
     return text.erase(text.find_last_not_of(' ') + 1);
   };
-  auto result = RunMira(typed, folder.Path(), {"--lang", "es"});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(field("name.txt", 5, 30), "Niño");
-  result =
-      RunMira(PassCredits("up") + ClickMenu(MenuItem::play) + Wait(300) + "text ranking.txt\nend\n",
-              folder.Path(), {"--lang", "es"});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(field("ranking.txt", 13, 59), "Niño");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolder folder;
+    WriteDataFile(folder);
+    const std::string typed = toNameKeyboard + c.clicks + Wait(100) + "text name.txt\n" +
+                              Key("return") + Wait(300) + "end\n";
+    auto result = RunMira(typed, folder.Path(), {"--lang", c.language});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(field(folder, "name.txt", 5, 30), c.name);
+    EXPECT_EQ(ReadFile(folder / "mira.dat"), SavedFile(c.stored));
+    EXPECT_EQ(ReadFile(folder / "mira-exact-names.txt"), c.exactLine);
+    for (const auto& [language, shown] : c.shown) {
+      result = RunMira(
+          PassCredits("up") + ClickMenu(MenuItem::play) + Wait(300) + "text ranking.txt\nend\n",
+          folder.Path(), {"--lang", language});
+      ASSERT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(field(folder, "ranking.txt", 13, 59), shown) << language;
+    }
+  }
 }
+
+}  // namespace

@@ -1,5 +1,7 @@
 // Names with letters CP932 lacks: the stand-in mira.dat keeps, the name each language shows, the
 // file of exact names beside mira.dat (kept, merged, and ignored when it does not fit).
+#include "game/exact_names.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,7 +11,6 @@
 #include "device/cp932.h"
 #include "device/extra_glyphs.h"
 #include "game/datafile.h"
-#include "game/exact_names.h"
 #include "game/plain_letters.h"
 #include "game/settings.h"
 #include "game/table_changes.h"
@@ -39,11 +40,10 @@ TEST(PlainLetters, AccentsDroppedAndCyrillicRomanised) {
     const char* utf8;
     const char* plain;
   } cases[] = {
-      {"Niño", "Nino"},          {"ÀÉÎÕÜÇàéîõüç", "AEIOUCaeiouc"},
-      {"Straße", "Strasse"},     {"Œuvre", "OEuvre"},
-      {"Жёлтый", "Zhyoltyy"},    {"Щука", "Shchuka"},
-      {"объём", "ob'yom"},       {"Mira 7!", "Mira 7!"},
-      {"ÿ Ÿ", "y Y"},            {"Ωμέγα", "?????"},
+      {"Niño", "Nino"},    {"ÀÉÎÕÜÇàéîõüç", "AEIOUCaeiouc"}, {"Straße", "Strasse"},
+      {"Œuvre", "OEuvre"}, {"Жёлтый", "Zhyoltyy"},           {"Щука", "Shchuka"},
+      {"объём", "ob'yom"}, {"Mira 7!", "Mira 7!"},           {"ÿ Ÿ", "y Y"},
+      {"Ωμέγα", "?????"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlainLetters(c.utf8), c.plain) << c.utf8;
 }
@@ -74,7 +74,8 @@ TEST_F(ExactNamesTest, TheNameTypedAndTheNameShownInEachLanguage) {
     const RankingEntry entry = NamedEntry(Typed(c.language, c.typed));
     EXPECT_EQ(entry.name, Sjis(c.stored));
     EXPECT_EQ(entry.exactName, c.exact);
-    for (const auto& [language, shown] : c.shown) EXPECT_EQ(ShownIn(language, entry), shown) << language;
+    for (const auto& [language, shown] : c.shown)
+      EXPECT_EQ(ShownIn(language, entry), shown) << language;
   }
   // The original's names are bytes of CP932, kept as they are.
   SetLanguage(japanese);
@@ -85,14 +86,16 @@ TEST_F(ExactNamesTest, TheNameTypedAndTheNameShownInEachLanguage) {
 
 // Saved and loaded again in a language that lacks the letters, then in the one that has them.
 TEST_F(ExactNamesTest, TheExactNameOutlastsARestartInEveryLanguage) {
-  WriteBytes("mira.dat", " 1000 \r\n 5 \r\n 1 \r\n 0 \r\nA\r\n 50\r\nB\r\n 40\r\nC\r\n 30\r\n"
-                         "D\r\n 20\r\nE\r\n 10\r\n");
+  WriteBytes("mira.dat",
+             " 1000 \r\n 5 \r\n 1 \r\n 0 \r\nA\r\n 50\r\nB\r\n 40\r\nC\r\n 30\r\n"
+             "D\r\n 20\r\nE\r\n 10\r\n");
   LoadDataFile();
   gameState.RankingTable[2] = NamedEntry(Typed("es", "Niño"));
   gameState.RankingTable[2].score = 45;
   SaveDataFile();
-  EXPECT_EQ(ReadBytes("mira.dat"), " 1000 \r\n 5 \r\n 1 \r\n 0 \r\nA\r\n 50\r\nNino\r\n 45\r\n"
-                                   "C\r\n 30\r\nD\r\n 20\r\nE\r\n 10\r\n");
+  EXPECT_EQ(ReadBytes("mira.dat"),
+            " 1000 \r\n 5 \r\n 1 \r\n 0 \r\nA\r\n 50\r\nNino\r\n 45\r\n"
+            "C\r\n 30\r\nD\r\n 20\r\nE\r\n 10\r\n");
   EXPECT_EQ(ReadBytes(file), "2 4e696e6f Niño\r\n");
   gameState.RankingTable = {};
   SetLanguage(japanese);
@@ -102,8 +105,9 @@ TEST_F(ExactNamesTest, TheExactNameOutlastsARestartInEveryLanguage) {
 }
 
 TEST_F(ExactNamesTest, AFileThatDoesNotFitLeavesTheStandIns) {
-  const std::string dataFile = " 1000 \r\n 5 \r\n 1 \r\n 0 \r\nNino\r\n 50\r\nB\r\n 40\r\n"
-                               "C\r\n 30\r\nD\r\n 20\r\nE\r\n 10\r\n";
+  const std::string dataFile =
+      " 1000 \r\n 5 \r\n 1 \r\n 0 \r\nNino\r\n 50\r\nB\r\n 40\r\n"
+      "C\r\n 30\r\nD\r\n 20\r\nE\r\n 10\r\n";
   const struct {
     const char* what;
     std::string text;
@@ -149,7 +153,8 @@ TEST_F(ExactNamesTest, ASaveKeepsAnotherRunsExactNamesAndMakesNoFileWithoutThem)
   SaveDataFile();
   EXPECT_EQ(Names(), std::set<std::string>{"mira.dat"});
   // Another run put Иван in slot 1 meanwhile; this run's Niño of 35 goes in below it.
-  WriteBytes("mira.dat", settings + "Ivan\r\n 60\r\nA\r\n 50\r\nB\r\n 40\r\nC\r\n 30\r\nD\r\n 20\r\n");
+  WriteBytes("mira.dat",
+             settings + "Ivan\r\n 60\r\nA\r\n 50\r\nB\r\n 40\r\nC\r\n 30\r\nD\r\n 20\r\n");
   WriteBytes(file, "1 4976616e Иван\r\n");
   RankingEntry nino = NamedEntry(Typed("es", "Niño"));
   EnterRanking(gameState.RankingTable, 35, [&] { return nino; });
