@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web page and runs the browser tests in Debian's Chromium, each serving the page on
 # 127.0.0.1 itself: the end-to-end test, the game controller test, a held key, two tabs saving into
-# one storage, the touch-only and app test, the phone sideways and upright, then updates that must
-# not break the page (on hosts of their own).
+# one storage, a name with letters CP932 lacks kept in it, the touch-only and app test, the phone
+# sideways and upright, then updates that must not break the page (on hosts of their own).
 # Needs node, npm and /usr/bin/chromium; playwright-core is installed from npm into build-web/node.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -28,6 +28,7 @@ in_scratch_home "$scratch" node tests/web/e2e.mjs "$scratch/site" "$scratch/prof
 in_scratch_home "$scratch" node tests/web/gamepad.mjs "$scratch/site" "$scratch/profile-gamepad" || status=1
 in_scratch_home "$scratch" node tests/web/held_keys.mjs "$scratch/site" "$scratch/profile-held" || status=1
 in_scratch_home "$scratch" node tests/web/tabs_merge.mjs "$scratch/site" "$scratch/profile-tabs" || status=1
+in_scratch_home "$scratch" node tests/web/exact_names.mjs "$scratch/site" "$scratch/profile-exact-names" || status=1
 in_scratch_home "$scratch" node tests/web/touch.mjs "$scratch/site" "$scratch/touch-profiles" "$shots" || status=1
 in_scratch_home "$scratch" node tests/web/phone.mjs "$scratch/site" "$scratch/phone-profiles" "$shots" || status=1
 mkdir -p "$scratch/updates"
