@@ -100,10 +100,11 @@ void LoadDataFile() {
 }
 
 void SaveDataFile() {
-  // Read before the channel opens for mira.dat, which it then holds until the new file is whole.
-  const std::optional<std::string> exactNames = ReadExactNames();
   device::OpenFileGuard guard;
   OpenFile(dataFileName, FileMode::writeText);
+  // Read while this save holds the data folder, as mira.dat's text at the opening was: no other
+  // run's save comes between them.
+  const std::optional<std::string> exactNames = ReadExactNames();
   MergeWithTheFile(exactNames);
   std::vector<std::string> lines = {IntegerForm(gameState.GameSettings.catDelay),
                                     IntegerForm(gameState.GameSettings.highestDigit),
