@@ -12,7 +12,7 @@
 
 namespace {
 
-// Five lines of a slot, 32 hex digits and 16 letters of up to four bytes each fit well within.
+// Five lines, each a slot, 32 hex digits and 16 letters of up to four bytes, fit well within.
 constexpr std::size_t largestFile = 4096;
 
 std::string WithoutTrailingBlanks(std::string text) {
