@@ -54,6 +54,9 @@ inline void TakeEventsWhenDue() {
 // All the time the program's polls and idle steps have taken since the start. Reading it asks
 // nothing of the back end, so input callbacks may use it.
 int64_t ProgramMicros();
+// All the costs owed since the start, none forgiven: the program time of a virtual clock, and of a
+// recording (a replay on a virtual clock meets the same times).
+int64_t SpentMicros();
 // No time owed and none passed: the clock as at start-up.
 void ResetClock();
 
