@@ -86,8 +86,7 @@ template <class T>
 std::optional<T> Number(std::string_view word, int base = 10) {
   T value{};
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-  if (word.empty() || error != std::errc{} || end != word.data() + word.size())
-    return std::nullopt;
+  if (word.empty() || error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
   return value;
 }
 
@@ -113,9 +112,9 @@ constexpr struct {
   std::string_view verb;
   std::size_t arguments;
 } verbs[] = {
-    {Event::Kind::key, "key", 1},       {Event::Kind::mouse, "mouse", 3},
-    {Event::Kind::stop, "stop", 0},     {Event::Kind::quit, "quit", 0},
-    {Event::Kind::clock, "clock", 1},   {Event::Kind::screen, "screen", 1},
+    {Event::Kind::key, "key", 1},     {Event::Kind::mouse, "mouse", 3},
+    {Event::Kind::stop, "stop", 0},   {Event::Kind::quit, "quit", 0},
+    {Event::Kind::clock, "clock", 1}, {Event::Kind::screen, "screen", 1},
     {Event::Kind::end, "end", 0},
 };
 
@@ -130,8 +129,7 @@ class Reader {
     const std::vector<std::string_view> first = Words(firstLine);
     const int version = first.size() == 2 ? Number<int>(first[1]).value_or(-1) : -1;
     if (first.empty() || first[0] != formatName || version < 0)
-      throw Bad("this is no recording: its first line is not '" + std::string(formatName) +
-                " N'");
+      throw Bad("this is no recording: its first line is not '" + std::string(formatName) + " N'");
     if (version != formatVersion)
       throw Bad("a recording of format " + std::to_string(version) + "; this program replays " +
                 std::to_string(formatVersion) + " only");

@@ -43,8 +43,13 @@ TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
   clock.seconds = 43200.830000000002;  // the random seed is made of every bit
   Event screen = Made(Kind::screen, 900, 180000);
   screen.check = 0x00c0ffee;
-  events = {key, mouse, clock, screen, Made(Kind::stop, 901, 180000),
-            Made(Kind::quit, 5000, 999999), Made(Kind::end, 5000, 999999)};
+  events = {key,
+            mouse,
+            clock,
+            screen,
+            Made(Kind::stop, 901, 180000),
+            Made(Kind::quit, 5000, 999999),
+            Made(Kind::end, 5000, 999999)};
   // Every byte value, and lengths that leave 0, 1 and 2 bytes over in base64.
   for (std::size_t size : {0u, 1u, 2u, 3u, 256u}) {
     std::string bytes;
@@ -73,10 +78,10 @@ TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
       EXPECT_EQ(got.line, int(6 + i)) << i;
     }
   }
-  EXPECT_FALSE(Read(Written({.version = "v", .language = "ja", .hasMouse = true,
-                             .dataFile = std::nullopt},
-                            {}))
-                   .opening.dataFile);
+  EXPECT_FALSE(
+      Read(Written({.version = "v", .language = "ja", .hasMouse = true, .dataFile = std::nullopt},
+                   {}))
+          .opening.dataFile);
 }
 
 TEST(RecordingFormat, ABadLineIsRefusedByItsNumber) {
