@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034,SC2154  # names of the scripts that source it
 # A session played in the window as a player would, recorded with --record: the game (arrows at
 # real times, Esc), a name typed on the English name keyboard, a rule changed and saved; and the
 # replay of a recording headless. Sourced after window_checks.sh and game_window.sh.
@@ -39,6 +39,7 @@ record_session() {
   # The rules screen, settled; the cat's delay a step longer; きめたよ saves it and goes back.
   press_until other menu "$(click_at 320 168)" menu_or_other >/dev/null || return 1
   settled colours 448,280 472,360 >/dev/null
+  # shellcheck disable=SC2046  # the input is xdotool's arguments
   xdotool $(click_at 448 280)
   sleep 0.5
   press_until menu other "$(click_at 472 360)" menu_or_other >/dev/null || return 1
