@@ -2,7 +2,7 @@
 # A session played in a real X server by xdotool and recorded with --record replays headless to
 # the same screens at the same program times and the same mira.dat; a recording changed in one
 # input stops its replay with the line and status 4; a game killed with SIGKILL leaves a recording
-# that replays to the moment of the kill.
+# that replays to the moment of the kill; a run that meets an error keeps its recording.
 # Arguments: the mira executable and the source folder. Exit 77 skips (tools missing).
 set -uo pipefail
 mira=$1
@@ -50,5 +50,22 @@ replay "$work/killed.script" "$work/killed"
 check "the killed game's recording replays to its end" 0 $?
 check "the replay says where the recording ends" yes \
   "$(grep -q 'the recording ends here' "$work/killed/replay.log" && echo yes || echo no)"
+
+# A window run that meets an error keeps its recording so far for a bug report, and that
+# recording replays to the error dialog.
+mkdir -p "$work/no_data"
+cp "$source"/data/*.PAT "$work/no_data/"
+XDG_STATE_HOME=$work/state start_mira "$mira" "$work/mira-error.log" --lang en --data-dir "$work/no_data"
+xdotool windowfocus "$mira_window" 2>/dev/null || true
+last_run=$work/state/mira/last-run.script
+kept() { [ -s "$last_run" ] && echo kept || echo none; }
+press_until kept "" "key Return" kept >/dev/null
+check "the error dialog keeps the run's recording in \$XDG_STATE_HOME/mira/last-run.script" kept "$(kept)"
+kill -TERM "$mira_pid"
+wait_for_exit 10 >/dev/null
+replay "$last_run" "$work/reported"
+check "the kept recording replays" 0 $?
+check "the kept recording replays to the missing file's dialog" yes \
+  "$([ ! -e "$work/reported/mira.dat" ] && grep -q 'the recording ends here' "$work/reported/replay.log" && echo yes || echo no)"
 
 finish_checks "recording"
