@@ -19,7 +19,7 @@ namespace {
 
 // A changed screen is checked at most this often (program time): often enough that a replay
 // that goes wrong stops near where it did, seldom enough that an hour stays small.
-constexpr int64_t screenCheckGapMicros = 250'000;
+constexpr int64_t screenCheckGapMicros = 1'000'000;
 // A kept recording larger than this is no bug report any more.
 constexpr std::size_t largestKept = 64u << 20;
 
@@ -27,7 +27,8 @@ struct RecorderState {
   std::string text;
   int fd = -1;
   std::filesystem::path file, lastRunFile;
-  Event previous;  // the last event written: the next one's steps count from it
+  Event previous;               // the last event written: the next one's steps count from it
+  int64_t operationMicros = 0;  // the program time at the start of the present operation
   uint64_t checkedVersion = ~uint64_t{0};
   int64_t checkedAt = 0;
   bool mouseKnown = false;
@@ -71,7 +72,7 @@ Event Of(Event::Kind kind) {
 
 void Note(Event event) {
   event.operation = OperationCount();
-  event.micros = SpentMicros();
+  event.micros = state.operationMicros;
   Add(EventLine(event, state.previous));
   state.previous = event;
 }
@@ -120,6 +121,7 @@ void Reset() {
 }
 
 void OperationBegins() {
+  state.operationMicros = SpentMicros();
   if (ScreenVersion() == state.checkedVersion ||
       SpentMicros() - state.checkedAt < screenCheckGapMicros)
     return;

@@ -25,7 +25,8 @@ struct Opening {
 };
 
 // One thing the program saw, at the device operation it saw it in (counted from the back end's
-// installation) and the program time then (all polls' and idle steps' costs, in µs).
+// installation) and the program time at that operation's start (all polls' and idle steps'
+// costs, in µs): a replay hands it over there, before the operation's own cost.
 struct Event {
   enum class Kind { key, mouse, stop, quit, clock, screen, end };
   Kind kind = Kind::end;
