@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "device/screen.h"
 
@@ -46,7 +47,7 @@ struct Hash {
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
       uint64_t word = 0;
-      for (int k = 0; k < 8; ++k) word |= uint64_t(bytes[i + k]) << (8 * k);
+      std::memcpy(&word, bytes + i, 8);  // one load: a check a second costs next to nothing
       value = (value ^ word) * 0x100000001b3u;
     }
     for (; i < size; ++i) value = (value ^ bytes[i]) * 0x100000001b3u;
