@@ -2,6 +2,7 @@
 #include "device/backend.h"
 
 #include "device/clock.h"
+#include "device/operation.h"
 #include "device/quiet_backend.h"
 
 namespace device {
@@ -18,6 +19,7 @@ bool virtualClockInstalled = true;
 void InstallBackend(Backend* backend) {
   installedBackend = backend != nullptr ? backend : &quietBackend;
   virtualClockInstalled = installedBackend->Waits() == WaitKind::virtualClock;
+  operationCount = 0;
   ForgetQuietTime();
 }
 

@@ -11,6 +11,7 @@
 #include "device/backend.h"
 #include "device/mouse.h"
 #include "device/operation.h"
+#include "device/recording.h"
 
 namespace {
 
@@ -174,10 +175,13 @@ namespace device {
 
 int64_t ProgramMicros() { return state.programMicros; }
 
+int64_t spentMicros = 0;
+
 bool backendQuiet = false;
 
 void ResetClock() {
   state = ClockState{};
+  spentMicros = 0;
   backendQuiet = false;
 }
 
@@ -190,6 +194,7 @@ void ForgetQuietTime() {
 
 void OweTime(int64_t micros, Cost cost) {
   Backend& backend = CurrentBackend();
+  spentMicros += micros;
   if (Virtual()) {
     // Paid at once. Only a wall clock's notice of input reads the stretches of polls.
     state.programMicros += micros;
@@ -326,14 +331,10 @@ void ReadVirtualSecond(Backend& backend) {
   state.secondHoldsUntil = state.programMicros + static_cast<int64_t>(toNextMicros) - 1;
 }
 
-}  // namespace
-
 // On a wall clock a read whose answer could not have changed since the last one is answered
 // from the program's time, asking nothing: the whole second for TimeOfDay, the 1/32 s window
 // (the random seed's resolution) for SecondsSinceMidnight.
-double SecondsSinceMidnight() {
-  device::BeginOperation();
-  Backend& backend = device::CurrentBackend();
+double AnswerSecondsSinceMidnight(Backend& backend) {
   if (Virtual()) {
     PassHeld(backend);
     return backend.SecondsSinceMidnight();
@@ -349,16 +350,29 @@ double SecondsSinceMidnight() {
   return state.lastSeconds;
 }
 
-std::string TimeOfDay() {
-  device::BeginOperation();
-  Backend& backend = device::CurrentBackend();
+// Keeps state.lastWhole the answer.
+void AnswerTimeOfDay(Backend& backend) {
   if (Virtual()) {
     if (state.programMicros >= state.secondHoldsUntil) ReadVirtualSecond(backend);
-    return LastTimeText();
+    return;
   }
-  if (MayPredict() && static_cast<long>(std::floor(Predicted())) == state.lastWhole)
-    return LastTimeText();
+  if (MayPredict() && static_cast<long>(std::floor(Predicted())) == state.lastWhole) return;
   KeepWhole(NotBefore(WholeSeconds(ReadInStep(backend)), state.lastWhole, 12L * 3600));
+}
+
+}  // namespace
+
+double SecondsSinceMidnight() {
+  device::BeginOperation();
+  const double answer = AnswerSecondsSinceMidnight(device::CurrentBackend());
+  if (device::recording::on) device::recording::NoteClock(answer);
+  return answer;
+}
+
+std::string TimeOfDay() {
+  device::BeginOperation();
+  AnswerTimeOfDay(device::CurrentBackend());
+  if (device::recording::on) device::recording::NoteClock(double(state.lastWhole));
   return LastTimeText();
 }
 

@@ -9,6 +9,7 @@
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/operation.h"
+#include "device/recording.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::string ReadKey() {
   if (keyQueue.empty()) return {};
   std::string keyCode = std::move(keyQueue.front());
   keyQueue.pop_front();
+  if (device::recording::on) device::recording::NoteKey(keyCode);
   return keyCode;
 }
 

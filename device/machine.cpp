@@ -12,6 +12,7 @@
 #include "device/notices.h"
 #include "device/pictures.h"
 #include "device/random.h"
+#include "device/recording.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
 
@@ -27,6 +28,7 @@ void ResetMachine() {
   ResetStopTrap();
   ResetMouseModule();
   ResetRandom();
+  recording::Reset();
   ResetPictureTables();
   ResetBeepCount();
   ResetNoticeTexts();

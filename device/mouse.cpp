@@ -8,6 +8,7 @@
 #include "device/failure.h"
 #include "device/input.h"
 #include "device/operation.h"
+#include "device/recording.h"
 #include "device/touch_targets.h"
 
 namespace {
@@ -68,6 +69,7 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       driver.x = 320;
       driver.y = 200;
       backend.WarpPointer(driver.x, driver.y);
+      device::recording::MouseMovedByProgram();
       ax = -1;
       bx = 2;
       break;
@@ -96,6 +98,7 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       driver.x = std::clamp<int>(cx, 0, 639);
       driver.y = std::clamp<int>(dx, 0, 399);
       backend.WarpPointer(driver.x, driver.y);
+      device::recording::MouseMovedByProgram();
       break;
     default: break;
   }
@@ -148,6 +151,7 @@ void MouseGetState(int16_t& y, int16_t& x, bool& left, bool& right) {
   x = cx;
   left = (bx & 1) != 0;
   right = (bx & 2) != 0;
+  if (device::recording::on) device::recording::NoteMouse(x, y, left, right);
 }
 
 void MouseForgetClicks() { state.driver.leftLatched = state.driver.rightLatched = false; }

@@ -4,6 +4,7 @@
 #include "device/clock.h"
 #include "device/input.h"
 #include "device/operation.h"
+#include "device/recording.h"
 
 namespace {
 
@@ -62,14 +63,20 @@ namespace device {
 
 void ResetStopTrap() { state = StopTrapState{}; }
 
+int64_t operationCount = 0;
+
 void BeginOperation() {
+  ++operationCount;
+  if (recording::on) recording::OperationBegins();
   TakeEventsWhenDue();
   if (state.quitPending) {
     state.quitPending = false;
+    if (recording::on) recording::NoteQuit();
     throw QuitRequested{};
   }
   if (state.pressPending && state.trapState == TrapState::armed) {
     state.pressPending = false;
+    if (recording::on) recording::NoteStop();
     throw StopKeyPressed{};
   }
 }

@@ -12,6 +12,11 @@
 #include <string>
 
 #include "device/backends/headless.h"
+#include "device/backends/replay.h"
+#include "device/data_files.h"
+#include "device/file_saving.h"
+#include "screen_kit/messages.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -40,6 +45,54 @@ ScriptKind KindOfScript(const std::string& name) {
 // The script file a run reads, open for as long as the back end over it lives: the whole run.
 std::ifstream file;
 
+// Whether the regular file open in `file` is a recording; the file is read from its start after.
+bool IsRecording() {
+  std::string first;
+  std::getline(file, first);
+  file.clear();
+  file.seekg(0);
+  return device::recording::IsRecordingStart(first);
+}
+
+// A recording replays into a data folder of its own, its mira.dat as the run began with it, in
+// the run's language (another --lang is refused).
+std::unique_ptr<device::Backend> MakeReplayBackend(const Options& options) {
+  device::recording::Recording recording;
+  try {
+    recording = device::recording::ReadRecording(file);
+  } catch (const device::recording::BadRecordingLine& bad) {
+    std::fprintf(stderr, "mira: %s\n", bad.what());
+    return nullptr;
+  }
+  const device::recording::Opening& opening = recording.opening;
+  const std::optional<Language> language = LanguageNamed(opening.language);
+  if (!language || (options.lang && *options.lang != opening.language)) {
+    std::fprintf(stderr,
+                 "mira: the recording was made in the language '%s'; replay it in that one\n",
+                 opening.language.c_str());
+    return nullptr;
+  }
+  if (!options.dataDir) {
+    std::fprintf(stderr,
+                 "mira: a recording replays into a data folder of its own: give --data-dir DIR "
+                 "(its %s becomes the recorded one)\n",
+                 std::string(dataFileName).c_str());
+    return nullptr;
+  }
+  const std::filesystem::path dataFile = std::filesystem::path(*options.dataDir) / dataFileName;
+  std::error_code ignored;
+  const int error = opening.dataFile ? device::SaveWholeFile(dataFile, *opening.dataFile,
+                                                             opening.dataFile->size())
+                                     : (std::filesystem::remove(dataFile, ignored), 0);
+  if (error != 0) {
+    std::fprintf(stderr, "mira: cannot put the recorded %s in %s: %s\n",
+                 std::string(dataFileName).c_str(), options.dataDir->c_str(), std::strerror(error));
+    return nullptr;
+  }
+  SetLanguage(*language);
+  return std::make_unique<device::ReplayBackend>(std::move(recording), TitleAndVersion());
+}
+
 }  // namespace
 
 std::unique_ptr<device::Backend> MakeScriptBackend(const Options& options) {
@@ -53,6 +106,7 @@ std::unique_ptr<device::Backend> MakeScriptBackend(const Options& options) {
     return nullptr;
   }
   if (kind == ScriptKind::regular) {
+    if (IsRecording()) return MakeReplayBackend(options);
     try {
       device::CheckScript(file);
     } catch (const device::BadScriptLine& bad) {

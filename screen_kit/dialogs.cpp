@@ -4,6 +4,7 @@
 #include "device/failure.h"
 #include "device/files.h"
 #include "device/mouse.h"
+#include "device/recording.h"
 #include "device/screen.h"
 #include "device/stop_trap.h"
 #include "screen_kit/kit_state.h"
@@ -48,6 +49,7 @@ void StopKeyDialog() {
 }
 
 void ErrorDialog(int16_t code) {
+  device::recording::KeepLastRun();  // what led here, for a bug report
   ResetScreen(1);
   ClearWorkArea(1);
   SetBoxItem(0, Text(HeadingFor(code)));

@@ -37,6 +37,8 @@ const OptionSpec optionTable[] = {
     {"script", 0, "FILE",
      "ウィンドウを開かず、セッションスクリプトのとおりに動かす（- は標準入力）",
      [](Options& o, const char* a) { o.script = a; }},
+    {"record", 0, "FILE", "遊んだとおりを FILE に書きとめる（--script で見なおせる）",
+     [](Options& o, const char* a) { o.record = a; }},
     {"no-mouse", 0, nullptr, "マウスドライバが組み込まれていないものとして動かす",
      [](Options& o, const char*) { o.noMouse = true; }},
     {"fullscreen", 0, nullptr, "全画面ではじめる（F11 か Alt+Enter で切りかえ）",

@@ -7,7 +7,7 @@
 struct Options {
   bool help = false, version = false, noMouse = false, fullscreen = false, mute = false;
   std::optional<bool> integerScaling;
-  std::optional<std::string> dataDir, script, lang;
+  std::optional<std::string> dataDir, script, lang, record;
 };
 
 // The usage, the keys, and where this run (with --data-dir dataDir, if given) keeps its files.

@@ -7,7 +7,10 @@
 
 #include "device/data_files.h"
 #include "device/failure.h"
+#include "device/file_access.h"
 #include "device/files.h"
+#include "device/recording.h"
+#include "host/last_run.h"
 #include "host/settings_file.h"
 #include "shell/language.h"
 #include "shell/notice_texts.h"
@@ -27,6 +30,23 @@ std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice) {
   return choice.pictureFolder;
 }
 
+// A run is recorded when --record asks, and in memory when it would keep a failed run's
+// recording: from what it begins with, before its first device operation.
+void BeginRecording(const Options& options, const ProgramTarget& target, bool hasMouse) {
+  const std::filesystem::path lastRun =
+      target.lastRunFile != nullptr && !options.script ? target.lastRunFile() : "";
+  if (!options.record && lastRun.empty()) return;
+  device::recording::Opening opening{.version = TitleAndVersion(),
+                                     .language = std::string(LanguageCode(CurrentLanguage())),
+                                     .hasMouse = hasMouse,
+                                     .dataFile = std::nullopt};
+  std::string bytes;
+  constexpr std::size_t largestDataFile = 1 << 20;
+  if (device::ReadRegularFile(device::DataDirectory() / dataFileName, largestDataFile, bytes) == 0)
+    opening.dataFile = bytes;
+  device::recording::Begin(opening, options.record.value_or(""), lastRun);
+}
+
 }  // namespace
 
 ProgramTarget CommandLineTarget(std::unique_ptr<device::Backend> (*makeBackend)(const Options&)) {
@@ -34,7 +54,8 @@ ProgramTarget CommandLineTarget(std::unique_ptr<device::Backend> (*makeBackend)(
           .pictureFallback = PicturesOfChoice,
           .makeBackend = makeBackend,
           .keepChoices = RememberLanguageOfCommandLine,
-          .printHelp = PrintHelp};
+          .printHelp = PrintHelp,
+          .lastRunFile = host::LastRunFilePath};
 }
 
 int RunProgram(int argc, char** argv, const ProgramTarget& target) {
@@ -99,13 +120,19 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
   useDataFolder(dataFolder);
   if (target.keepChoices != nullptr) target.keepChoices(*options);
 
+  BeginRecording(*options, target, backend->HasMouse());
   device::InstallBackend(backend.get());
   int status = 0;
   try {
     MainLine();
   } catch (const ProgramExit& exit) {
     status = exit.status;
+  } catch (...) {
+    device::recording::KeepLastRun();
+    throw;
   }
+  if (status != 0) device::recording::KeepLastRun();
+  device::recording::End();
   device::InstallBackend(nullptr);
   return status;
 }

@@ -25,6 +25,9 @@ struct ProgramTarget {
   // Prints --help's answer; nullptr for a target with no terminal to answer on (the page), which
   // takes no notice of --help and --version.
   void (*printHelp)(const std::optional<std::string>& dataDir) = nullptr;
+  // Where a run that meets an error keeps its recording so far; nullptr for none. A script run
+  // keeps none.
+  std::filesystem::path (*lastRunFile)() = nullptr;
 };
 
 // The target of a program started from a terminal or a desktop entry, over the back end
