@@ -127,7 +127,11 @@ class Reader {
     if (line.size() <= name.size() || line.compare(0, name.size(), name) != 0 ||
         line[name.size()] != ' ')
       throw Bad("the opening line '" + std::string(name) + " ...' is missing");
-    return line.substr(name.size() + 1);
+    std::string value = line.substr(name.size() + 1);
+    for (const char c : value)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        throw Bad("the opening line '" + std::string(name) + " ...' holds a control character");
+    return value;
   }
 
   Event ParseEvent(std::string_view line, const Event& previous) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "device/backends/session_script.h"
 #include "device/clock.h"
 #include "device/failure.h"
 #include "device/input.h"
@@ -89,7 +90,7 @@ void ReplayBackend::Diverged(int line, const std::string& what) const {
   std::fprintf(stderr, "mira: recording line %d: %s\n", line, what.c_str());
   if (recorded.opening.version != runningVersion)
     std::fprintf(stderr, "mira: the recording was made by %s; this is %s\n",
-                 recorded.opening.version.c_str(), runningVersion.c_str());
+                 ShownOnATerminal(recorded.opening.version).c_str(), runningVersion.c_str());
   throw ProgramExit{replayDivergedStatus};
 }
 

@@ -95,6 +95,8 @@ TEST(RecordingFormat, ABadLineIsRefusedByItsNumber) {
       {"mira-recording 2\n", "recording line 1: a recording of format 2"},
       {"mira-recording 1\nversion v\nlanguage ja\n", "recording line 3: the recording ends"},
       {"mira-recording 1\nversion v\nlanguage ja\nmouse maybe\n", "recording line 4: mouse"},
+      {"mira-recording 1\nversion v\x1b]0;x\x07\nlanguage ja\n",
+       "recording line 2: the opening line 'version ...' holds a control"},
       {"mira-recording 1\nversion v\nlanguage ja\nmouse yes\ndatafile QUJ\n",
        "recording line 5: the data file"},
       {opening + "key 1 200 0d\nwalk 1 2\n", "recording line 7: unknown line"},
