@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "device/palette_pass.h"
+#include "device/pixel_row.h"
 #include "device/screen.h"
 #include "device/screen_planes.h"
 

@@ -9,7 +9,7 @@
 
 #include "device/cp932.h"
 #include "device/failure.h"
-#include "device/palette_pass.h"
+#include "device/pixel_row.h"
 #include "device/screen.h"
 #include "tests/support/machine_test.h"
 

@@ -1,5 +1,5 @@
 // The palette pass: plain C++, and on x86-64 with SSSE3 sixteen pixels a step through pshufb.
-#include "device/palette_pass.h"
+#include "device/pixel_row.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
