@@ -1,17 +1,26 @@
-// Turning a run of palette indices into 0x00RRGGBB pixels: the bulk of composing a frame.
+// One row of the composed screen: the palette over the graphics, the text's dots in front.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace device {
 
-// rgb[i] = colours[indices[i] & 15] for i < count. Chooses the fastest form this processor has.
-void PalettePass(const uint8_t* indices, uint32_t* rgb, std::size_t count,
-                 const uint32_t (&colours)[16]);
-// The same in plain C++: what every processor runs where no faster form exists (and what the
-// fast form is tested against).
-void PortablePalettePass(const uint8_t* indices, uint32_t* rgb, std::size_t count,
-                         const uint32_t (&colours)[16]);
+// rgb[x] = colours[indices[x] & 15] for the `cells` 8-pixel cells of a row; then, in cell c, the
+// pixels whose bit is set in bits[c] (the leftmost pixel in bit 7) take textColours[c].
+using PixelRowCompose = void(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
+                             const uint32_t* textColours, const uint32_t (&colours)[16]);
+
+// Composes a row in the fastest form this processor has.
+void ComposePixelRow(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
+                     const uint32_t* textColours, const uint32_t (&colours)[16]);
+
+struct PixelRowForm {
+  const char* name;
+  PixelRowCompose* compose;
+};
+// Every form this processor runs, the one ComposePixelRow uses first and plain C++ last (the tests
+// hold each to the same pixels).
+std::span<const PixelRowForm> PixelRowForms();
 
 }  // namespace device

@@ -21,74 +21,56 @@ uint32_t TextRgb(int colour) {
          ((colour & 1) != 0 ? 0x0000FFu : 0);
 }
 
-// Four pixels at once (SSE2 on x86-64, plain words where a processor has no vectors).
-using Pixels4 = uint32_t __attribute__((vector_size(16)));
-
-// For each pattern of four bits, the mask of the pixels it sets (the leftmost pixel in bit 3).
-struct NibbleMask {
-  uint32_t word[4];
-};
-constexpr auto nibbleMasks = [] {
-  std::array<NibbleMask, 16> masks{};
-  for (unsigned nibble = 0; nibble < 16; ++nibble)
-    for (unsigned x = 0; x < 4; ++x)
-      masks[nibble].word[x] = (nibble >> (3 - x) & 1) != 0 ? ~0u : 0u;
-  return masks;
-}();
-
-// The four pixels whose bits are set in `nibble` take `colour`.
-void BlendFour(uint32_t* out, unsigned nibble, Pixels4 colour) {
-  Pixels4 mask, pixels;
-  std::memcpy(&mask, nibbleMasks[nibble].word, sizeof mask);
-  std::memcpy(&pixels, out, sizeof pixels);
-  pixels = (pixels & ~mask) | (colour & mask);
-  std::memcpy(out, &pixels, sizeof pixels);
-}
-
-// One glyph, `quarters` times four pixels wide, over what the frame holds at `out`.
-template <int quarters>
-void BlendGlyph(uint32_t* out, const uint8_t* glyph, Pixels4 colour) {
-  for (int y = 0; y < cellHeight; ++y, out += screen::width) {
-    unsigned bits = 0;
-    for (int byte = 0; byte < quarters / 2; ++byte)
-      bits = bits << 8 | glyph[quarters / 2 * y + byte];
-    for (int quarter = 0; quarter < quarters; ++quarter)
-      BlendFour(out + 4 * quarter, bits >> (4 * (quarters - 1 - quarter)) & 15, colour);
-  }
-}
-
-// The glyph of the cell at `index` over what the frame holds there.
-void DrawGlyph(Frame rgb, int index, const uint8_t* glyph) {
-  const TextCell& cell = Screen().text[index];
-  const Pixels4 colour = Pixels4{} + TextRgb(cell.colour);
-  uint32_t* out = rgb.data() + index / screen::textColumns * cellHeight * screen::width +
-                  index % screen::textColumns * cellWidth;
-  if (cell.kind == Kind::wideLeft) {
-    BlendGlyph<4>(out, glyph, colour);
-  } else {
-    BlendGlyph<2>(out, glyph, colour);
-  }
-}
-
 void PaletteColours(uint32_t (&colours)[16]) {
   for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(Screen().palette[i]);
 }
 
-// Cells first..end-1 of one text row (0-based): their pixels, then the glyphs over them. A wide
-// character whose right half is the first cell is drawn whole: the pass just painted over that
-// half.
-void ComposeCells(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16]) {
-  const uint8_t* pixels = Screen().pixels.data();
-  const int x = first * cellWidth, width = (end - first) * cellWidth;
-  for (int y = row * cellHeight; y < (row + 1) * cellHeight; ++y)
-    PalettePass(pixels + y * screen::width + x, rgb.data() + y * screen::width + x,
-                std::size_t(width), colours);
+// The text of cells first..end-1 of a row as its pixel rows take it: each cell's dots in each of
+// its 16 pixel rows (a wide character's left half in its left cell, the right half in its right)
+// and its colour.
+struct TextRowDots {
+  uint8_t bits[cellHeight][screen::textColumns];
+  uint32_t colour[screen::textColumns];
+};
+
+// One half of a glyph (`stride` bytes a row) into the cell at `column`.
+void SetCellDots(TextRowDots& dots, int column, const uint8_t* glyph, int stride, uint32_t colour) {
+  for (int y = 0; y < cellHeight; ++y) dots.bits[y][column] = glyph[stride * y];
+  dots.colour[column] = colour;
+}
+
+void GatherDots(int row, int first, int end, TextRowDots& dots) {
+  for (auto& bits : dots.bits) std::fill(bits + first, bits + end, uint8_t{0});
   const int rowStart = row * screen::textColumns;
-  if (first > 0 && Screen().text[rowStart + first].kind == Kind::wideRight) --first;
+  const TextCell* cells = Screen().text.data() + rowStart;
   const auto& glyph = planes::Composing().glyph;
-  for (int column = first; column < end; ++column)
-    if (glyph[rowStart + column] != nullptr)
-      DrawGlyph(rgb, rowStart + column, glyph[rowStart + column]);
+  // A run that starts at the right half of a wide character: its glyph is in the cell before.
+  if (first > 0 && cells[first].kind == Kind::wideRight && glyph[rowStart + first - 1] != nullptr)
+    SetCellDots(dots, first, glyph[rowStart + first - 1] + 1, 2, TextRgb(cells[first - 1].colour));
+  for (int column = first; column < end; ++column) {
+    const uint8_t* bytes = glyph[rowStart + column];
+    if (bytes == nullptr) continue;
+    const uint32_t colour = TextRgb(cells[column].colour);
+    if (cells[column].kind != Kind::wideLeft) {
+      SetCellDots(dots, column, bytes, 1, colour);
+      continue;
+    }
+    SetCellDots(dots, column, bytes, 2, colour);
+    if (column + 1 < end) SetCellDots(dots, column + 1, bytes + 1, 2, colour);
+  }
+}
+
+// Cells first..end-1 of one text row (0-based), a pixel row at a time: the palette pass and the
+// text's dots over it while the row is still in the cache.
+void ComposeCells(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16]) {
+  TextRowDots dots;
+  GatherDots(row, first, end, dots);
+  const uint8_t* pixels = Screen().pixels.data();
+  for (int y = 0; y < cellHeight; ++y) {
+    const std::size_t at = std::size_t(row * cellHeight + y) * screen::width + first * cellWidth;
+    ComposePixelRow(pixels + at, rgb.data() + at, end - first, dots.bits[y] + first,
+                    dots.colour + first, colours);
+  }
 }
 
 }  // namespace
@@ -96,10 +78,8 @@ void ComposeCells(Frame rgb, int row, int first, int end, const uint32_t (&colou
 void ComposeFrame(Frame rgb) {
   uint32_t colours[16];
   PaletteColours(colours);
-  PalettePass(Screen().pixels.data(), rgb.data(), rgb.size(), colours);
-  const auto& glyph = planes::Composing().glyph;
-  for (int index = 0; index < planes::cellCount; ++index)
-    if (glyph[index] != nullptr) DrawGlyph(rgb, index, glyph[index]);
+  for (int row = 0; row < screen::textRows; ++row)
+    ComposeCells(rgb, row, 0, screen::textColumns, colours);
 }
 
 namespace {
@@ -159,16 +139,11 @@ class ChangedPixels {
   int left = screen::width, right = 0, top = screen::height, bottom = 0;
 };
 
-// Composes cells first..end-1 of a row as ComposeCells does, noting the pixels that changed. The
-// pixels compared are those the compose may write: the run's cells, and the other half of a wide
-// character at either end of it.
+// Composes cells first..end-1 of a row as ComposeCells does, noting the pixels that changed.
 void ComposeCellsNoting(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16],
                         ChangedPixels& changed) {
   static std::array<uint32_t, cellHeight * screen::width> before;
-  const TextCell* cells = Screen().text.data() + row * screen::textColumns;
-  const int from = first > 0 && cells[first].kind == Kind::wideRight ? first - 1 : first;
-  const int to = end < screen::textColumns && cells[end - 1].kind == Kind::wideLeft ? end + 1 : end;
-  const int x = from * cellWidth, width = (to - from) * cellWidth, top = row * cellHeight;
+  const int x = first * cellWidth, width = (end - first) * cellWidth, top = row * cellHeight;
   const uint32_t* at = rgb.data() + top * screen::width + x;
   for (int y = 0; y < cellHeight; ++y)
     std::memcpy(before.data() + y * width, at + y * screen::width,
