@@ -11,15 +11,31 @@
 #endif
 
 namespace device {
+
+RowPalette::RowPalette(const uint32_t (&from)[16]) {
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = from[i];
+    for (int c = 0; c < 3; ++c) channels[c][i] = static_cast<uint8_t>(colours[i] >> (8 * c));
+  }
+  for (int i = 0; i < 256; ++i) pairs[i] = {colours[i & 15], colours[i >> 4]};
+}
+
 namespace {
 
+// A cell without dots two pixels a step through the table of pairs; one with dots a pixel a step,
+// each its dot's colour or its palette's without a branch.
 void PortableRow(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
-                 const uint32_t* textColours, const uint32_t (&colours)[16]) {
-  for (int x = 0; x < 8 * cells; ++x) rgb[x] = colours[indices[x] & 15];
-  for (int cell = 0; cell < cells; ++cell) {
-    if (bits[cell] == 0) continue;
+                 const uint32_t* textColours, const RowPalette& palette) {
+  for (int cell = 0; cell < cells; ++cell, indices += 8, rgb += 8) {
+    const unsigned dots = bits[cell];
+    if (dots == 0) {
+      for (int x = 0; x < 8; x += 2)
+        std::memcpy(rgb + x, &palette.pairs[(indices[x] & 15) | (indices[x + 1] & 15) << 4],
+                    sizeof(RowPalette::Pair));
+      continue;
+    }
     for (int x = 0; x < 8; ++x)
-      if ((bits[cell] >> (7 - x) & 1) != 0) rgb[8 * cell + x] = textColours[cell];
+      rgb[x] = (dots << x & 0x80) != 0 ? textColours[cell] : palette.colours[indices[x] & 15];
   }
 }
 
@@ -27,14 +43,6 @@ void PortableRow(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t
 // pshufb looks 16 indices up in a 16-byte table at once: one table per colour channel, whose
 // results are interleaved into B, G, R, 0 words. Debian's x86-64 baseline has neither SSSE3 nor
 // AVX2, so each form is compiled for its own and chosen at run time.
-struct ChannelTables {
-  alignas(16) uint8_t channel[3][16];
-  explicit ChannelTables(const uint32_t (&colours)[16]) {
-    for (int i = 0; i < 16; ++i)
-      for (int c = 0; c < 3; ++c) channel[c][i] = static_cast<uint8_t>(colours[i] >> (8 * c));
-  }
-};
-
 // The four pixels of `pixels` whose weight's bit is set in `bits` take `colour`.
 __attribute__((target("ssse3"))) __m128i TextOver(__m128i pixels, int bits, __m128i weights,
                                                   __m128i colour) {
@@ -44,11 +52,10 @@ __attribute__((target("ssse3"))) __m128i TextOver(__m128i pixels, int bits, __m1
 
 __attribute__((target("ssse3"))) void Ssse3Row(const uint8_t* indices, uint32_t* rgb, int cells,
                                                const uint8_t* bits, const uint32_t* textColours,
-                                               const uint32_t (&colours)[16]) {
-  const ChannelTables tables(colours);
-  const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.channel[0]));
-  const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.channel[1]));
-  const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.channel[2]));
+                                               const RowPalette& palette) {
+  const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.channels[0]));
+  const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.channels[1]));
+  const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.channels[2]));
   const __m128i low = _mm_set1_epi8(15), zero = _mm_setzero_si128();
   const __m128i leftWeights = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10);
   const __m128i rightWeights = _mm_setr_epi32(8, 4, 2, 1);
@@ -80,7 +87,7 @@ __attribute__((target("ssse3"))) void Ssse3Row(const uint8_t* indices, uint32_t*
     _mm_storeu_si128(out + 3, pixels3);
   }
   PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, bits + cell, textColours + cell,
-              colours);
+              palette);
 }
 
 // The eight pixels of a cell whose weight's bit is set in `bits` take `colour`.
@@ -96,12 +103,11 @@ __attribute__((target("avx2"))) __m256i TextOver(__m256i pixels, int bits, __m25
 // then eight pixels in a row, one cell.
 __attribute__((target("avx2"))) void Avx2Row(const uint8_t* indices, uint32_t* rgb, int cells,
                                              const uint8_t* bits, const uint32_t* textColours,
-                                             const uint32_t (&colours)[16]) {
-  const ChannelTables tables(colours);
+                                             const RowPalette& palette) {
   __m256i channel[3];
   for (int c = 0; c < 3; ++c)
     channel[c] = _mm256_broadcastsi128_si256(
-        _mm_load_si128(reinterpret_cast<const __m128i*>(tables.channel[c])));
+        _mm_load_si128(reinterpret_cast<const __m128i*>(palette.channels[c])));
   const __m256i blue = channel[0], green = channel[1], red = channel[2];
   const __m256i low = _mm256_set1_epi8(15), zero = _mm256_setzero_si256();
   const __m256i groups = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
@@ -135,7 +141,7 @@ __attribute__((target("avx2"))) void Avx2Row(const uint8_t* indices, uint32_t* r
     _mm256_storeu_si256(out + 3, pixels3);
   }
   PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, bits + cell, textColours + cell,
-              colours);
+              palette);
 }
 #endif
 
@@ -155,8 +161,8 @@ const std::vector<PixelRowForm> forms = [] {
 }  // namespace
 
 void ComposePixelRow(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
-                     const uint32_t* textColours, const uint32_t (&colours)[16]) {
-  forms.front().compose(indices, rgb, cells, bits, textColours, colours);
+                     const uint32_t* textColours, const RowPalette& palette) {
+  forms.front().compose(indices, rgb, cells, bits, textColours, palette);
 }
 
 std::span<const PixelRowForm> PixelRowForms() { return forms; }

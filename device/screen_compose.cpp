@@ -21,8 +21,10 @@ uint32_t TextRgb(int colour) {
          ((colour & 1) != 0 ? 0x0000FFu : 0);
 }
 
-void PaletteColours(uint32_t (&colours)[16]) {
+RowPalette ScreenPalette() {
+  uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(Screen().palette[i]);
+  return RowPalette(colours);
 }
 
 // The text of cells first..end-1 of a row as its pixel rows take it: each cell's dots in each of
@@ -62,24 +64,23 @@ void GatherDots(int row, int first, int end, TextRowDots& dots) {
 
 // Cells first..end-1 of one text row (0-based), a pixel row at a time: the palette pass and the
 // text's dots over it while the row is still in the cache.
-void ComposeCells(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16]) {
+void ComposeCells(Frame rgb, int row, int first, int end, const RowPalette& palette) {
   TextRowDots dots;
   GatherDots(row, first, end, dots);
   const uint8_t* pixels = Screen().pixels.data();
   for (int y = 0; y < cellHeight; ++y) {
     const std::size_t at = std::size_t(row * cellHeight + y) * screen::width + first * cellWidth;
     ComposePixelRow(pixels + at, rgb.data() + at, end - first, dots.bits[y] + first,
-                    dots.colour + first, colours);
+                    dots.colour + first, palette);
   }
 }
 
 }  // namespace
 
 void ComposeFrame(Frame rgb) {
-  uint32_t colours[16];
-  PaletteColours(colours);
+  const RowPalette palette = ScreenPalette();
   for (int row = 0; row < screen::textRows; ++row)
-    ComposeCells(rgb, row, 0, screen::textColumns, colours);
+    ComposeCells(rgb, row, 0, screen::textColumns, palette);
 }
 
 namespace {
@@ -140,7 +141,7 @@ class ChangedPixels {
 };
 
 // Composes cells first..end-1 of a row as ComposeCells does, noting the pixels that changed.
-void ComposeCellsNoting(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16],
+void ComposeCellsNoting(Frame rgb, int row, int first, int end, const RowPalette& palette,
                         ChangedPixels& changed) {
   static std::array<uint32_t, cellHeight * screen::width> before;
   const int x = first * cellWidth, width = (end - first) * cellWidth, top = row * cellHeight;
@@ -148,7 +149,7 @@ void ComposeCellsNoting(Frame rgb, int row, int first, int end, const uint32_t (
   for (int y = 0; y < cellHeight; ++y)
     std::memcpy(before.data() + y * width, at + y * screen::width,
                 sizeof(uint32_t) * std::size_t(width));
-  ComposeCells(rgb, row, first, end, colours);
+  ComposeCells(rgb, row, first, end, palette);
   for (int y = 0; y < cellHeight; ++y)
     changed.CompareRow(before.data() + y * width, at + y * screen::width, x, top + y, width);
 }
@@ -160,11 +161,10 @@ ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
     ComposeFrame(rgb);
     return {0, 0, screen::width, screen::height};
   }
-  uint32_t colours[16];
-  PaletteColours(colours);
+  const RowPalette palette = ScreenPalette();
   ChangedPixels changed;
   const auto compose = [&](int row, int first, int end) {
-    ComposeCellsNoting(rgb, row, first, end, colours, changed);
+    ComposeCellsNoting(rgb, row, first, end, palette, changed);
   };
   if (AllChangedSince(sinceVersion)) {  // a palette change: every cell
     for (int row = 0; row < screen::textRows; ++row) compose(row, 0, screen::textColumns);

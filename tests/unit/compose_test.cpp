@@ -47,6 +47,7 @@ TEST(PixelRow, EveryFormGivesThePlainPixelsForAnyIndicesDotsPaletteAndLength) {
     for (uint32_t& colour : textColours) colour = random() & 0xFFFFFFu;
     uint32_t colours[16];
     for (uint32_t& colour : colours) colour = random() & 0xFFFFFFu;
+    const device::RowPalette palette(colours);
     for (const auto& run : runs) {
       const uint8_t* in = indices.data() + run.offset;
       std::vector<uint32_t> plain(8 * std::size_t(run.cells));
@@ -56,7 +57,7 @@ TEST(PixelRow, EveryFormGivesThePlainPixelsForAnyIndicesDotsPaletteAndLength) {
         SCOPED_TRACE(testing::Message() << form.name << ", round " << round << ", offset "
                                         << run.offset << ", cells " << run.cells);
         std::vector<uint32_t> rgb(plain.size() + 1, 0xDEADBEEF);
-        form.compose(in, rgb.data(), run.cells, bits.data(), textColours.data(), colours);
+        form.compose(in, rgb.data(), run.cells, bits.data(), textColours.data(), palette);
         EXPECT_EQ(rgb.back(), 0xDEADBEEF) << "wrote past the run";
         rgb.pop_back();
         EXPECT_EQ(FirstDifference(rgb, plain), -1);
