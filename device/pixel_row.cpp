@@ -27,7 +27,7 @@ namespace {
 void PortableRow(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
                  const uint32_t* textColours, const RowPalette& palette) {
   for (int cell = 0; cell < cells; ++cell, indices += 8, rgb += 8) {
-    const unsigned dots = bits[cell];
+    const unsigned dots = bits != nullptr ? bits[cell] : 0;
     if (dots == 0) {
       for (int x = 0; x < 8; x += 2)
         std::memcpy(rgb + x, &palette.pairs[(indices[x] & 15) | (indices[x + 1] & 15) << 4],
@@ -42,7 +42,9 @@ void PortableRow(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t
 #ifdef MIRA_X86
 // pshufb looks 16 indices up in a 16-byte table at once: one table per colour channel, whose
 // results are interleaved into B, G, R, 0 words. Debian's x86-64 baseline has neither SSSE3 nor
-// AVX2, so each form is compiled for its own and chosen at run time.
+// AVX2, so each form is compiled for its own and chosen at run time. A row without dots takes a
+// loop that never looks for them.
+
 // The four pixels of `pixels` whose weight's bit is set in `bits` take `colour`.
 __attribute__((target("ssse3"))) __m128i TextOver(__m128i pixels, int bits, __m128i weights,
                                                   __m128i colour) {
@@ -50,9 +52,10 @@ __attribute__((target("ssse3"))) __m128i TextOver(__m128i pixels, int bits, __m1
   return _mm_or_si128(_mm_andnot_si128(set, pixels), _mm_and_si128(set, colour));
 }
 
-__attribute__((target("ssse3"))) void Ssse3Row(const uint8_t* indices, uint32_t* rgb, int cells,
-                                               const uint8_t* bits, const uint32_t* textColours,
-                                               const RowPalette& palette) {
+template <bool withDots>
+__attribute__((target("ssse3"))) void Ssse3Cells(const uint8_t* indices, uint32_t* rgb, int cells,
+                                                 const uint8_t* bits, const uint32_t* textColours,
+                                                 const RowPalette& palette) {
   const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.channels[0]));
   const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.channels[1]));
   const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.channels[2]));
@@ -70,8 +73,8 @@ __attribute__((target("ssse3"))) void Ssse3Row(const uint8_t* indices, uint32_t*
     __m128i pixels0 = _mm_unpacklo_epi16(bgLow, r0Low), pixels1 = _mm_unpackhi_epi16(bgLow, r0Low),
             pixels2 = _mm_unpacklo_epi16(bgHigh, r0High),
             pixels3 = _mm_unpackhi_epi16(bgHigh, r0High);
-    uint16_t text;
-    std::memcpy(&text, bits + cell, sizeof text);
+    uint16_t text = 0;
+    if (withDots) std::memcpy(&text, bits + cell, sizeof text);
     if (text != 0) {
       const __m128i left = _mm_set1_epi32(static_cast<int>(textColours[cell])),
                     right = _mm_set1_epi32(static_cast<int>(textColours[cell + 1]));
@@ -86,8 +89,14 @@ __attribute__((target("ssse3"))) void Ssse3Row(const uint8_t* indices, uint32_t*
     _mm_storeu_si128(out + 2, pixels2);
     _mm_storeu_si128(out + 3, pixels3);
   }
-  PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, bits + cell, textColours + cell,
-              palette);
+  PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, withDots ? bits + cell : nullptr,
+              textColours + cell, palette);
+}
+
+void Ssse3Row(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
+              const uint32_t* textColours, const RowPalette& palette) {
+  (bits != nullptr ? Ssse3Cells<true> : Ssse3Cells<false>)(indices, rgb, cells, bits, textColours,
+                                                           palette);
 }
 
 // The eight pixels of a cell whose weight's bit is set in `bits` take `colour`.
@@ -101,9 +110,10 @@ __attribute__((target("avx2"))) __m256i TextOver(__m256i pixels, int bits, __m25
 // The same in both 128-bit lanes. pshufb and the unpacking work within a lane, so the indices'
 // 4-pixel groups are first put in the order (0, 2, 4, 6 | 1, 3, 5, 7): each 256-bit result is
 // then eight pixels in a row, one cell.
-__attribute__((target("avx2"))) void Avx2Row(const uint8_t* indices, uint32_t* rgb, int cells,
-                                             const uint8_t* bits, const uint32_t* textColours,
-                                             const RowPalette& palette) {
+template <bool withDots>
+__attribute__((target("avx2"))) void Avx2Cells(const uint8_t* indices, uint32_t* rgb, int cells,
+                                               const uint8_t* bits, const uint32_t* textColours,
+                                               const RowPalette& palette) {
   __m256i channel[3];
   for (int c = 0; c < 3; ++c)
     channel[c] = _mm256_broadcastsi128_si256(
@@ -126,8 +136,8 @@ __attribute__((target("avx2"))) void Avx2Row(const uint8_t* indices, uint32_t* r
             pixels1 = _mm256_unpackhi_epi16(bgLow, r0Low),
             pixels2 = _mm256_unpacklo_epi16(bgHigh, r0High),
             pixels3 = _mm256_unpackhi_epi16(bgHigh, r0High);
-    uint32_t text;
-    std::memcpy(&text, bits + cell, sizeof text);
+    uint32_t text = 0;
+    if (withDots) std::memcpy(&text, bits + cell, sizeof text);
     if (text != 0) {
       pixels0 = TextOver(pixels0, bits[cell], weights, textColours[cell]);
       pixels1 = TextOver(pixels1, bits[cell + 1], weights, textColours[cell + 1]);
@@ -140,8 +150,14 @@ __attribute__((target("avx2"))) void Avx2Row(const uint8_t* indices, uint32_t* r
     _mm256_storeu_si256(out + 2, pixels2);
     _mm256_storeu_si256(out + 3, pixels3);
   }
-  PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, bits + cell, textColours + cell,
-              palette);
+  PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, withDots ? bits + cell : nullptr,
+              textColours + cell, palette);
+}
+
+void Avx2Row(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
+             const uint32_t* textColours, const RowPalette& palette) {
+  (bits != nullptr ? Avx2Cells<true> : Avx2Cells<false>)(indices, rgb, cells, bits, textColours,
+                                                         palette);
 }
 #endif
 

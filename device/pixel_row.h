@@ -20,7 +20,8 @@ struct RowPalette {
 };
 
 // rgb[x] = colours[indices[x] & 15] for the `cells` 8-pixel cells of a row; then, in cell c, the
-// pixels whose bit is set in bits[c] (the leftmost pixel in bit 7) take textColours[c].
+// pixels whose bit is set in bits[c] (the leftmost pixel in bit 7) take textColours[c]. bits is
+// nullptr for a row without dots.
 using PixelRowCompose = void(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
                              const uint32_t* textColours, const RowPalette& palette);
 

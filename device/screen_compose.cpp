@@ -27,51 +27,20 @@ RowPalette ScreenPalette() {
   return RowPalette(colours);
 }
 
-// The text of cells first..end-1 of a row as its pixel rows take it: each cell's dots in each of
-// its 16 pixel rows (a wide character's left half in its left cell, the right half in its right)
-// and its colour.
-struct TextRowDots {
-  uint8_t bits[cellHeight][screen::textColumns];
-  uint32_t colour[screen::textColumns];
-};
-
-// One half of a glyph (`stride` bytes a row) into the cell at `column`.
-void SetCellDots(TextRowDots& dots, int column, const uint8_t* glyph, int stride, uint32_t colour) {
-  for (int y = 0; y < cellHeight; ++y) dots.bits[y][column] = glyph[stride * y];
-  dots.colour[column] = colour;
-}
-
-void GatherDots(int row, int first, int end, TextRowDots& dots) {
-  for (auto& bits : dots.bits) std::fill(bits + first, bits + end, uint8_t{0});
-  const int rowStart = row * screen::textColumns;
-  const TextCell* cells = Screen().text.data() + rowStart;
-  const auto& glyph = planes::Composing().glyph;
-  // A run that starts at the right half of a wide character: its glyph is in the cell before.
-  if (first > 0 && cells[first].kind == Kind::wideRight && glyph[rowStart + first - 1] != nullptr)
-    SetCellDots(dots, first, glyph[rowStart + first - 1] + 1, 2, TextRgb(cells[first - 1].colour));
-  for (int column = first; column < end; ++column) {
-    const uint8_t* bytes = glyph[rowStart + column];
-    if (bytes == nullptr) continue;
-    const uint32_t colour = TextRgb(cells[column].colour);
-    if (cells[column].kind != Kind::wideLeft) {
-      SetCellDots(dots, column, bytes, 1, colour);
-      continue;
-    }
-    SetCellDots(dots, column, bytes, 2, colour);
-    if (column + 1 < end) SetCellDots(dots, column + 1, bytes + 1, 2, colour);
-  }
-}
-
 // Cells first..end-1 of one text row (0-based), a pixel row at a time: the palette pass and the
-// text's dots over it while the row is still in the cache.
+// text's dots over it in one step.
 void ComposeCells(Frame rgb, int row, int first, int end, const RowPalette& palette) {
-  TextRowDots dots;
-  GatherDots(row, first, end, dots);
+  uint32_t textColours[screen::textColumns];
+  const TextCell* cells = Screen().text.data() + row * screen::textColumns;
+  for (int column = first; column < end; ++column)
+    textColours[column] = TextRgb(cells[column].colour);
   const uint8_t* pixels = Screen().pixels.data();
-  for (int y = 0; y < cellHeight; ++y) {
-    const std::size_t at = std::size_t(row * cellHeight + y) * screen::width + first * cellWidth;
-    ComposePixelRow(pixels + at, rgb.data() + at, end - first, dots.bits[y] + first,
-                    dots.colour + first, palette);
+  for (int y = row * cellHeight; y < (row + 1) * cellHeight; ++y) {
+    const std::size_t at = std::size_t(y) * screen::width + std::size_t(first * cellWidth);
+    const planes::ComposeState& composing = planes::Composing();
+    ComposePixelRow(pixels + at, rgb.data() + at, end - first,
+                    composing.cellsWithDots[y] != 0 ? composing.dots[y].data() + first : nullptr,
+                    textColours + first, palette);
   }
 }
 

@@ -41,9 +41,11 @@ TEST(PixelRow, EveryFormGivesThePlainPixelsForAnyIndicesDotsPaletteAndLength) {
   for (int round = 0; round < 32; ++round) {
     for (uint8_t& index : indices)
       index = static_cast<uint8_t>(random());  // high bits set too: they are ignored
-    // Cells without text among cells with it, and rows with none at all.
+    // Cells without dots among cells with them, and rows without any: told by no bits at all, or
+    // by bits of zeros.
     for (uint8_t& cell : bits)
-      cell = round % 4 == 0 || random() % 3 == 0 ? 0 : static_cast<uint8_t>(random());
+      cell = round % 4 < 2 || random() % 3 == 0 ? 0 : static_cast<uint8_t>(random());
+    const uint8_t* given = round % 4 == 0 ? nullptr : bits.data();
     for (uint32_t& colour : textColours) colour = random() & 0xFFFFFFu;
     uint32_t colours[16];
     for (uint32_t& colour : colours) colour = random() & 0xFFFFFFu;
@@ -57,7 +59,7 @@ TEST(PixelRow, EveryFormGivesThePlainPixelsForAnyIndicesDotsPaletteAndLength) {
         SCOPED_TRACE(testing::Message() << form.name << ", round " << round << ", offset "
                                         << run.offset << ", cells " << run.cells);
         std::vector<uint32_t> rgb(plain.size() + 1, 0xDEADBEEF);
-        form.compose(in, rgb.data(), run.cells, bits.data(), textColours.data(), palette);
+        form.compose(in, rgb.data(), run.cells, given, textColours.data(), palette);
         EXPECT_EQ(rgb.back(), 0xDEADBEEF) << "wrote past the run";
         rgb.pop_back();
         EXPECT_EQ(FirstDifference(rgb, plain), -1);
