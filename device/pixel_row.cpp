@@ -150,6 +150,9 @@ __attribute__((target("avx2"))) void Avx2Cells(const uint8_t* indices, uint32_t*
     _mm256_storeu_si256(out + 2, pixels2);
     _mm256_storeu_si256(out + 3, pixels3);
   }
+  // The compiler leaves the upper halves of the vector registers set before a tail call; code
+  // compiled without AVX after it would pay for every instruction until they are cleared.
+  _mm256_zeroupper();
   PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, withDots ? bits + cell : nullptr,
               textColours + cell, palette);
 }
