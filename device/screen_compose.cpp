@@ -28,19 +28,30 @@ RowPalette ScreenPalette() {
 }
 
 // Cells first..end-1 of one text row (0-based), a pixel row at a time: the palette pass and the
-// text's dots over it in one step.
+// text's dots over it in one step. Across the whole width, pixel rows without dots follow one
+// another in memory and go in one call.
 void ComposeCells(Frame rgb, int row, int first, int end, const RowPalette& palette) {
+  const planes::ComposeState& composing = planes::Composing();
   uint32_t textColours[screen::textColumns];
   const TextCell* cells = Screen().text.data() + row * screen::textColumns;
   for (int column = first; column < end; ++column)
     textColours[column] = TextRgb(cells[column].colour);
   const uint8_t* pixels = Screen().pixels.data();
-  for (int y = row * cellHeight; y < (row + 1) * cellHeight; ++y) {
+  const int cellsWide = end - first, top = row * cellHeight;
+  const bool wholeWidth = cellsWide == screen::textColumns;
+  for (int y = top; y < top + cellHeight;) {
     const std::size_t at = std::size_t(y) * screen::width + std::size_t(first * cellWidth);
-    const planes::ComposeState& composing = planes::Composing();
-    ComposePixelRow(pixels + at, rgb.data() + at, end - first,
-                    composing.cellsWithDots[y] != 0 ? composing.dots[y].data() + first : nullptr,
-                    textColours + first, palette);
+    int rows = 1;
+    if (composing.cellsWithDots[y] != 0) {
+      ComposePixelRow(pixels + at, rgb.data() + at, cellsWide, composing.dots[y].data() + first,
+                      textColours + first, palette);
+    } else {
+      while (wholeWidth && y + rows < top + cellHeight && composing.cellsWithDots[y + rows] == 0)
+        ++rows;
+      ComposePixelRow(pixels + at, rgb.data() + at, rows * cellsWide, nullptr, textColours,
+                      palette);
+    }
+    y += rows;
   }
 }
 
