@@ -93,12 +93,6 @@ __attribute__((target("ssse3"))) void Ssse3Cells(const uint8_t* indices, uint32_
               textColours + cell, palette);
 }
 
-void Ssse3Row(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
-              const uint32_t* textColours, const RowPalette& palette) {
-  (bits != nullptr ? Ssse3Cells<true> : Ssse3Cells<false>)(indices, rgb, cells, bits, textColours,
-                                                           palette);
-}
-
 // The eight pixels of a cell whose weight's bit is set in `bits` take `colour`.
 __attribute__((target("avx2"))) __m256i TextOver(__m256i pixels, int bits, __m256i weights,
                                                  uint32_t colour) {
@@ -157,10 +151,11 @@ __attribute__((target("avx2"))) void Avx2Cells(const uint8_t* indices, uint32_t*
               textColours + cell, palette);
 }
 
-void Avx2Row(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
-             const uint32_t* textColours, const RowPalette& palette) {
-  (bits != nullptr ? Avx2Cells<true> : Avx2Cells<false>)(indices, rgb, cells, bits, textColours,
-                                                         palette);
+// A vector form: its loop that looks for dots where the row has any, else the one that never does.
+template <PixelRowCompose withDots, PixelRowCompose withoutDots>
+void VectorRow(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
+               const uint32_t* textColours, const RowPalette& palette) {
+  (bits != nullptr ? withDots : withoutDots)(indices, rgb, cells, bits, textColours, palette);
 }
 #endif
 
@@ -170,8 +165,10 @@ const std::vector<PixelRowForm> forms = [] {
   std::vector<PixelRowForm> found;
 #ifdef MIRA_X86
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") != 0) found.push_back({"AVX2", Avx2Row});
-  if (__builtin_cpu_supports("ssse3") != 0) found.push_back({"SSSE3", Ssse3Row});
+  if (__builtin_cpu_supports("avx2") != 0)
+    found.push_back({"AVX2", VectorRow<Avx2Cells<true>, Avx2Cells<false>>});
+  if (__builtin_cpu_supports("ssse3") != 0)
+    found.push_back({"SSSE3", VectorRow<Ssse3Cells<true>, Ssse3Cells<false>>});
 #endif
   found.push_back({"plain C++", PortableRow});
   return found;
