@@ -21,10 +21,22 @@ uint32_t TextRgb(int colour) {
          ((colour & 1) != 0 ? 0x0000FFu : 0);
 }
 
-RowPalette ScreenPalette() {
+RowPalette PaletteOf(const std::array<uint16_t, 16>& codes) {
   uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(Screen().palette[i]);
+  for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(codes[i]);
   return RowPalette(colours);
+}
+
+// The palette's tables, made again only when the palette changed: a compose of a few cells costs
+// less than making them.
+const RowPalette& ScreenPalette() {
+  static std::array<uint16_t, 16> madeFor = Screen().palette;
+  static RowPalette palette = PaletteOf(madeFor);
+  if (Screen().palette != madeFor) {
+    madeFor = Screen().palette;
+    palette = PaletteOf(madeFor);
+  }
+  return palette;
 }
 
 // Cells first..end-1 of one text row (0-based), a pixel row at a time: the palette pass and the
@@ -58,7 +70,7 @@ void ComposeCells(Frame rgb, int row, int first, int end, const RowPalette& pale
 }  // namespace
 
 void ComposeFrame(Frame rgb) {
-  const RowPalette palette = ScreenPalette();
+  const RowPalette& palette = ScreenPalette();
   for (int row = 0; row < screen::textRows; ++row)
     ComposeCells(rgb, row, 0, screen::textColumns, palette);
 }
@@ -141,7 +153,7 @@ ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
     ComposeFrame(rgb);
     return {0, 0, screen::width, screen::height};
   }
-  const RowPalette palette = ScreenPalette();
+  const RowPalette& palette = ScreenPalette();
   ChangedPixels changed;
   const auto compose = [&](int row, int first, int end) {
     ComposeCellsNoting(rgb, row, first, end, palette, changed);
