@@ -62,10 +62,13 @@ __attribute__((target("ssse3"))) void Ssse3Cells(const uint8_t* indices, uint32_
   const __m128i low = _mm_set1_epi8(15), zero = _mm_setzero_si128();
   const __m128i leftWeights = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10);
   const __m128i rightWeights = _mm_setr_epi32(8, 4, 2, 1);
-  int cell = 0;
-  for (; cell + 2 <= cells; cell += 2) {
+  // Counted in pixels with a size_t: counted in cells with an int, the loop took a fifth longer.
+  const std::size_t count = 8 * std::size_t(cells);
+  std::size_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const std::size_t cell = x / 8;
     const __m128i index =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 8 * cell)), low);
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + x)), low);
     const __m128i b = _mm_shuffle_epi8(blue, index), g = _mm_shuffle_epi8(green, index),
                   r = _mm_shuffle_epi8(red, index);
     const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
@@ -83,13 +86,14 @@ __attribute__((target("ssse3"))) void Ssse3Cells(const uint8_t* indices, uint32_
       pixels2 = TextOver(pixels2, bits[cell + 1], leftWeights, right);
       pixels3 = TextOver(pixels3, bits[cell + 1], rightWeights, right);
     }
-    auto* out = reinterpret_cast<__m128i*>(rgb + 8 * cell);
+    auto* out = reinterpret_cast<__m128i*>(rgb + x);
     _mm_storeu_si128(out, pixels0);
     _mm_storeu_si128(out + 1, pixels1);
     _mm_storeu_si128(out + 2, pixels2);
     _mm_storeu_si128(out + 3, pixels3);
   }
-  PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, withDots ? bits + cell : nullptr,
+  const int cell = static_cast<int>(x / 8);
+  PortableRow(indices + x, rgb + x, cells - cell, withDots ? bits + cell : nullptr,
               textColours + cell, palette);
 }
 
@@ -116,11 +120,12 @@ __attribute__((target("avx2"))) void Avx2Cells(const uint8_t* indices, uint32_t*
   const __m256i low = _mm256_set1_epi8(15), zero = _mm256_setzero_si256();
   const __m256i groups = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
   const __m256i weights = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
-  int cell = 0;
-  for (; cell + 4 <= cells; cell += 4) {
+  const std::size_t count = 8 * std::size_t(cells);
+  std::size_t x = 0;
+  for (; x + 32 <= count; x += 32) {
+    const std::size_t cell = x / 8;
     const __m256i index = _mm256_permutevar8x32_epi32(
-        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + 8 * cell)),
-                         low),
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + x)), low),
         groups);
     const __m256i b = _mm256_shuffle_epi8(blue, index), g = _mm256_shuffle_epi8(green, index),
                   r = _mm256_shuffle_epi8(red, index);
@@ -138,7 +143,7 @@ __attribute__((target("avx2"))) void Avx2Cells(const uint8_t* indices, uint32_t*
       pixels2 = TextOver(pixels2, bits[cell + 2], weights, textColours[cell + 2]);
       pixels3 = TextOver(pixels3, bits[cell + 3], weights, textColours[cell + 3]);
     }
-    auto* out = reinterpret_cast<__m256i*>(rgb + 8 * cell);
+    auto* out = reinterpret_cast<__m256i*>(rgb + x);
     _mm256_storeu_si256(out, pixels0);
     _mm256_storeu_si256(out + 1, pixels1);
     _mm256_storeu_si256(out + 2, pixels2);
@@ -147,7 +152,8 @@ __attribute__((target("avx2"))) void Avx2Cells(const uint8_t* indices, uint32_t*
   // The compiler leaves the upper halves of the vector registers set before a tail call; code
   // compiled without AVX after it would pay for every instruction until they are cleared.
   _mm256_zeroupper();
-  PortableRow(indices + 8 * cell, rgb + 8 * cell, cells - cell, withDots ? bits + cell : nullptr,
+  const int cell = static_cast<int>(x / 8);
+  PortableRow(indices + x, rgb + x, cells - cell, withDots ? bits + cell : nullptr,
               textColours + cell, palette);
 }
 
