@@ -22,12 +22,18 @@ RowPalette::RowPalette(const uint32_t (&from)[16]) {
 
 namespace {
 
-// A cell without dots two pixels a step through the table of pairs; one with dots a pixel a step,
-// each its dot's colour or its palette's without a branch.
+// Pixels without dots two a step through the table of pairs (a row without any in one loop); a
+// cell with dots a pixel a step, each its dot's colour or its palette's without a branch.
 void PortableRow(const uint8_t* indices, uint32_t* rgb, int cells, const uint8_t* bits,
                  const uint32_t* textColours, const RowPalette& palette) {
+  if (bits == nullptr) {
+    for (std::size_t x = 0; x < 8 * std::size_t(cells); x += 2)
+      std::memcpy(rgb + x, &palette.pairs[(indices[x] & 15) | (indices[x + 1] & 15) << 4],
+                  sizeof(RowPalette::Pair));
+    return;
+  }
   for (int cell = 0; cell < cells; ++cell, indices += 8, rgb += 8) {
-    const unsigned dots = bits != nullptr ? bits[cell] : 0;
+    const unsigned dots = bits[cell];
     if (dots == 0) {
       for (int x = 0; x < 8; x += 2)
         std::memcpy(rgb + x, &palette.pairs[(indices[x] & 15) | (indices[x + 1] & 15) << 4],
