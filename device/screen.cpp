@@ -30,6 +30,12 @@ void MarkEverything() {
   composing.paletteChangedAt = version + 1;
 }
 
+void ForgetGlyphs() {
+  composing.glyph.fill(nullptr);
+  for (auto& row : composing.dots) row.fill(0);
+  composing.cellsWithDots.fill(0);
+}
+
 const ComposeState& Composing() { return composing; }
 
 }  // namespace device::planes
@@ -58,7 +64,7 @@ uint32_t RgbOfPaletteCode(uint16_t code) {
 
 void ResetScreenState() {
   state = ScreenState{};
-  composing.glyph.fill(nullptr);
+  ForgetGlyphs();
   MarkEverything();
   Changed();
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "device/palette_pass.h"
+#include "device/pixel_row.h"
 #include "device/screen.h"
 #include "device/screen_planes.h"
 
@@ -21,85 +21,58 @@ uint32_t TextRgb(int colour) {
          ((colour & 1) != 0 ? 0x0000FFu : 0);
 }
 
-// Four pixels at once (SSE2 on x86-64, plain words where a processor has no vectors).
-using Pixels4 = uint32_t __attribute__((vector_size(16)));
-
-// For each pattern of four bits, the mask of the pixels it sets (the leftmost pixel in bit 3).
-struct NibbleMask {
-  uint32_t word[4];
-};
-constexpr auto nibbleMasks = [] {
-  std::array<NibbleMask, 16> masks{};
-  for (unsigned nibble = 0; nibble < 16; ++nibble)
-    for (unsigned x = 0; x < 4; ++x)
-      masks[nibble].word[x] = (nibble >> (3 - x) & 1) != 0 ? ~0u : 0u;
-  return masks;
-}();
-
-// The four pixels whose bits are set in `nibble` take `colour`.
-void BlendFour(uint32_t* out, unsigned nibble, Pixels4 colour) {
-  Pixels4 mask, pixels;
-  std::memcpy(&mask, nibbleMasks[nibble].word, sizeof mask);
-  std::memcpy(&pixels, out, sizeof pixels);
-  pixels = (pixels & ~mask) | (colour & mask);
-  std::memcpy(out, &pixels, sizeof pixels);
+RowPalette PaletteOf(const std::array<uint16_t, 16>& codes) {
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(codes[i]);
+  return RowPalette(colours);
 }
 
-// One glyph, `quarters` times four pixels wide, over what the frame holds at `out`.
-template <int quarters>
-void BlendGlyph(uint32_t* out, const uint8_t* glyph, Pixels4 colour) {
-  for (int y = 0; y < cellHeight; ++y, out += screen::width) {
-    unsigned bits = 0;
-    for (int byte = 0; byte < quarters / 2; ++byte)
-      bits = bits << 8 | glyph[quarters / 2 * y + byte];
-    for (int quarter = 0; quarter < quarters; ++quarter)
-      BlendFour(out + 4 * quarter, bits >> (4 * (quarters - 1 - quarter)) & 15, colour);
+// The palette's tables, made again only when the palette changed: a compose of a few cells costs
+// less than making them.
+const RowPalette& ScreenPalette() {
+  static std::array<uint16_t, 16> madeFor = Screen().palette;
+  static RowPalette palette = PaletteOf(madeFor);
+  if (Screen().palette != madeFor) {
+    madeFor = Screen().palette;
+    palette = PaletteOf(madeFor);
   }
+  return palette;
 }
 
-// The glyph of the cell at `index` over what the frame holds there.
-void DrawGlyph(Frame rgb, int index, const uint8_t* glyph) {
-  const TextCell& cell = Screen().text[index];
-  const Pixels4 colour = Pixels4{} + TextRgb(cell.colour);
-  uint32_t* out = rgb.data() + index / screen::textColumns * cellHeight * screen::width +
-                  index % screen::textColumns * cellWidth;
-  if (cell.kind == Kind::wideLeft) {
-    BlendGlyph<4>(out, glyph, colour);
-  } else {
-    BlendGlyph<2>(out, glyph, colour);
-  }
-}
-
-void PaletteColours(uint32_t (&colours)[16]) {
-  for (int i = 0; i < 16; ++i) colours[i] = RgbOfPaletteCode(Screen().palette[i]);
-}
-
-// Cells first..end-1 of one text row (0-based): their pixels, then the glyphs over them. A wide
-// character whose right half is the first cell is drawn whole: the pass just painted over that
-// half.
-void ComposeCells(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16]) {
-  const uint8_t* pixels = Screen().pixels.data();
-  const int x = first * cellWidth, width = (end - first) * cellWidth;
-  for (int y = row * cellHeight; y < (row + 1) * cellHeight; ++y)
-    PalettePass(pixels + y * screen::width + x, rgb.data() + y * screen::width + x,
-                std::size_t(width), colours);
-  const int rowStart = row * screen::textColumns;
-  if (first > 0 && Screen().text[rowStart + first].kind == Kind::wideRight) --first;
-  const auto& glyph = planes::Composing().glyph;
+// Cells first..end-1 of one text row (0-based), a pixel row at a time: the palette pass and the
+// text's dots over it in one step. Across the whole width, pixel rows without dots follow one
+// another in memory and go in one call.
+void ComposeCells(Frame rgb, int row, int first, int end, const RowPalette& palette) {
+  const planes::ComposeState& composing = planes::Composing();
+  uint32_t textColours[screen::textColumns];
+  const TextCell* cells = Screen().text.data() + row * screen::textColumns;
   for (int column = first; column < end; ++column)
-    if (glyph[rowStart + column] != nullptr)
-      DrawGlyph(rgb, rowStart + column, glyph[rowStart + column]);
+    textColours[column] = TextRgb(cells[column].colour);
+  const uint8_t* pixels = Screen().pixels.data();
+  const int cellsWide = end - first, top = row * cellHeight;
+  const bool wholeWidth = cellsWide == screen::textColumns;
+  for (int y = top; y < top + cellHeight;) {
+    const std::size_t at = std::size_t(y) * screen::width + std::size_t(first * cellWidth);
+    int rows = 1;
+    if (composing.cellsWithDots[y] != 0) {
+      ComposePixelRow(pixels + at, rgb.data() + at, cellsWide, composing.dots[y].data() + first,
+                      textColours + first, palette);
+    } else {
+      while (wholeWidth && y + rows < top + cellHeight && composing.cellsWithDots[y + rows] == 0)
+        ++rows;
+      ComposePixelRow(pixels + at, rgb.data() + at, rows * cellsWide, nullptr, textColours,
+                      palette);
+    }
+    y += rows;
+  }
 }
 
 }  // namespace
 
 void ComposeFrame(Frame rgb) {
-  uint32_t colours[16];
-  PaletteColours(colours);
-  PalettePass(Screen().pixels.data(), rgb.data(), rgb.size(), colours);
-  const auto& glyph = planes::Composing().glyph;
-  for (int index = 0; index < planes::cellCount; ++index)
-    if (glyph[index] != nullptr) DrawGlyph(rgb, index, glyph[index]);
+  const RowPalette& palette = ScreenPalette();
+  for (int row = 0; row < screen::textRows; ++row)
+    ComposeCells(rgb, row, 0, screen::textColumns, palette);
 }
 
 namespace {
@@ -159,21 +132,16 @@ class ChangedPixels {
   int left = screen::width, right = 0, top = screen::height, bottom = 0;
 };
 
-// Composes cells first..end-1 of a row as ComposeCells does, noting the pixels that changed. The
-// pixels compared are those the compose may write: the run's cells, and the other half of a wide
-// character at either end of it.
-void ComposeCellsNoting(Frame rgb, int row, int first, int end, const uint32_t (&colours)[16],
+// Composes cells first..end-1 of a row as ComposeCells does, noting the pixels that changed.
+void ComposeCellsNoting(Frame rgb, int row, int first, int end, const RowPalette& palette,
                         ChangedPixels& changed) {
   static std::array<uint32_t, cellHeight * screen::width> before;
-  const TextCell* cells = Screen().text.data() + row * screen::textColumns;
-  const int from = first > 0 && cells[first].kind == Kind::wideRight ? first - 1 : first;
-  const int to = end < screen::textColumns && cells[end - 1].kind == Kind::wideLeft ? end + 1 : end;
-  const int x = from * cellWidth, width = (to - from) * cellWidth, top = row * cellHeight;
+  const int x = first * cellWidth, width = (end - first) * cellWidth, top = row * cellHeight;
   const uint32_t* at = rgb.data() + top * screen::width + x;
   for (int y = 0; y < cellHeight; ++y)
     std::memcpy(before.data() + y * width, at + y * screen::width,
                 sizeof(uint32_t) * std::size_t(width));
-  ComposeCells(rgb, row, first, end, colours);
+  ComposeCells(rgb, row, first, end, palette);
   for (int y = 0; y < cellHeight; ++y)
     changed.CompareRow(before.data() + y * width, at + y * screen::width, x, top + y, width);
 }
@@ -185,11 +153,10 @@ ScreenRect ComposeChanges(Frame rgb, uint64_t sinceVersion) {
     ComposeFrame(rgb);
     return {0, 0, screen::width, screen::height};
   }
-  uint32_t colours[16];
-  PaletteColours(colours);
+  const RowPalette& palette = ScreenPalette();
   ChangedPixels changed;
   const auto compose = [&](int row, int first, int end) {
-    ComposeCellsNoting(rgb, row, first, end, colours, changed);
+    ComposeCellsNoting(rgb, row, first, end, palette, changed);
   };
   if (AllChangedSince(sinceVersion)) {  // a palette change: every cell
     for (int row = 0; row < screen::textRows; ++row) compose(row, 0, screen::textColumns);

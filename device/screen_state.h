@@ -41,6 +41,9 @@ inline void MarkPixels(int x1, int y1, int x2, int y2) {
 // Every cell and the palette changed.
 void MarkEverything();
 
+// No cell draws a glyph.
+void ForgetGlyphs();
+
 // One pixel, where it is on the screen.
 inline void SetPixel(int x, int y, uint8_t colour) {
   if (x >= 0 && x < screen::width && y >= 0 && y < screen::height) {

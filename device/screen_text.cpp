@@ -46,14 +46,36 @@ const uint8_t* GlyphOf(const TextCell& cell) {
   }
 }
 
-// Every write of a cell comes here, so its glyph and its change stamp follow it; writing what a
-// cell already holds changes nothing.
+// The dots of a cell in each of its pixel rows: its glyph's, or for the right half of a wide
+// character the right half of the glyph in the cell before (written first).
+void SetDots(int row, int column, const TextCell& cell, const uint8_t* glyph) {
+  const int index = (row - 1) * screen::textColumns + (column - 1);
+  int stride = 1;
+  if (cell.kind == Kind::wideLeft) {
+    stride = 2;
+  } else if (cell.kind == Kind::wideRight && column > 1 && composing.glyph[index - 1] != nullptr) {
+    glyph = composing.glyph[index - 1] + 1;
+    stride = 2;
+  }
+  for (int y = 0; y < cellHeight; ++y) {
+    const uint8_t now = glyph != nullptr ? glyph[stride * y] : uint8_t{0};
+    const int pixelRow = (row - 1) * cellHeight + y;
+    uint8_t& dots = composing.dots[pixelRow][column - 1];
+    uint8_t& count = composing.cellsWithDots[pixelRow];
+    count = static_cast<uint8_t>(count + (now != 0) - (dots != 0));
+    dots = now;
+  }
+}
+
+// Every write of a cell comes here, so its glyph, its dots and its change stamp follow it; writing
+// what a cell already holds changes nothing.
 void SetCell(int row, int column, const TextCell& cell, const uint8_t* glyph) {
   const int index = (row - 1) * screen::textColumns + (column - 1);
   TextCell& old = state.text[index];
   if (old.kind == cell.kind && old.colour == cell.colour && old.code == cell.code) return;
   old = cell;
   composing.glyph[index] = glyph;
+  SetDots(row, column, cell, glyph);
   MarkCellIndex(index);
 }
 
@@ -129,7 +151,7 @@ void ClearScreen(ClearKind kind) {
   if (kind == ClearKind::all) {
     state.text.fill(TextCell{});
     state.pixels.fill(0);
-    composing.glyph.fill(nullptr);
+    ForgetGlyphs();
     MarkEverything();
   } else {
     for (int row = state.windowTop; row <= state.windowBottom; ++row) BlankRow(row);

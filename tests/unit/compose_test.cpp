@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "device/cp932.h"
+#include "device/extra_glyph_table.h"
+#include "device/extra_glyphs.h"
 #include "device/failure.h"
-#include "device/palette_pass.h"
+#include "device/pixel_row.h"
 #include "device/screen.h"
+#include "device/screen_planes.h"
 #include "tests/support/machine_test.h"
 
 namespace {
@@ -18,29 +21,48 @@ namespace {
 constexpr std::size_t framePixels = screen::width * screen::height;
 using Frame = std::span<uint32_t, framePixels>;
 
-TEST(PalettePass, TheFastPassGivesThePortablePassesPixelsForAnyIndicesPaletteAndLength) {
+// The first pixel where two frames differ, or -1.
+long FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  const auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin());
+  return at == a.end() ? -1 : at - a.begin();
+}
+
+TEST(PixelRow, EveryFormGivesThePlainPixelsForAnyIndicesDotsPaletteAndLength) {
   std::mt19937 random(15);
-  std::vector<uint8_t> indices(framePixels + 64);
-  for (uint8_t& index : indices)
-    index = static_cast<uint8_t>(random());  // high bits set too: they are ignored
-  // Whole frames, and runs that start off any alignment and end inside a 16-pixel step.
+  constexpr int cellsMost = screen::textColumns;
+  std::vector<uint8_t> indices(8 * cellsMost + 8), bits(cellsMost);
+  std::vector<uint32_t> textColours(cellsMost);
+  // Runs of every length the vector steps split (in 2s and 4s) and off any alignment.
   const struct {
-    std::size_t offset, count;
-  } runs[] = {{0, framePixels}, {0, 0},  {3, 1},   {1, 15},    {5, 16},
-              {7, 17},          {9, 33}, {0, 640}, {13, 1000}, {61, framePixels}};
-  for (int palette = 0; palette < 8; ++palette) {
+    int offset, cells;
+  } runs[] = {{0, cellsMost}, {0, 0}, {3, 1}, {1, 2}, {5, 3},  {7, 4},
+              {8, 5},         {2, 6}, {0, 7}, {6, 9}, {1, 79}, {8, 72}};
+  const auto forms = device::PixelRowForms();
+  for (int round = 0; round < 32; ++round) {
+    for (uint8_t& index : indices)
+      index = static_cast<uint8_t>(random());  // high bits set too: they are ignored
+    // Cells without dots among cells with them, and rows without any: told by no bits at all, or
+    // by bits of zeros.
+    for (uint8_t& cell : bits)
+      cell = round % 4 < 2 || random() % 3 == 0 ? 0 : static_cast<uint8_t>(random());
+    const uint8_t* given = round % 4 == 0 ? nullptr : bits.data();
+    for (uint32_t& colour : textColours) colour = random() & 0xFFFFFFu;
     uint32_t colours[16];
     for (uint32_t& colour : colours) colour = random() & 0xFFFFFFu;
+    const device::RowPalette palette(colours);
     for (const auto& run : runs) {
-      SCOPED_TRACE(testing::Message() << "palette " << palette << ", offset " << run.offset
-                                      << ", count " << run.count);
-      std::vector<uint32_t> fast(run.count + 1, 0xDEADBEEF), portable(run.count + 1, 0xDEADBEEF);
-      device::PalettePass(indices.data() + run.offset, fast.data(), run.count, colours);
-      device::PortablePalettePass(indices.data() + run.offset, portable.data(), run.count, colours);
-      EXPECT_EQ(fast, portable);
-      EXPECT_EQ(fast.back(), 0xDEADBEEF) << "wrote past the run";
-      if (run.count > 0) {
-        EXPECT_EQ(portable[0], colours[indices[run.offset] & 15]);
+      const uint8_t* in = indices.data() + run.offset;
+      std::vector<uint32_t> plain(8 * std::size_t(run.cells));
+      for (std::size_t x = 0; x < plain.size(); ++x)
+        plain[x] = (bits[x / 8] >> (7 - x % 8) & 1) != 0 ? textColours[x / 8] : colours[in[x] & 15];
+      for (const device::PixelRowForm& form : forms) {
+        SCOPED_TRACE(testing::Message() << form.name << ", round " << round << ", offset "
+                                        << run.offset << ", cells " << run.cells);
+        std::vector<uint32_t> rgb(plain.size() + 1, 0xDEADBEEF);
+        form.compose(in, rgb.data(), run.cells, given, textColours.data(), palette);
+        EXPECT_EQ(rgb.back(), 0xDEADBEEF) << "wrote past the run";
+        rgb.pop_back();
+        EXPECT_EQ(FirstDifference(rgb, plain), -1);
       }
     }
   }
@@ -105,12 +127,6 @@ const std::vector<Operation>& Operations() {
        [] { device::ResetScreenState(), ResetScreen(1); }, true},
   };
   return operations;
-}
-
-// The first pixel where two frames differ, or -1.
-long FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  const auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin());
-  return at == a.end() ? -1 : at - a.begin();
 }
 
 // One consumer of the screen: its own frame and the version it composed it at.
@@ -189,6 +205,68 @@ TEST_F(ComposeChangesTest, ConsumersThatComposeAtDifferentMomentsEachGetTheWhole
     if (step % 4 == 3) everyFourth.CatchUp();
     if (random() % 7 == 0) now.CatchUp();
     if (HasFailure()) return;
+  }
+}
+
+// The screen composed as plainly as it can be said: every pixel through the palette, then each
+// cell's glyph over it (a wide one 16 pixels wide) in the cell's colour, bit 0 blue, 1 green, 2
+// red.
+std::vector<uint32_t> PlainCompose() {
+  const device::ScreenState& state = device::Screen();
+  std::vector<uint32_t> rgb(framePixels);
+  for (std::size_t i = 0; i < framePixels; ++i)
+    rgb[i] = device::RgbOfPaletteCode(state.palette[state.pixels[i] & 15]);
+  for (int index = 0; index < device::planes::cellCount; ++index) {
+    const uint8_t* glyph = device::planes::Composing().glyph[index];
+    if (glyph == nullptr) continue;
+    const device::TextCell& cell = state.text[index];
+    const int bytes = cell.kind == device::TextCell::Kind::wideLeft ? 2 : 1;
+    const uint32_t colour = ((cell.colour & 4) != 0 ? 0xFF0000u : 0) |
+                            ((cell.colour & 2) != 0 ? 0x00FF00u : 0) |
+                            ((cell.colour & 1) != 0 ? 0x0000FFu : 0);
+    const int top = index / screen::textColumns * 16, left = index % screen::textColumns * 8;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8 * bytes; ++x)
+        if ((glyph[bytes * y + x / 8] >> (7 - x % 8) & 1) != 0)
+          rgb[std::size_t(top + y) * screen::width + std::size_t(left + x)] = colour;
+  }
+  return rgb;
+}
+
+// Random pixels in all 16 colours, as one picture over the whole screen.
+std::vector<uint8_t> RandomPicture(std::mt19937& random) {
+  std::vector<uint8_t> block{uint8_t(screen::width & 0xFF), uint8_t(screen::width >> 8),
+                             uint8_t(screen::height & 0xFF), uint8_t(screen::height >> 8)};
+  block.resize(block.size() + 4 * screen::width / 8 * screen::height);
+  std::generate(block.begin() + 4, block.end(), [&] { return static_cast<uint8_t>(random()); });
+  return block;
+}
+
+TEST_F(ComposeChangesTest, AnyPlanesTextPaletteAndLanguageComposeAsThePlainReference) {
+  std::mt19937 random(30);
+  for (std::size_t screenNumber = 0; screenNumber < 8; ++screenNumber) {
+    const std::size_t language = screenNumber % extra_glyphs::table::pageCount;
+    SCOPED_TRACE(testing::Message() << "screen " << screenNumber << ", language " << language);
+    device::UseLanguageGlyphs(language);
+    ResetScreen(1);
+    for (int16_t i = 0; i < 16; ++i) SetPaletteEntry(i, static_cast<int16_t>(random() & 0xFFF));
+    PutImage(0, 0, RandomPicture(random));
+    Consumer consumer;
+    consumer.CatchUp();
+    // Bytes of every kind: ASCII, two-byte characters (CP932's and the translations'), the
+    // language's letters, bytes that are no character; in every colour, anywhere, wrapping and
+    // scrolling at the screen's end.
+    for (int print = 0; print < 20; ++print) {
+      SetTextColor(static_cast<int16_t>(random() % 8));
+      MoveTextCursor(static_cast<int16_t>(1 + random() % 25),
+                     static_cast<int16_t>(1 + random() % 80));
+      std::string text(1 + random() % 30, ' ');
+      for (char& byte : text) byte = static_cast<char>(0x20 + random() % 0xE0);
+      PrintText(text, false);
+      consumer.CatchUp();
+      EXPECT_EQ(FirstDifference(consumer.rgb, PlainCompose()), -1) << "print " << print;
+      if (HasFailure()) return;
+    }
   }
 }
 
