@@ -1,6 +1,8 @@
 // The desktop window's frame: composed into the window's own surface at 1x, into a frame of its
 // own otherwise, and never taken as still composed once the surface was made anew (a window of
 // SDL's dummy driver, the software renderer).
+#include "device/backends/desktop_window.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "device/backends/desktop_window.h"
 #include "device/screen.h"
 
 namespace {
