@@ -79,6 +79,8 @@ row "processor, game without input (%)" game_cpu "<= 0.3" 0.3
 row "first frame after exec (ms)" first_frame_ms "" ""
 row "first frame, x the floor's" first_frame_ratio "<= 2.5" 2.5
 row "peak memory (MB)" peak_mb "<= 16" 16
+row "peak memory, 2x (MB)" peak_mb_2x "<= 12" 12
+row "peak memory, fullscreen (MB)" peak_mb.openbox.fullscreen "<= 12" 12
 row "input to frame, 1x (ms)" latency_ms "<= 1" 1
 row "input to frame, 2x (ms)" latency_ms_2x "<= 1.5" 1.5
 echo "(the floor has one screen: its menu figures stand for all three; each start's first frame is"

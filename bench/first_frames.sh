@@ -10,6 +10,8 @@
 #                         openbox (when installed); CASE fresh (no settings folder), kept (the
 #                         place the last run left), moved (a place and size of another run),
 #                         fullscreen
+#   peak_mb.WM.CASE       the game's median peak memory (VmHWM) at the end of those starts, its
+#                         opening screen shown (fullscreen: the screen's 1024x768)
 # First content: the first frame the game shows with 100,000 pixels or more lit (its trace counts
 # them), not a blank one. Taken in turn, both see the machine at the same moment: its speed moves
 # from minute to minute, by more than the difference measured.
@@ -34,6 +36,7 @@ first_content() {
   done
   # Long enough for the game to keep its window's place, as a player's run does.
   sleep 0.3
+  awk '/^VmHWM/ { printf "%.1f\n", $2 / 1024 }' "/proc/$pid/status" >"$work/start.peak" 2>/dev/null
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   content_after "$started" <"$work/start.log"
@@ -71,10 +74,12 @@ measure() {
     fi
     echo "$game_ms" >>"$work/$name.game"
     echo "$floor_ms" >>"$work/$name.floor"
+    cat "$work/start.peak" >>"$work/$name.peak"
     awk -v g="$game_ms" -v f="$floor_ms" 'BEGIN { printf "%.3f\n", g / f }' >>"$work/$name.ratio"
   done
   echo "first_content_ms.$name $(median <"$work/$name.game")"
   echo "first_content_ratio.$name $(median <"$work/$name.ratio")"
+  echo "peak_mb.$name $(median <"$work/$name.peak")"
 }
 
 managers=(bare)

@@ -241,6 +241,17 @@ class DesktopBackend final : public Backend {
     warpTo.reset();
   }
 
+  // The frame to compose into; one that does not hold what was composed into it last is
+  // composed and shown whole.
+  std::span<uint32_t, screen::width * screen::height> Frame() {
+    const WindowPicture::Frame composing = picture->ComposingFrame();
+    if (!composing.kept) {
+      presentedVersion = nothingComposed;
+      mustPresent = true;
+    }
+    return composing.pixels;
+  }
+
   // Composes only what changed since the last present and shows it (see WindowPicture), with
   // the notice over it. Exposure, a resize, fullscreen or a lost texture show everything; a
   // notice's coming and going show at once what it covers.
@@ -249,6 +260,7 @@ class DesktopBackend final : public Backend {
     if (!mustPresent && noticeDamage.Empty() &&
         !(FramePending() && now - lastPresentMicros >= frameMicros))
       return;
+    const std::span frame = Frame();
     const uint64_t taken = ScreenVersion();
     ScreenRect changed = Joined(ComposeChanges(frame, presentedVersion), noticeDamage);
     presentedVersion = taken;
@@ -449,6 +461,7 @@ class DesktopBackend final : public Backend {
   // not yet shown.
   void Uncover(const ScreenRect& covered) {
     if (covered.Empty()) return;
+    const std::span frame = Frame();
     const uint64_t taken = ScreenVersion();
     noticeDamage = Joined(Joined(noticeDamage, covered), ChangedSince(presentedVersion));
     ComposeFrame(frame);
@@ -523,7 +536,6 @@ class DesktopBackend final : public Backend {
   SdlPointer<SDL_Renderer> renderer;
   std::unique_ptr<WindowPicture> picture;  // before the renderer goes
   std::unique_ptr<DesktopBeeper> beeper;
-  std::array<uint32_t, screen::width * screen::height> frame;  // the last composed screen
   bool hasMouse, fullscreen, muted, integerScaling, ready = false;
   WindowTitle title;
   ScreenNotice notice;

@@ -144,6 +144,12 @@ SDL_Rect DrawSharp(SDL_Surface* surface, const PictureFit& fit,
   return {fit.place.x + left, fit.place.y + top, right - left, bottom - top};
 }
 
+// Pixels as the frame holds them: 0x00RRGGBB in 32 bits.
+bool HoldsFramePixels(const SDL_Surface* surface) {
+  return surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000u &&
+         surface->format->Gmask == 0xFF00u && surface->format->Bmask == 0xFFu;
+}
+
 // Where the software renderer draws the window: the part written at the fit into the window's
 // own surface, and only it sent to the display; `whole` also blanks the bands around the
 // screen. False when the window cannot be drawn so (a surface of another
@@ -155,10 +161,9 @@ bool ShowInWindowSurface(SDL_Window* window, const PictureFit& fit,
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   int windowWidth = 0, windowHeight = 0;
   SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-  // Pixels as the frame holds them, and window units that are surface pixels (so on X11).
-  if (surface == nullptr || surface->format->BytesPerPixel != 4 ||
-      surface->format->Rmask != 0xFF0000u || surface->format->Gmask != 0xFF00u ||
-      surface->format->Bmask != 0xFFu || surface->w != windowWidth || surface->h != windowHeight)
+  // Window units that are surface pixels (so on X11).
+  if (surface == nullptr || !HoldsFramePixels(surface) || surface->w != windowWidth ||
+      surface->h != windowHeight)
     return false;
   const bool sharp = fit.kind == PictureFit::Kind::sharp;
   const int scale = fit.factor, originX = fit.place.x, originY = fit.place.y;
@@ -182,7 +187,9 @@ bool ShowInWindowSurface(SDL_Window* window, const PictureFit& fit,
     const SDL_Rect shown = whole ? SDL_Rect{0, 0, surface->w, surface->h} : drawn;
     return shown.w <= 0 || shown.h <= 0 || SDL_UpdateWindowSurfaceRects(window, &shown, 1) == 0;
   }
-  for (int y = part.y; y < part.y + part.h; ++y) {
+  // A frame composed into the surface itself is there already.
+  const bool inPlace = frame.data() == surface->pixels;
+  for (int y = part.y; y < part.y + part.h && !inPlace; ++y) {
     const uint32_t* in = frame.data() + y * screen::width + part.x;
     auto* first = static_cast<uint8_t*>(surface->pixels) + (originY + scale * y) * surface->pitch +
                   4 * (originX + scale * part.x);
@@ -262,6 +269,8 @@ void WindowPicture::Refit() {
   const bool sharp = fit.kind == PictureFit::Kind::sharp;
   columns = sharp ? SharpTaps(fit.place.w, fit.factor, screen::width) : std::vector<SharpTap>{};
   rows = sharp ? SharpTaps(fit.place.h, fit.factor, screen::height) : std::vector<SharpTap>{};
+  resized = resized || outputWidth != outputSize.x || outputHeight != outputSize.y;
+  outputSize = {outputWidth, outputHeight};
   outputPerWindowX = double(outputWidth) / windowWidth;
   outputPerWindowY = double(outputHeight) / windowHeight;
 }
@@ -292,6 +301,34 @@ bool WindowPicture::MakeScaledTexture() {
           : nullptr;
   return scaledTexture != nullptr &&
          SDL_SetTextureScaleMode(scaledTexture, SDL_ScaleModeLinear) == 0;
+}
+
+uint32_t* WindowPicture::SurfaceFrame() const {
+  if (!drawsItself || fit.kind != PictureFit::Kind::whole || fit.factor != 1 || fit.place.x != 0 ||
+      fit.place.y != 0)
+    return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || !HoldsFramePixels(surface) || SDL_MUSTLOCK(surface) ||
+      surface->w != screen::width || surface->h != screen::height ||
+      surface->pitch != screen::width * int(sizeof(uint32_t)))
+    return nullptr;
+  return static_cast<uint32_t*>(surface->pixels);
+}
+
+WindowPicture::Frame WindowPicture::ComposingFrame() {
+  uint32_t* pixels = SurfaceFrame();
+  // A surface made anew for another size can come back at the same address, without its pixels.
+  const bool surfaceKept = pixels != nullptr && !resized;
+  if (pixels == nullptr) {
+    if (ownFrame.empty()) ownFrame.resize(screen::width * screen::height);
+    pixels = ownFrame.data();
+  }
+  const bool kept = pixels == lastFrame && (surfaceKept || pixels == ownFrame.data());
+  lastFrame = pixels;
+  resized = false;
+  return {
+      std::span<uint32_t, screen::width * screen::height>(pixels, screen::width * screen::height),
+      kept};
 }
 
 void WindowPicture::Show(std::span<const uint32_t> frame, const SDL_Rect& part, bool whole) {

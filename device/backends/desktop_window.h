@@ -15,6 +15,7 @@
 
 #include "device/backends/desktop.h"
 #include "device/backends/desktop_scaling.h"
+#include "device/screen.h"
 
 namespace device {
 
@@ -49,6 +50,16 @@ class WindowPicture {
   void Refit();
   // The renderer lost its textures (a lost device) or their contents (render targets reset).
   void Remake();
+  // The frame the screen is composed into (0x00RRGGBB, screen pixels, row by row): where the
+  // software renderer's window is the screen at 1x, the window's own surface, which Show then
+  // sends as it is (the megabyte is not held twice); else a frame of the picture's own. `kept`:
+  // it is the frame handed out last and holds what was composed into it (false after the
+  // window's surface was made anew for a new size, or the frame moved between the two).
+  struct Frame {
+    std::span<uint32_t, screen::width * screen::height> pixels;
+    bool kept;
+  };
+  Frame ComposingFrame();
   // Shows `part` of the composed frame (0x00RRGGBB, screen pixels); `whole` shows all of it
   // and blanks the bands around it.
   void Show(std::span<const uint32_t> frame, const SDL_Rect& part, bool whole);
@@ -60,6 +71,7 @@ class WindowPicture {
 
  private:
   bool MakeScaledTexture();
+  uint32_t* SurfaceFrame() const;
 
   SDL_Window* window;
   SDL_Renderer* renderer;
@@ -70,8 +82,12 @@ class WindowPicture {
   double outputPerWindowX = 1, outputPerWindowY = 1;  // output pixels per window unit (HiDPI: 2)
   SDL_Texture* screenTexture = nullptr;               // the screen at 1x
   SDL_Texture* scaledTexture = nullptr;               // a sharp fit's screen at its whole factor
-  bool screenCurrent = false;  // the screen's texture holds the frame as last shown
-  bool scaledCurrent = false;  // and so does the scaled one
+  std::vector<uint32_t> ownFrame;       // the frame where the window's surface cannot be it
+  const uint32_t* lastFrame = nullptr;  // the frame ComposingFrame handed out last
+  SDL_Point outputSize{0, 0};           // the renderer's output when last refitted
+  bool resized = false;                 // the output's size changed since ComposingFrame
+  bool screenCurrent = false;           // the screen's texture holds the frame as last shown
+  bool scaledCurrent = false;           // and so does the scaled one
 };
 
 }  // namespace device
