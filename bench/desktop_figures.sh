@@ -37,13 +37,11 @@ click_at() {  # a game pixel, clicked: the picture is the largest 16:10 rectangl
 }
 
 # The program's arguments: the game's data folder, or the floor at the scale the game takes on
-# this screen (the largest whole factor that fits it with 16x64 pixels for a window's frame).
+# this screen.
 if [ "$kind" = game ]; then
   arguments=(--data-dir "$work/data")
 else
-  width=$((${screen%x*} - 16)) height=$((${screen#*x} - 64))
-  scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
-  arguments=("$((scale > 0 ? scale : 1))")
+  arguments=("$(floor_scale "$screen")")
 fi
 
 start_screen "$screen" || exit 1

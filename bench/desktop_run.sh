@@ -57,3 +57,11 @@ key_to_screen() {
   [ -s "$work/keys" ] && echo "key_to_screen_ms $(median <"$work/keys")"
   return 0
 }
+
+# floor_scale WIDTHxHEIGHT: the scale the game's window takes on such a screen, for the floor
+# window: the largest whole factor that fits it with 16x64 pixels for a window's frame.
+floor_scale() {
+  local width=$((${1%x*} - 16)) height=$((${1#*x} - 64)) scale
+  scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
+  echo "$((scale > 0 ? scale : 1))"
+}

@@ -1,0 +1,21 @@
+# The programs the desktop figures are set beside, when installed (Debian packages gcompris-qt,
+# quadrapassel, dosbox; bench/all.sh leaves them out when they are not). Sourced after
+# desktop_run.sh: their settings go to the run's work folder.
+peer_names=(gcompris quadrapassel dosbox)
+
+# peer NAME: whether it is installed; sets peer_command (an array) and peer_class (its window's).
+peer() {
+  case $1 in
+    gcompris) peer_command=(gcompris-qt) peer_class=gcompris-qt ;;
+    quadrapassel) peer_command=(quadrapassel) peer_class=quadrapassel ;;
+    dosbox) peer_command=(dosbox) peer_class=dosbox ;;
+    *) return 1 ;;
+  esac
+  peer_command[0]=$(PATH="$PATH:/usr/games" command -v "${peer_command[0]}") || return 1
+}
+
+# Settings in the work folder: a peer's first start writes them (GCompris shows a welcome, DOSBox
+# its configuration), so every measured start is a later one. GTK keeps its settings in memory:
+# Quadrapassel ends on its first key when no settings service runs.
+export HOME="$work/home" GSETTINGS_BACKEND=memory
+mkdir -p "$HOME"
