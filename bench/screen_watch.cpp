@@ -236,10 +236,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "screen_watch: no display with shared memory\n");
     return 1;
   }
-  const int status = mode == "content"
-                         ? Content(display, std::strtoul(argv[2], nullptr, 10), std::atoi(argv[3]),
-                                   argv + 4)
-                         : Key(display, argv[2], std::strtoul(argv[3], nullptr, 10));
+  const int status = mode == "content" ? Content(display, std::strtoul(argv[2], nullptr, 10),
+                                                 std::atoi(argv[3]), argv + 4)
+                                       : Key(display, argv[2], std::strtoul(argv[3], nullptr, 10));
   XCloseDisplay(display);
   return status;
 }
