@@ -5,6 +5,7 @@
 #   idle_wakeups    wakeups a second over those 10 s (voluntary context switches of all threads)
 #   idle_threads    threads on the menu
 #   game_cpu        % of one core over 10 s of a game without input (the game only)
+#   credits_wakeups, game_wakeups  wakeups a second over those windows
 #   latency_ms      median time in process from an input to the first frame after it
 #   latency_samples inputs that had a frame within 100 ms
 #   peak_mb         peak memory (VmHWM)

@@ -21,17 +21,17 @@ cpu_nanos() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END
 wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 threads() { find "/proc/$1/task" -mindepth 1 -maxdepth 1 | wc -l; }
 
-# measure NAME SECONDS: the processor use (and, for the menu, wakeups) of the program meanwhile.
+# measure NAME SECONDS: the processor use and wakeups a second of the program meanwhile (and, for
+# the menu, its threads).
 measure() {
   local name=$1 seconds=$2 cpu_before woken_before cpu_after woken_after
   cpu_before=$(cpu_nanos "$mira_pid") woken_before=$(wakeups "$mira_pid")
   sleep "$seconds"
   cpu_after=$(cpu_nanos "$mira_pid") woken_after=$(wakeups "$mira_pid")
   awk -v n=$((cpu_after - cpu_before)) -v s="$seconds" -v name="$name" 'BEGIN { printf "%s_cpu %.3f\n", name, 100 * n / 1e9 / s }'
-  if [ "$name" = idle ]; then
-    awk -v n=$((woken_after - woken_before)) -v s="$seconds" 'BEGIN { printf "idle_wakeups %.1f\n", n / s }'
-    echo "idle_threads $(threads "$mira_pid")"
-  fi
+  awk -v n=$((woken_after - woken_before)) -v s="$seconds" -v name="$name" 'BEGIN { printf "%s_wakeups %.1f\n", name, n / s }'
+  [ "$name" = idle ] && echo "idle_threads $(threads "$mira_pid")"
+  return 0
 }
 
 # start_screen WIDTHxHEIGHT: a private X server, with openbox running on it when

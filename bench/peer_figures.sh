@@ -3,7 +3,7 @@
 # lines bench/desktop_figures.sh prints for the game, those that the peer has:
 #   idle_cpu, idle_wakeups, idle_threads  on its first screen (GCompris' menu, Quadrapassel's
 #                   field before a game, DOSBox's prompt), no input
-#   game_cpu        a game without input (Quadrapassel)
+#   game_cpu, game_wakeups  a game without input (Quadrapassel)
 #   key_to_screen_ms  a key to the window's change, seen from outside (DOSBox: a letter typed)
 #   peak_mb         peak memory (VmHWM)
 # Usage: bench/peer_figures.sh NAME   (MIRA_BENCH_WINDOW_MANAGER, MIRA_BENCH_SECONDS as there)
@@ -12,6 +12,7 @@ peer_name=$1
 source=$(cd "$(dirname "$0")/.." && pwd)
 . "$source/bench/desktop_run.sh"
 . "$source/bench/peers.sh"
+peer_home
 peer "$peer_name" || { echo "not installed: $peer_name" >&2; exit 1; }
 seconds=${MIRA_BENCH_SECONDS:-10}
 window_class=$peer_class
