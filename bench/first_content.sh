@@ -16,11 +16,12 @@ screen=$1 starts=$2 what=$3
 source=$(cd "$(dirname "$0")/.." && pwd)
 . "$source/bench/desktop_run.sh"
 . "$source/bench/peers.sh"
-floor=(${MIRA_BENCH_FLOOR:-$source/build/bench/floor_window} "$(floor_scale "$screen")")
+peer_home
+floor=("${MIRA_BENCH_FLOOR:-$source/build/bench/floor_window}" "$(floor_scale "$screen")")
 [ -x "$screen_watch" ] || { echo "not built: $screen_watch" >&2; exit 1; }
 
 case $what in
-  fresh | kept | fullscreen) program=(${MIRA_BENCH_GAME:-$source/build/mira} --data-dir "$work/data") ;;
+  fresh | kept | fullscreen) program=("${MIRA_BENCH_GAME:-$source/build/mira}" --data-dir "$work/data") ;;
   *) peer "$what" || { echo "not installed: $what" >&2; exit 1; }
     program=("${peer_command[@]}") ;;
 esac

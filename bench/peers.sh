@@ -1,6 +1,6 @@
+# shellcheck shell=bash disable=SC2034  # names for the scripts that source it
 # The programs the desktop figures are set beside, when installed (Debian packages gcompris-qt,
-# quadrapassel, dosbox; bench/all.sh leaves them out when they are not). Sourced after
-# desktop_run.sh: their settings go to the run's work folder.
+# quadrapassel, dosbox; bench/all.sh leaves them out when they are not). Sourced.
 peer_names=(gcompris quadrapassel dosbox)
 
 # peer NAME: whether it is installed; sets peer_command (an array) and peer_class (its window's).
@@ -14,8 +14,10 @@ peer() {
   peer_command[0]=$(PATH="$PATH:/usr/games" command -v "${peer_command[0]}") || return 1
 }
 
-# Settings in the work folder: a peer's first start writes them (GCompris shows a welcome, DOSBox
-# its configuration), so every measured start is a later one. GTK keeps its settings in memory:
-# Quadrapassel ends on its first key when no settings service runs.
-export HOME="$work/home" GSETTINGS_BACKEND=memory
-mkdir -p "$HOME"
+# peer_home: the peers' settings in the run's work folder. A peer's first start writes them
+# (GCompris shows a welcome, DOSBox its configuration): the measured starts are later ones. GTK
+# keeps its settings in memory: Quadrapassel ends on its first key when no settings service runs.
+peer_home() {
+  export HOME="$work/home" GSETTINGS_BACKEND=memory
+  mkdir -p "$HOME"
+}
