@@ -110,7 +110,7 @@ cell() {
     floor2.first_content_ms) file="$results/game2/floor_first_content_ms" ;;
   esac
   [ -s "$file" ] || { echo "–"; return; }
-  sort -g "$file" | awk 'function shown(x) { return x >= 100 ? sprintf("%.0f", x) : x >= 10 ? sprintf("%.1f", x) : x >= 1 ? sprintf("%.2f", x) : sprintf("%.2g", x) }
+  sort -g "$file" | awk 'function shown(x) { return x == int(x) ? x : x >= 100 ? sprintf("%.0f", x) : x >= 10 ? sprintf("%.1f", x) : sprintf("%.3g", x) }
     { v[NR] = $1 }
     END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%s", NR == 1 ? shown(m) : shown(v[1]) " / " shown(m) }'
 }
