@@ -46,10 +46,7 @@ else
 fi
 
 start_screen "$screen" || exit 1
-if [ "$kind" = game ] && [ "${MIRA_BENCH_FULLSCREEN:-}" = yes ]; then
-  mkdir -p "$XDG_CONFIG_HOME/mira"
-  printf 'fullscreen=yes\n' >"$XDG_CONFIG_HOME/mira/settings"
-fi
+if [ "$kind" = game ] && [ "${MIRA_BENCH_FULLSCREEN:-}" = yes ]; then fullscreen_settings || exit 1; fi
 seconds=${MIRA_BENCH_SECONDS:-10}
 
 sleep 1

@@ -65,3 +65,11 @@ floor_scale() {
   scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
   echo "$((scale > 0 ? scale : 1))"
 }
+
+# fullscreen_settings: the game's settings set to start in fullscreen, which needs the window
+# manager (without one the window keeps its size and the picture is laid out for the screen).
+fullscreen_settings() {
+  [ "${MIRA_BENCH_WINDOW_MANAGER:-}" = openbox ] || { echo "fullscreen needs MIRA_BENCH_WINDOW_MANAGER=openbox" >&2; return 1; }
+  mkdir -p "$XDG_CONFIG_HOME/mira"
+  printf 'fullscreen=yes\n' >"$XDG_CONFIG_HOME/mira/settings"
+}

@@ -39,7 +39,7 @@ first_content() {
 prepare() {
   case $what in
     fresh) rm -rf "$XDG_CONFIG_HOME" ;;
-    fullscreen) mkdir -p "$XDG_CONFIG_HOME/mira"; printf 'fullscreen=yes\n' >"$XDG_CONFIG_HOME/mira/settings" ;;
+    fullscreen) fullscreen_settings || exit 1 ;;
   esac
 }
 

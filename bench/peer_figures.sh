@@ -32,7 +32,7 @@ case $peer_name in
     for _ in $(seq 8); do press a 20; sleep 0.3; done
     key_to_screen ;;
   quadrapassel)
-    # Its play button, at the window's lower right (a key would end it: see bench/peers.sh).
+    # Its play button, at the window's lower right (a key ends it here: see bench/peers.sh).
     xdotool mousemove $((win_x + win_w - 104)) $((win_y + win_h - 76)) click 1
     xdotool mousemove $((win_x + 4)) $((win_y + win_h - 4))
     sleep 2

@@ -16,7 +16,8 @@ peer() {
 
 # peer_home: the peers' settings in the run's work folder. A peer's first start writes them
 # (GCompris shows a welcome, DOSBox its configuration): the measured starts are later ones. GTK
-# keeps its settings in memory: Quadrapassel ends on its first key when no settings service runs.
+# keeps its settings in memory, as no settings service runs here. (Quadrapassel ends with a
+# segmentation fault on any key under Xvfb: its game is started with a click.)
 peer_home() {
   export HOME="$work/home" GSETTINGS_BACKEND=memory
   mkdir -p "$HOME"
