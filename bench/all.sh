@@ -6,8 +6,8 @@
 # memcpy; the page against an empty page. It calls the other bench/ scripts and reads the lines
 # they print; bench/README.md says what each figure is, its reference and its target.
 # Usage: bench/all.sh [--quick] [--no-web]
-#   default: 3 runs of each figure, min / median (about 50 minutes, 15 of them the page's)
-#   --quick: one run, 5 s windows, 3 starts a case (about 15 minutes, 5 of them the page's)
+#   default: 3 runs of each figure, min / median (35 minutes here, 9 of them the page's)
+#   --quick: one run, 5 s windows, 3 starts a case (5 minutes here without the page, about 8 with)
 #   --no-web: without the page (it needs Chromium and the web build)
 set -uo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
