@@ -5,7 +5,8 @@
 # and again 65 s after it, past the minute the page looks for game controllers) and a game, and
 # how long a beep in the game waits for the sleeping audio context, 3 runs each (min / median).
 # Pages built elsewhere (another branch's build-web/site) are measured side by side.
-# usage: bench/web_figures.sh [NAME=SITE_FOLDER]...   (the page built here is "this")
+# usage: bench/web_figures.sh [NAME=SITE_FOLDER]...   (the page built here is "this"; MIRA_BENCH_RUNS=N
+# for another number of runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/packages.sh
@@ -46,4 +47,4 @@ done
 printf '  target <= 300000 / 250000\n'
 
 serve_folder "$scratch/www"
-in_scratch_home "$scratch" node bench/web_figures.mjs "http://127.0.0.1:$server_port/" "$scratch/profiles" 3 "${names[@]}"
+in_scratch_home "$scratch" node bench/web_figures.mjs "http://127.0.0.1:$server_port/" "$scratch/profiles" "${MIRA_BENCH_RUNS:-3}" "${names[@]}"

@@ -65,8 +65,9 @@ wait_until_windows_are_mapped() {
   echo "the window manager shows no windows" >&2
 }
 
-# start_mira EXECUTABLE LOG ARGUMENT...: runs the game; sets mira_pid, mira_window and the
-# window's place on the screen: win_x, win_y, win_w, win_h.
+# start_mira EXECUTABLE LOG ARGUMENT...: runs the game (or another program whose window's class
+# is $window_class); sets mira_pid, mira_window and the window's place on the screen: win_x,
+# win_y, win_w, win_h.
 start_mira() {
   local executable=$1 log=$2
   shift 2
@@ -74,7 +75,7 @@ start_mira() {
   mira_pid=$!
   mira_window=""
   for _ in $(seq 300); do  # up to 30 s: a loaded machine can be slow to map a window
-    mira_window=$(xdotool search --onlyvisible --class mira 2>/dev/null | head -n 1)
+    mira_window=$(xdotool search --onlyvisible --class "${window_class:-mira}" 2>/dev/null | head -n 1)
     [ -n "$mira_window" ] && break
     kill -0 "$mira_pid" 2>/dev/null || break
     sleep 0.1
