@@ -41,12 +41,14 @@ EM_ASYNC_JS(void, WebYield, (), {
   });
 });
 
-// Sleeps until the time is up or WebWake is called (an input event arrived).
+// Sleeps until the time is up or WebWake is called (an input event arrived). A timer's delay is
+// whole milliseconds, cut down: rounded up instead, so that it never ends short of the time and
+// leaves the rest to be spun off in zero-delay yields (about 140 a second on the credits).
 EM_ASYNC_JS(void, WebWait, (double milliseconds), {
   await new Promise((resolve) => {
     const page = Module.miraPage;
     const done = () => { clearTimeout(timer); page.wake = null; resolve(); };
-    const timer = setTimeout(done, milliseconds);
+    const timer = setTimeout(done, Math.ceil(milliseconds));
     page.wake = done;
   });
 });
