@@ -33,10 +33,7 @@
   }
   navigator.serviceWorker.addEventListener('controllerchange', () => { if (updating && !played) location.reload(); });
   // The browser looks for a new sw.js at each start: an update that failed is tried again then.
-  // A first visit registers the worker once the first screen shows, so that its fetch of every
-  // file does not slow the page's own start.
-  const Register = () => navigator.serviceWorker.register('sw.js').catch((error) => console.warn('mira: no service worker', error));
-  document.getElementById('screen').addEventListener('mira-shown', Register, {once: true});
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('mira: no service worker', error));
 
   // The program's files, each fetched whole and checked against the digest the page names for it
   // (the browser checks a fetch's or a script's integrity) before it runs: a host that has the page
@@ -47,17 +44,12 @@
       if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
       return response.arrayBuffer();
     });
-    // mira.js runs as soon as the small mira.data is here, while mira.wasm still arrives: its
-    // start (opening the browser's storage takes tens of milliseconds the first time) overlaps
-    // the download, and its loader waits for the checked program.
-    const wasm = Fetched('mira.wasm');
-    wasm.catch(() => {});  // a failure is told once mira.js asks for the program
-    Fetched('mira.data').then((data) => {
+    Promise.all([Fetched('mira.wasm'), Fetched('mira.data')]).then(([wasm, data]) => {
       // The checked bytes, handed to the program's loader (which would fetch its own copies).
       window.Module = {
         getPreloadedPackage: () => data,
         instantiateWasm: (imports, receive) => {
-          wasm.then((bytes) => WebAssembly.instantiate(bytes, imports)).then((made) => receive(made.instance), CannotStart);
+          WebAssembly.instantiate(wasm, imports).then((made) => receive(made.instance), CannotStart);
           return {};
         },
       };

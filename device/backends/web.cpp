@@ -83,10 +83,7 @@ EM_JS(void, WebPresent, (const uint8_t* rgba, int x, int y, int width, int heigh
   const page = Module.miraPage;
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4);
   page.context.putImageData(new ImageData(pixels, 640, 400), 0, 0, x, y, width, height);
-  if (page.firstFrameAt === undefined) {
-    page.firstFrameAt = performance.now();
-    page.canvas.dispatchEvent(new Event('mira-shown'));  // web/app.js
-  }
+  if (page.firstFrameAt === undefined) page.firstFrameAt = performance.now();
   page.frames = (page.frames || 0) + 1;
 });
 
