@@ -41,12 +41,14 @@ EM_ASYNC_JS(void, WebYield, (), {
   });
 });
 
-// Sleeps until the time is up or WebWake is called (an input event arrived).
+// Sleeps until the time is up or WebWake is called (an input event arrived). A timer's delay is
+// whole milliseconds, cut down: rounded up instead, so that it never ends short of the time and
+// leaves the rest to be spun off in zero-delay yields (about 140 a second on the credits).
 EM_ASYNC_JS(void, WebWait, (double milliseconds), {
   await new Promise((resolve) => {
     const page = Module.miraPage;
     const done = () => { clearTimeout(timer); page.wake = null; resolve(); };
-    const timer = setTimeout(done, milliseconds);
+    const timer = setTimeout(done, Math.ceil(milliseconds));
     page.wake = done;
   });
 });
@@ -199,6 +201,10 @@ namespace device {
 namespace {
 
 constexpr double frameMilliseconds = 1000.0 / 60;
+// A program that runs ahead of real time asks for input every thousand polls, many times within a
+// millisecond: the browser's pending work is run for it only once this much real time has passed
+// since it last ran, since nothing can have come in a moment ago.
+constexpr double eventsEveryMilliseconds = 4;
 
 constexpr const char* canvasId = "#screen";
 
@@ -257,6 +263,7 @@ class WebBackend final : public Backend {
   uint64_t presentedVersion = nothingComposed;
   const uint64_t blankVersion = ScreenVersion();
   double lastPresent = -1e9;
+  double pendingWorkRanAt = -1e9;  // when a yield or a wait last came back
   bool inputArrived = false;
 };
 
@@ -385,8 +392,11 @@ void WebBackend::Present(double now) {
 // back at once.
 void WebBackend::TakeEvents() {
   if (WebPageHidden()) WebWaitUntilShown();
-  PresentIfDue(emscripten_get_now());
+  const double now = emscripten_get_now();
+  PresentIfDue(now);
+  if (now - pendingWorkRanAt < eventsEveryMilliseconds) return;
   WebYield();
+  pendingWorkRanAt = emscripten_get_now();
   inputArrived = false;
 }
 
@@ -406,6 +416,7 @@ int64_t WebBackend::PassTime(int64_t micros) {
     } else {
       WebYield();
     }
+    pendingWorkRanAt = emscripten_get_now();
   }
   double end = emscripten_get_now();
   PresentIfDue(end);
