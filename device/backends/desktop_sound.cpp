@@ -89,7 +89,8 @@ DesktopBeeper::~DesktopBeeper() {
   {
     std::lock_guard lock(mutex);
     waiting = 0;
-    handedOver.notify_one();
+    ending = true;
+    changed.notify_one();
   }
   Settle();
 }
@@ -99,6 +100,7 @@ void DesktopBeeper::Beep() {
   std::lock_guard lock(mutex);
   if (failed || waiting == mostWaiting) return;
   askedAt[waiting++] = SteadyMicros();
+  changed.notify_one();  // a helper keeping the device open takes it
   if (helperRuns) return;
   // Only this thread starts helpers; one that has said it runs no more has done all its work.
   if (helper.joinable()) helper.join();
@@ -116,7 +118,8 @@ void DesktopBeeper::Settle() {
 }
 
 // Opens the device with the waiting beeps ready, so that its first buffer holds them, lets the
-// audio thread hand them over, and closes the device; again while beeps came as it closed.
+// audio thread hand them over (and those that come within `linger` of the last), and closes the
+// device; again while beeps came as it closed.
 void DesktopBeeper::Sound() {
   std::unique_lock lock(mutex);
   while (waiting > 0) {
@@ -131,12 +134,19 @@ void DesktopBeeper::Sound() {
       break;
     }
     SDL_PauseAudioDevice(device, 0);
+    const auto opened = std::chrono::steady_clock::now();
     lock.lock();
-    handedOver.wait(lock, [this] { return waiting == 0; });
+    changed.wait(lock, [this] { return waiting == 0; });
+    bool slow = std::chrono::steady_clock::now() - opened > slowDevice;
+    while (changed.wait_for(lock, linger, [this] { return waiting > 0 || ending; }) && !ending)
+      changed.wait(lock, [this] { return waiting == 0; });
     closing = true;
     lock.unlock();
+    const auto closed = std::chrono::steady_clock::now();
     CloseDevice(device);
+    slow = slow || std::chrono::steady_clock::now() - closed > slowDevice;
     lock.lock();
+    linger = slow ? slowDeviceLinger : std::chrono::milliseconds{0};
     closing = false;
   }
   helperRuns = false;
@@ -158,7 +168,7 @@ void DesktopBeeper::Fill(void* self, Uint8* stream, int bytes) {
     if (beeper.played < beeper.wave.size()) break;
     beeper.played = 0;
     std::rotate(beeper.askedAt.begin(), beeper.askedAt.begin() + 1, beeper.askedAt.end());
-    if (--beeper.waiting == 0) beeper.handedOver.notify_one();
+    if (--beeper.waiting == 0) beeper.changed.notify_one();
   }
   std::fill(samples + filled, samples + count, int16_t{0});
 }

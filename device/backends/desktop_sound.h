@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -25,9 +26,17 @@ namespace device {
 // before the device closes. Opening and closing take up to ~100 ms (a sound server, SDL joining
 // its threads): a short-lived helper thread does both, and beeps that come while it closes sound
 // once it has opened the device again. A beep starts within a millisecond or so of being asked
-// for: the device's first buffer is filled the moment it opens.
+// for: the device's first buffer is filled the moment it opens. A device slow to take a whole beep
+// or to close (a sound server that asks for more only long after it opened a stream: a beep a
+// second would wait for it each time) stays open the next time until two seconds after the last
+// beep, as a device open for long asks for every buffer in time.
 class DesktopBeeper {
  public:
+  // A device that took longer than slowDevice to take a beep whole or to close stays open this
+  // long after each beep the next time it opens.
+  static constexpr std::chrono::milliseconds slowDevice{150};
+  static constexpr std::chrono::milliseconds slowDeviceLinger{2000};
+
   // Opens nothing yet; muted, it never opens the sound device. Tracing, it writes
   // "mira-trace sound WALL_µs DELAY_µs" to stderr when a beep's first sample is handed to the
   // device: the wall time then and how long after its Beep().
@@ -52,13 +61,16 @@ class DesktopBeeper {
   const bool trace;
   std::vector<int16_t> wave;
   std::mutex mutex;  // guards everything below; the audio thread takes it to fill a buffer
-  std::condition_variable handedOver;  // the last waiting beep's samples are all handed over
-  int waiting = 0;                     // beeps asked for and not yet handed over whole
+  // A beep was asked for or handed over whole, or the beeper ends.
+  std::condition_variable changed;
+  int waiting = 0;                             // beeps asked for and not yet handed over whole
   std::array<int64_t, mostWaiting> askedAt{};  // the steady clock at each one's Beep(), in µs
   std::size_t played = 0;                      // samples of the first waiting beep handed over
   bool helperRuns = false;
   bool closing = false;  // the helper closes the device: a beep asked for now waits for the next
-  bool failed = false;   // there is no sound device: every beep is silent
+  bool ending = false;
+  std::chrono::milliseconds linger{0};  // how long the device stays open after the last beep
+  bool failed = false;                  // there is no sound device: every beep is silent
   std::thread helper;
 };
 

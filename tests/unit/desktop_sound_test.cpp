@@ -141,6 +141,22 @@ TEST_F(DesktopBeeperTest, BeepsAskedWhileItSoundsOrClosesAllSoundButAThirdWaitin
   EXPECT_EQ(NonZero(Recorded(first)) + NonZero(Recorded(second)), 2 * beepSamples);
 }
 
+TEST_F(DesktopBeeperTest, ADeviceSlowToTakeABeepOrToCloseStaysOpenBetweenBeepsNextTime) {
+  setenv("SDL_DISKAUDIODELAY", "300", 1);  // each 21 ms buffer takes 300 ms: so does a closing
+  DesktopBeeper beeper(false);
+  beeper.Beep();
+  beeper.Settle();
+  const std::filesystem::path second = RecordingNamed("-second");
+  RecordTo(second);
+  const auto asked = std::chrono::steady_clock::now();
+  beeper.Beep();
+  beeper.Settle();
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, DesktopBeeper::slowDeviceLinger)
+      << "closed at once again";
+  EXPECT_FALSE(AudioUp());
+  EXPECT_EQ(NonZero(Recorded(second)), beepSamples);
+}
+
 TEST_F(DesktopBeeperTest, MutedItNeverOpensTheDevice) {
   DesktopBeeper beeper(true);
   beeper.Beep();
