@@ -6,13 +6,19 @@
 #   idle_threads    threads on the menu
 #   game_cpu        % of one core over 10 s of a game without input (the game only)
 #   credits_wakeups, game_wakeups  wakeups a second over those windows
+#   NAME_cpu_all, NAME_wakeups_all   the same windows (credits, idle, game) counting every thread,
+#                   those that start and end within the window too (the beeper's, SDL's audio
+#                   thread): % of one core, and times a thread was put on a CPU a second
+#   beep_delay_ms, beep_delay_max_ms, beeps   in the game's window: median and longest time from
+#                   a Beep() to its first sample handed to the sound device, and how many beeps
 #   latency_ms      median time in process from an input to the first frame after it
 #   latency_samples inputs that had a frame within 100 ms
 #   peak_mb         peak memory (VmHWM)
 #   key_to_screen_ms  median time from a key to the window's change, seen from outside
 #                   (with bench/screen_watch built)
 # Processor time is each live thread's time on a CPU in nanoseconds (/proc/PID/task/*/schedstat),
-# finer than the 10 ms ticks of /proc/PID/stat; a thread that ends within a window is not counted.
+# finer than the 10 ms ticks of /proc/PID/stat; a thread that ends within a window is not counted
+# but in the _all figures.
 # Usage: bench/desktop_figures.sh game|floor EXECUTABLE WIDTHxHEIGHT full|latency
 #   full: every figure above; latency: latency and peak memory only (for a larger screen)
 #   MIRA_BENCH_WINDOW_MANAGER=openbox runs openbox on the screen; MIRA_BENCH_FULLSCREEN=yes starts
@@ -87,6 +93,11 @@ if [ "$kind" = game ] && [ "$what" = full ]; then
   click_at 320 136  # the menu's first button: a game
   xdotool mousemove $((win_x + 4)) $((win_y + win_h - 4))
   sleep 2
+  marked=$(wc -l <"$log")
   measure game "$seconds"
+  tail -n +"$((marked + 1))" "$log" | awk '$2 == "sound" { print $4 / 1000 }' >"$work/beeps.log"
+  echo "beep_delay_ms $(median <"$work/beeps.log")"
+  echo "beep_delay_max_ms $(sort -g "$work/beeps.log" | tail -n 1 | grep . || echo none)"
+  echo "beeps $(wc -l <"$work/beeps.log")"
 fi
 echo "peak_mb $(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$mira_pid/status")"

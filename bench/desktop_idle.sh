@@ -8,7 +8,9 @@
 # bench/first_frames.sh the first frames of one run.
 # Usage: bench/desktop_idle.sh [path/to/mira [path/to/floor_window]]   (default: build/...)
 #   MIRA_BENCH_RUNS=N for another number of runs. The game inherits the environment, so
-#   SDL_AUDIODRIVER=dummy measures it as if there were a sound device.
+#   SDL_AUDIODRIVER=dummy measures it as if there were a sound device. The rows after the first
+#   table count every thread, those that start and end within a window too (the beeper's, SDL's
+#   audio thread), and give when a beep starts after the game asks for it.
 set -uo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 mira=${1:-$source/build/mira}
@@ -85,3 +87,15 @@ row "input to frame, 1x (ms)" latency_ms "<= 1" 1
 row "input to frame, 2x (ms)" latency_ms_2x "<= 1.5" 1.5
 echo "(the floor has one screen: its menu figures stand for all three; each start's first frame is"
 echo " divided by the floor's just before it, 10 pairs a run)"
+echo
+echo "Every thread, those that end within the window too; wakeups = times a thread was run"
+printf '%-34s %-20s %-20s %-22s %s\n' "" "game" "floor" "target (game)" ""
+row "processor, opening screen (%)" credits_cpu_all "<= 0.03" 0.03
+row "wakeups/s, opening screen" credits_wakeups_all "" ""
+row "processor, menu (%)" idle_cpu_all "<= 0.05" 0.05
+row "wakeups/s, menu" idle_wakeups_all "<= 1" 1
+row "processor, game without input (%)" game_cpu_all "<= 0.05" 0.05
+row "wakeups/s, game without input" game_wakeups_all "<= 5" 5
+row "beep: Beep() to its first sample (ms)" beep_delay_ms "" ""
+row "beep: the longest of a run (ms)" beep_delay_max_ms "" ""
+row "beeps in a game's 10 s" beeps "" ""

@@ -21,16 +21,48 @@ cpu_nanos() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END
 wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 threads() { find "/proc/$1/task" -mindepth 1 -maxdepth 1 | wc -l; }
 
+# all_threads PID SECONDS: "CPU_NANOS RUNS" of every thread of PID over SECONDS, the threads that
+# start and end meanwhile included (schedstat: time on a CPU, and how many times it was run).
+# Each thread is read every 10 ms and its last reading counts: a thread loses at most its last
+# 10 ms, in which it ends.
+all_threads() {
+  local pid=$1 end task tid ns waited runs pause total_cpu=0 total_runs=0
+  local -A cpu0=() runs0=() cpu=() ran=()
+  for task in /proc/"$pid"/task/*; do
+    { read -r ns waited runs <"$task/schedstat"; } 2>/dev/null || continue
+    tid=${task##*/}
+    cpu0[$tid]=$ns runs0[$tid]=$runs cpu[$tid]=$ns ran[$tid]=$runs
+  done
+  exec {pause}<> <(:)  # a pipe nothing is written to: a read on it with a timeout is a sleep
+  end=$((${EPOCHREALTIME/./} + $2 * 1000000))
+  while ((${EPOCHREALTIME/./} < end)); do
+    for task in /proc/"$pid"/task/*; do
+      { read -r ns waited runs <"$task/schedstat"; } 2>/dev/null || continue
+      tid=${task##*/}
+      cpu[$tid]=$ns ran[$tid]=$runs
+    done
+    read -r -t 0.01 -u "$pause"
+  done
+  exec {pause}<&-
+  for tid in "${!cpu[@]}"; do
+    total_cpu=$((total_cpu + cpu[$tid] - ${cpu0[$tid]:-0}))
+    total_runs=$((total_runs + ran[$tid] - ${runs0[$tid]:-0}))
+  done
+  echo "$total_cpu $total_runs"
+}
+
 # measure NAME SECONDS: the processor use and wakeups a second of the program meanwhile (and, for
-# the menu, its threads).
+# the menu, its threads): of the threads alive at the end (NAME_cpu, NAME_wakeups), and of every
+# thread, those that start and end within the window too (NAME_cpu_all, NAME_wakeups_all).
 measure() {
-  local name=$1 seconds=$2 cpu_before woken_before cpu_after woken_after
+  local name=$1 seconds=$2 cpu_before woken_before cpu_after woken_after all
   cpu_before=$(cpu_nanos "$mira_pid") woken_before=$(wakeups "$mira_pid")
-  sleep "$seconds"
+  all=$(all_threads "$mira_pid" "$seconds")
   cpu_after=$(cpu_nanos "$mira_pid") woken_after=$(wakeups "$mira_pid")
   awk -v n=$((cpu_after - cpu_before)) -v s="$seconds" -v name="$name" 'BEGIN { printf "%s_cpu %.3f\n", name, 100 * n / 1e9 / s }'
   awk -v n=$((woken_after - woken_before)) -v s="$seconds" -v name="$name" 'BEGIN { printf "%s_wakeups %.1f\n", name, n / s }'
   [ "$name" = idle ] && echo "idle_threads $(threads "$mira_pid")"
+  awk -v all="$all" -v s="$seconds" -v name="$name" 'BEGIN { split(all, f, " "); printf "%s_cpu_all %.4f\n%s_wakeups_all %.1f\n", name, 100 * f[1] / 1e9 / s, name, f[2] / s }'
   return 0
 }
 

@@ -124,7 +124,7 @@ class DesktopBackend final : public Backend {
         settings.Get("integer-scaling") != (integerScaling ? "yes" : "no"))
       settings.Set({{"integer-scaling", integerScaling ? "yes" : "no"}});
     SDL_StopTextInput();  // keys come from key symbols (see KeyMeaning) until TextInput
-    beeper = std::make_unique<DesktopBeeper>(false);
+    beeper = std::make_unique<DesktopBeeper>(false, tracing);
     title.SetMuted(muted);
     ShowTitle();
     ready = true;
@@ -158,10 +158,8 @@ class DesktopBackend final : public Backend {
       int64_t now = NowMicros();
       input = TimedEvents(now) || input;
       PresentIfDue(now);
-      beeper->CloseIfIdle(now);
       if (input || end - now < 500) break;
       int64_t until = FramePending() ? std::min(end, lastPresentMicros + frameMicros) : end;
-      until = std::min(until, beeper->IdleDeadlineMicros());
       until = NextTimedEvent(until);
       int timeoutMs = static_cast<int>((std::max<int64_t>(until - now, 0) + 999) / 1000);
       FollowPointer();
@@ -193,7 +191,7 @@ class DesktopBackend final : public Backend {
   // F9's silence is the back end's: a muted beep never reaches the beeper, which opens no sound
   // device before its first beep.
   void Beep() override {
-    if (!muted) beeper->Beep(NowMicros());
+    if (!muted) beeper->Beep();
   }
 
   // The window's pointer follows the program's after the next frame or before the next wait (see
@@ -356,16 +354,8 @@ class DesktopBackend final : public Backend {
   // true then.
   bool StandStillWhileMinimised() {
     while (minimised) {
-      beeper->CloseIfIdle(NowMicros());
-      const int64_t close = beeper->IdleDeadlineMicros();
       SDL_Event event;
-      const int got =
-          close == DesktopBeeper::noDeadline
-              ? SDL_WaitEvent(&event)
-              : SDL_WaitEventTimeout(
-                    &event,
-                    static_cast<int>((std::max<int64_t>(close - NowMicros(), 0) + 999) / 1000));
-      if (got == 1 && Handle(event)) return true;
+      if (SDL_WaitEvent(&event) == 1 && Handle(event)) return true;
     }
     return false;
   }

@@ -1,10 +1,11 @@
-// The desktop beeper: 2000 Hz for 40 ms at a moderate volume, through SDL's audio queue, the
-// device opened at the first beep and closed when it has been silent for two seconds.
+// The desktop beeper: 2000 Hz for 40 ms at a moderate volume, filled into SDL's buffers by its
+// audio callback; the device opened for each beep and closed once the beep is handed over.
 #include "device/backends/desktop_sound.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -15,7 +16,18 @@ constexpr int sampleRate = 48000;
 constexpr int pitchHz = 2000;
 constexpr int lengthMs = 40;
 constexpr int16_t amplitude = 4000;  // about an eighth of full scale
-constexpr int64_t bytesPerSecond = sampleRate * int64_t{sizeof(int16_t)};
+
+int64_t SteadyMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TraceSound(int64_t delayMicros) {
+  using namespace std::chrono;
+  const auto wall = duration_cast<microseconds>(system_clock::now().time_since_epoch());
+  std::fprintf(stderr, "mira-trace sound %lld %lld\n", static_cast<long long>(wall.count()),
+               static_cast<long long>(delayMicros));
+}
 
 // ALSA writes a page of diagnostics to stderr when there is no sound card; the one line the
 // beeper prints says all that matters. Its own error hook silences it from whichever thread opens
@@ -33,8 +45,9 @@ void QuietAlsaDiagnostics() {
   dlclose(alsa);
 }
 
-// SDL's audio and one device; 0 with the reason in `error` when there is none.
-SDL_AudioDeviceID OpenDevice(std::string& error) {
+// SDL's audio and one paused device that `fill` feeds; 0 with the reason in `error` when there
+// is none.
+SDL_AudioDeviceID OpenDevice(SDL_AudioCallback fill, void* user, std::string& error) {
   QuietAlsaDiagnostics();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
@@ -45,14 +58,16 @@ SDL_AudioDeviceID OpenDevice(std::string& error) {
   wanted.freq = sampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = 1024;  // about 21 ms: a prompt beep, and few wake-ups of the sound thread
+  // About 21 ms: a beep asked for while another sounds follows it at once, and the device is
+  // closed again (SDL plays out two buffers first) within about 60 ms of the last beep's end.
+  wanted.samples = 1024;
+  wanted.callback = fill;
+  wanted.userdata = user;
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device == 0) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);  // and with it ALSA's thread that polls for new devices
-    return 0;
   }
-  SDL_PauseAudioDevice(device, 0);
   return device;
 }
 
@@ -63,7 +78,7 @@ void CloseDevice(SDL_AudioDeviceID device) {
 
 }  // namespace
 
-DesktopBeeper::DesktopBeeper(bool mute) : mute(mute) {
+DesktopBeeper::DesktopBeeper(bool mute, bool trace) : mute(mute), trace(trace) {
   constexpr int halfPeriod = sampleRate / pitchHz / 2;
   wave.resize(sampleRate * lengthMs / 1000);
   for (std::size_t i = 0; i < wave.size(); ++i)
@@ -73,101 +88,89 @@ DesktopBeeper::DesktopBeeper(bool mute) : mute(mute) {
 DesktopBeeper::~DesktopBeeper() {
   {
     std::lock_guard lock(mutex);
-    waitingBeeps = 0;  // a closing under way does not open again
+    waiting = 0;
+    ending = true;
+    changed.notify_one();
   }
   Settle();
-  if (state == State::open) CloseDevice(device);
 }
 
-void DesktopBeeper::Beep(int64_t nowMicros) {
+void DesktopBeeper::Beep() {
   if (mute) return;
   std::lock_guard lock(mutex);
-  switch (state) {
-    case State::failed: return;
-    case State::open: {
-      const Uint32 beepBytes = Uint32(wave.size() * sizeof(int16_t));
-      if (SDL_GetQueuedAudioSize(device) > beepBytes) return;
-      SDL_QueueAudio(device, wave.data(), beepBytes);
-      break;
-    }
-    case State::closed:
-      waitingBeeps = 1;
-      StartHelper(State::opening);
-      break;
-    case State::opening:
-    case State::closing:
-      if (waitingBeeps == 2) return;
-      ++waitingBeeps;
-      break;
-  }
-  silentFromMicros = std::max(silentFromMicros, nowMicros) + lengthMs * 1000;
-}
-
-int64_t DesktopBeeper::IdleDeadlineMicros() {
-  std::lock_guard lock(mutex);
-  return state == State::open ? silentFromMicros + closeAfterMicros : noDeadline;
-}
-
-void DesktopBeeper::CloseIfIdle(int64_t nowMicros) {
-  std::lock_guard lock(mutex);
-  if (state != State::open || nowMicros < silentFromMicros + closeAfterMicros) return;
-  // A device that started late may still have some of the beep to play.
-  if (const Uint32 queued = SDL_GetQueuedAudioSize(device); queued > 0) {
-    silentFromMicros = nowMicros + int64_t{queued} * 1'000'000 / bytesPerSecond;
-    return;
-  }
-  StartHelper(State::closing);
-}
-
-void DesktopBeeper::Settle() {
-  // Only this thread starts helpers, so none can start while it waits.
+  if (failed || waiting == mostWaiting) return;
+  askedAt[waiting++] = SteadyMicros();
+  changed.notify_one();  // a helper keeping the device open takes it
+  if (helperRuns) return;
+  // Only this thread starts helpers; one that has said it runs no more has done all its work.
   if (helper.joinable()) helper.join();
-}
-
-void DesktopBeeper::StartHelper(State next) {
-  // Called only from closed or open, where a previous helper has done its last work.
-  Settle();
-  state = next;
+  helperRuns = true;
   // SDL keeps per-thread data (its error message) for every thread that calls it, and frees it by
   // itself only for threads it made: a helper frees its own before it ends.
   helper = std::thread([this] {
-    RunHelper();
+    Sound();
     SDL_TLSCleanup();
   });
 }
 
-void DesktopBeeper::RunHelper() {
-  std::unique_lock lock(mutex);
-  if (state == State::closing) {
-    const SDL_AudioDeviceID closing = device;
-    device = 0;
-    lock.unlock();
-    CloseDevice(closing);
-    lock.lock();
-    if (waitingBeeps == 0) {
-      state = State::closed;
-      return;
-    }
-    state = State::opening;  // beeps came while it closed
-  }
-  lock.unlock();
-  std::string error;
-  const SDL_AudioDeviceID opened = OpenDevice(error);
-  lock.lock();
-  if (opened == 0) {
-    state = State::failed;
-    waitingBeeps = 0;
-    std::fprintf(stderr, "mira: no sound device (%s); the beep is silent\n", error.c_str());
-    return;
-  }
-  device = opened;
-  state = State::open;
-  QueueWaitingBeeps();
+void DesktopBeeper::Settle() {
+  if (helper.joinable()) helper.join();
 }
 
-void DesktopBeeper::QueueWaitingBeeps() {
-  const Uint32 beepBytes = Uint32(wave.size() * sizeof(int16_t));
-  for (; waitingBeeps > 0; --waitingBeeps) SDL_QueueAudio(device, wave.data(), beepBytes);
+// Opens the device with the waiting beeps ready, so that its first buffer holds them, lets the
+// audio thread hand them over (and those that come within `linger` of the last), and closes the
+// device; again while beeps came as it closed.
+void DesktopBeeper::Sound() {
+  std::unique_lock lock(mutex);
+  while (waiting > 0) {
+    lock.unlock();
+    std::string error;
+    const SDL_AudioDeviceID device = OpenDevice(&DesktopBeeper::Fill, this, error);
+    if (device == 0) {
+      lock.lock();
+      failed = true;
+      waiting = 0;
+      std::fprintf(stderr, "mira: no sound device (%s); the beep is silent\n", error.c_str());
+      break;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    const auto opened = std::chrono::steady_clock::now();
+    lock.lock();
+    changed.wait(lock, [this] { return waiting == 0; });
+    bool slow = std::chrono::steady_clock::now() - opened > slowDevice;
+    while (changed.wait_for(lock, linger, [this] { return waiting > 0 || ending; }) && !ending)
+      changed.wait(lock, [this] { return waiting == 0; });
+    closing = true;
+    lock.unlock();
+    const auto closed = std::chrono::steady_clock::now();
+    CloseDevice(device);
+    slow = slow || std::chrono::steady_clock::now() - closed > slowDevice;
+    lock.lock();
+    linger = slow ? slowDeviceLinger : std::chrono::milliseconds{0};
+    closing = false;
+  }
+  helperRuns = false;
+}
+
+void DesktopBeeper::Fill(void* self, Uint8* stream, int bytes) {
+  DesktopBeeper& beeper = *static_cast<DesktopBeeper*>(self);
+  int16_t* const samples = reinterpret_cast<int16_t*>(stream);
+  const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(int16_t);
+  std::size_t filled = 0;
+  std::lock_guard lock(beeper.mutex);
+  while (!beeper.closing && beeper.waiting > 0 && filled < count) {
+    if (beeper.played == 0 && beeper.trace) TraceSound(SteadyMicros() - beeper.askedAt[0]);
+    const std::size_t taken = std::min(count - filled, beeper.wave.size() - beeper.played);
+    std::copy_n(beeper.wave.begin() + static_cast<std::ptrdiff_t>(beeper.played), taken,
+                samples + filled);
+    filled += taken;
+    beeper.played += taken;
+    if (beeper.played < beeper.wave.size()) break;
+    beeper.played = 0;
+    std::rotate(beeper.askedAt.begin(), beeper.askedAt.begin() + 1, beeper.askedAt.end());
+    if (--beeper.waiting == 0) beeper.changed.notify_one();
+  }
+  std::fill(samples + filled, samples + count, int16_t{0});
 }
 
 }  // namespace device

@@ -1,5 +1,5 @@
-// The desktop back end's beeper: a short square wave queued on the sound device, open only while
-// sounding.
+// The desktop back end's beeper: a short square wave played on the sound device, open only while
+// it sounds.
 #pragma once
 
 // Only a back end, main() and the tests and tools that drive a back end may see this header.
@@ -10,57 +10,67 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
-#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace device {
 
-// The sound device (and SDL's audio, with its threads) is opened at the first beep and closed
-// about two seconds after the last one has sounded, so a silent screen runs no audio thread.
-// Opening and closing take up to ~100 ms (a sound server, SDL joining its threads): they run on a
-// short-lived helper thread, and beeps that come meanwhile wait and sound once the device is open.
+// An open sound device wakes SDL's audio thread for every buffer (47 times a second), and a
+// game beeps once a second, so the device (and SDL's audio, with its threads) is opened for each
+// beep and closed as soon as its samples have been handed over; SDL lets what it holds play out
+// before the device closes. Opening and closing take up to ~100 ms (a sound server, SDL joining
+// its threads): a short-lived helper thread does both, and beeps that come while it closes sound
+// once it has opened the device again. A beep starts within a millisecond or so of being asked
+// for: the device's first buffer is filled the moment it opens. A device slow to take a whole beep
+// or to close (a sound server that asks for more only long after it opened a stream: a beep a
+// second would wait for it each time) stays open the next time until two seconds after the last
+// beep, as a device open for long asks for every buffer in time.
 class DesktopBeeper {
  public:
-  static constexpr int64_t noDeadline = std::numeric_limits<int64_t>::max();
-  static constexpr int64_t closeAfterMicros = 2'000'000;
+  // A device that took longer than slowDevice to take a beep whole or to close stays open this
+  // long after each beep the next time it opens.
+  static constexpr std::chrono::milliseconds slowDevice{150};
+  static constexpr std::chrono::milliseconds slowDeviceLinger{2000};
 
-  // Opens nothing yet; muted, it never opens the sound device.
-  explicit DesktopBeeper(bool mute);
-  ~DesktopBeeper();  // waits for an opening or closing under way, then closes the device
+  // Opens nothing yet; muted, it never opens the sound device. Tracing, it writes
+  // "mira-trace sound WALL_µs DELAY_µs" to stderr when a beep's first sample is handed to the
+  // device: the wall time then and how long after its Beep().
+  explicit DesktopBeeper(bool mute, bool trace = false);
+  ~DesktopBeeper();  // drops the beeps still waiting, and closes the device
   DesktopBeeper(const DesktopBeeper&) = delete;
   DesktopBeeper& operator=(const DesktopBeeper&) = delete;
 
-  // Queues one beep at nowMicros (any steady clock in microseconds, the same for every call) and
-  // returns at once; dropped while two are still waiting to sound.
-  void Beep(int64_t nowMicros);
+  // Asks for one beep and returns at once; dropped while two are still waiting to sound.
+  void Beep();
 
-  // When the open device should next be closed if nothing sounds meanwhile; noDeadline while
-  // it is closed. A back end that sleeps wakes by then and calls CloseIfIdle.
-  int64_t IdleDeadlineMicros();
-
-  // Starts closing the device when its deadline has passed and nothing is left to play.
-  void CloseIfIdle(int64_t nowMicros);
-
-  // Waits until an opening or closing under way has finished.
+  // Waits until every beep asked for has been handed to the device and the device is closed.
   void Settle();
 
  private:
-  enum class State { closed, opening, open, closing, failed };
+  static constexpr int mostWaiting = 2;
 
-  void StartHelper(State next);  // with the lock held
-  void RunHelper();
-  void QueueWaitingBeeps();  // with the lock held and the device open
+  static void Fill(void* self, Uint8* stream, int bytes);  // SDL's audio thread asks for samples
+  void Sound();                                            // the helper thread
 
   const bool mute;
+  const bool trace;
   std::vector<int16_t> wave;
-  std::mutex mutex;  // guards everything below
-  State state = State::closed;
-  SDL_AudioDeviceID device = 0;
-  int waitingBeeps = 0;          // beeps asked for while the device was not open
-  int64_t silentFromMicros = 0;  // when the last beep asked for has finished sounding
+  std::mutex mutex;  // guards everything below; the audio thread takes it to fill a buffer
+  // A beep was asked for or handed over whole, or the beeper ends.
+  std::condition_variable changed;
+  int waiting = 0;                             // beeps asked for and not yet handed over whole
+  std::array<int64_t, mostWaiting> askedAt{};  // the steady clock at each one's Beep(), in µs
+  std::size_t played = 0;                      // samples of the first waiting beep handed over
+  bool helperRuns = false;
+  bool closing = false;  // the helper closes the device: a beep asked for now waits for the next
+  bool ending = false;
+  std::chrono::milliseconds linger{0};  // how long the device stays open after the last beep
+  bool failed = false;                  // there is no sound device: every beep is silent
   std::thread helper;
 };
 

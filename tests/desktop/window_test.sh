@@ -54,6 +54,18 @@ block_cell() {
 # wait_for_block SECONDS PATTERN: polls block_cell until it matches the glob; prints the last seen.
 wait_for_block() { wait_until "$1" "$2" block_cell; }
 
+# SDL's disk driver starts its file afresh each time the device opens, and the beeper opens it for
+# each beep: record_sound FILE makes a pipe FILE.pipe (for SDL_DISKAUDIOFILE) and a reader that
+# gathers all that is played into FILE; it holds the pipe open for writing too, so it never ends
+# between beeps.
+sound_readers=()
+trap 'kill "${sound_readers[@]}" 2>/dev/null; stop_x_session; rm -rf "$work"' EXIT
+record_sound() {
+  mkfifo "$1.pipe"
+  cat <>"$1.pipe" >"$1" &
+  sound_readers+=("$!")
+}
+
 start_xvfb 1920x1080 || exit 1
 have_wm=no
 start_window_manager && have_wm=yes
@@ -137,14 +149,15 @@ check "nothing but the game's own lines on stderr" "" "$(grep -v '^mira: ' "$wor
 
 # A game beeps with every fall of its block: SDL's disk driver records what is played. Then
 # SIGTERM, which is a wish to quit as well.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_mira "$mira" "$work/mira2.log" --data-dir "$work/data" ||
+record_sound "$work/sound.raw"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw.pipe" start_mira "$mira" "$work/mira2.log" --data-dir "$work/data" ||
   exit 1
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 pass_opening_screen >/dev/null
 start_game
 sleep 3.5  # three falls or more
-# Esc ends the game and its beeps: about two seconds after the last one the sound device is
-# closed with its thread, and the game runs on its main thread alone (and on those a sanitizer's
+# Esc ends the game and its beeps: once the last one has sounded the sound device is closed with
+# its thread, and the game runs on its main thread alone (and on those a sanitizer's
 # runtime adds: MIRA_TEST_RUNTIME_THREADS, one for ThreadSanitizer's).
 press_until "$green $face" "" "key Escape" colours "${stop_dialog[@]}" >/dev/null
 alone=$((1 + ${MIRA_TEST_RUNTIME_THREADS:-0}))
@@ -174,9 +187,10 @@ beeps=$(od -An -v -td2 -w2 "$work/sound.raw" | awk '
 check "beeps of 40 ms of a 2000 Hz square wave" "many 1920n square" "$beeps"
 
 # F9 silences the beep at once and brings it back, saying so in the title: the beeps a game
-# plays are counted through the disk driver (no file while nothing was ever played).
+# plays are counted through the disk driver (nothing in the file while nothing was ever played).
 sound_runs() { [ -f "$1" ] && od -An -v -td2 -w2 "$1" | awk '$1 != 0 { ++n; next } n > 0 { ++runs; n = 0 } END { print runs + (n > 0) }' || echo 0; }
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/muted.raw" start_mira "$mira" "$work/mira4.log" --data-dir "$work/data" ||
+record_sound "$work/muted.raw"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/muted.raw.pipe" start_mira "$mira" "$work/mira4.log" --data-dir "$work/data" ||
   exit 1
 xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
 pass_opening_screen >/dev/null
@@ -194,11 +208,11 @@ kill -TERM "$mira_pid"
 wait_for_exit 10 >/dev/null
 
 # While the window is minimised the program's time stands still: no block falls (each fall
-# beeps, counted through the disk driver), and the game goes on once the window is back. The
-# sound device has closed by then, and the disk driver starts its file afresh when a beep opens
-# it again: the game goes on when the file has changed and holds a beep.
+# beeps, counted through the disk driver), and the game goes on once the window is back: the
+# game goes on when more has been played and it holds a beep.
 if [ "$have_wm" = yes ]; then
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/minimised.raw" start_mira "$mira" "$work/mira5.log" --data-dir "$work/data" ||
+  record_sound "$work/minimised.raw"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/minimised.raw.pipe" start_mira "$mira" "$work/mira5.log" --data-dir "$work/data" ||
     exit 1
   xdotool mousemove "$((win_x + win_w / 2))" "$((win_y + win_h - 10))"
   pass_opening_screen >/dev/null
