@@ -16,12 +16,11 @@ const std::string dataFile = std::string(" 100 \r\n 5 \r\n 3 \r\n 0 \r\n") +
                              "Cat\r\n-1\r\nCat\r\n-2\r\nCat\r\n-3\r\nCat\r\n-4\r\nCat\r\n-5\r\n";
 
 // A game with a few moves, its name entered, then a rule changed and saved.
-const std::string session = PassCredits() + ClickMenu(MenuItem::play) + Wait(1500) +
-                            "key left\nwait 400\nkey right\nwait 900\nkey esc\nwait 300\n" +
-                            ClickBox(BoxButton::second) + Wait(200) +
-                            "click 272 152\nclick 208 120\nclick 576 88\nwait 300\n" +
-                            ClickMenu(MenuItem::rules) + Wait(300) + "click 448 280\n" +
-                            LeaveRules() + Wait(300) + "end\n";
+const std::string session =
+    PassCredits() + ClickMenu(MenuItem::play) + Wait(1500) +
+    "key left\nwait 400\nkey right\nwait 900\nkey esc\nwait 300\n" + ClickBox(BoxButton::second) +
+    Wait(200) + "click 272 152\nclick 208 120\nclick 576 88\nwait 300\n" +
+    ClickMenu(MenuItem::rules) + Wait(300) + "click 448 280\n" + LeaveRules() + Wait(300) + "end\n";
 
 // The recording of the session, made once, and the data file the session left.
 struct Recorded {
