@@ -22,6 +22,7 @@
 #include "device/backends/desktop_places.h"
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_title.h"
+#include "device/backends/desktop_trace.h"
 #include "device/backends/desktop_window.h"
 #include "device/backends/desktop_window_place.h"
 #include "device/clock.h"
@@ -52,21 +53,6 @@ struct SdlDeleter {
 };
 template <class T>
 using SdlPointer = std::unique_ptr<T, SdlDeleter>;
-
-// With MIRA_TRACE_FRAMES set, the moments input arrives and frames are shown go to stderr as
-// microseconds of the wall clock and of program time, and for a frame how many of the screen's
-// pixels it shows lit (not black): bench/desktop_idle.sh and the window test read them.
-const bool tracing = std::getenv("MIRA_TRACE_FRAMES") != nullptr;
-
-void Trace(const char* what, std::optional<long> lit = std::nullopt) {
-  if (!tracing) return;
-  using namespace std::chrono;
-  auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch());
-  std::fprintf(stderr, "mira-trace %s %lld %lld", what, static_cast<long long>(micros.count()),
-               static_cast<long long>(ProgramMicros()));
-  if (lit) std::fprintf(stderr, " %ld", *lit);
-  std::fputc('\n', stderr);
-}
 
 // The smallest rectangle holding both.
 ScreenRect Joined(const ScreenRect& one, const ScreenRect& other) {
