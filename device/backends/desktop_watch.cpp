@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 #include "device/backends/desktop_sdl_start.h"
@@ -52,12 +53,12 @@ class WatchBackend final : public Backend {
   WaitKind Waits() const override { return WaitKind::virtualClock; }
 
   void TakeEvents() override {
-    run->TakeEvents();
+    Watched([&] { run->TakeEvents(); });
     Pace();
   }
 
   int64_t PassTime(int64_t micros) override {
-    const int64_t passed = run->PassTime(micros);
+    const int64_t passed = Watched([&] { return run->PassTime(micros); });
     toldMicros += passed;
     Pace();
     return passed;
@@ -67,7 +68,9 @@ class WatchBackend final : public Backend {
     return std::min(run->QuietMicros(), std::max<int64_t>(0, nextLookMicros - toldMicros));
   }
 
-  double SecondsSinceMidnight() override { return run->SecondsSinceMidnight(); }
+  double SecondsSinceMidnight() override {
+    return Watched([&] { return run->SecondsSinceMidnight(); });
+  }
 
   void Beep() override {
     if (toldMicros >= shownFrom) beeper.Beep(NowMicros());
@@ -94,7 +97,7 @@ class WatchBackend final : public Backend {
   void Pace() {
     if (toldMicros < nextLookMicros) return;
     if (toldMicros < shownFrom) {
-      nextLookMicros = toldMicros + unseenStepMicros;
+      nextLookMicros = std::min(toldMicros + unseenStepMicros, shownFrom);
       HandlePendingEvents();
       return;
     }
@@ -109,17 +112,46 @@ class WatchBackend final : public Backend {
       if (!paused && now - DueMicros() > mostBehindMicros) Anchor();
       PresentIfDue(now);
       beeper.CloseIfIdle(now);
-      const int64_t until =
-          std::min({paused ? now + 1'000'000 : DueMicros(),
-                    ScreenVersion() != presentedVersion ? lastPresentMicros + frameMicros
-                                                        : now + 1'000'000,
-                    beeper.IdleDeadlineMicros()});
+      const int64_t until = std::min(
+          {paused ? now + 1'000'000 : DueMicros(),
+           ScreenVersion() != presentedVersion ? lastPresentMicros + frameMicros : now + 1'000'000,
+           beeper.IdleDeadlineMicros()});
       if (!paused && DueMicros() - now < 500) return;
       SDL_Event event;
       const int timeoutMs = static_cast<int>((std::max<int64_t>(until - now, 0) + 999) / 1000);
       if (SDL_WaitEventTimeout(&event, timeoutMs) == 1) {
         Handle(event);
         HandlePendingEvents();
+      }
+    }
+  }
+
+  // A call of the run: where the run comes to its end, its last screen stays until the watcher
+  // ends the watching; a run that went otherwise than its recording ends at once.
+  template <class Call>
+  std::invoke_result_t<Call> Watched(Call call) {
+    try {
+      return call();
+    } catch (const ProgramExit& exit) {
+      if (exit.status == 0) StayAtEnd();
+      throw;
+    }
+  }
+
+  void StayAtEnd() {
+    Trace("at-end");
+    mustPresent = true;
+    for (;;) {
+      PresentIfDue(NowMicros());
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, 1000) != 1) continue;
+      if (event.type == SDL_QUIT ||
+          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) ||
+          (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+        return;
+      if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) picture->Refit();
+        mustPresent = true;
       }
     }
   }

@@ -35,9 +35,8 @@ class RankingRecordingsTest : public TemporaryDataFolder {
   // The recordings a run of the given table kept, each slot's file as that run left it.
   void KeptBefore(const std::vector<RankingEntry>& entries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      device::recording::Begin({.version = "v", .language = "en", .dataFile = "run of " +
-                                                                               entries[i].name},
-                               "", "");
+      device::recording::Begin(
+          {.version = "v", .language = "en", .dataFile = "run of " + entries[i].name}, "", "");
       KeepRankingRecordings(Table(entries), &entries[i]);
     }
     device::recording::Reset();
@@ -88,8 +87,7 @@ TEST_F(RankingRecordingsTest, WithNoRecordingTheEntriesStillMoveAndTheNewOneHasN
 TEST_F(RankingRecordingsTest, TiesKeepTheOlderEntryAboveAndAnEqualNameAndScoreHasItsOwn) {
   const RankingEntry again = taro;
   KeptBefore({mira, taro, hana, ken, yuki});
-  device::recording::Begin({.version = "v", .language = "en", .dataFile = "run of TARO2"}, "",
-                           "");
+  device::recording::Begin({.version = "v", .language = "en", .dataFile = "run of TARO2"}, "", "");
   KeepRankingRecordings(Table({mira, taro, again, hana, ken}), &again);
   EXPECT_EQ(AllKept(), (std::vector<std::string>{"MIRA", "TARO", "TARO2", "HANA", "KEN"}));
 }
