@@ -58,9 +58,10 @@ void CopyPictures(const std::optional<std::string>& dataDir, const std::filesyst
   const host::DataFolderChoice player = host::DataFolderForThisRun(given, false);
   for (const std::string_view name : {digitPictureFileName, catPictureFileName}) {
     const std::filesystem::path own = player.folder / name;
-    const std::filesystem::path from = device::file_system::Exists(own) || player.pictureFolder.empty()
-                                           ? own
-                                           : player.pictureFolder / name;
+    const std::filesystem::path from =
+        device::file_system::Exists(own) || player.pictureFolder.empty()
+            ? own
+            : player.pictureFolder / name;
     device::file_system::CopyFileContent(from, to / name);
   }
 }
