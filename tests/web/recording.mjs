@@ -1,0 +1,67 @@
+// A session on the page played by taps alone (a game ended with Esc, a rule chosen and saved),
+// whose recording the page's own link downloads; replayed headless by the desktop program, it
+// meets every recorded screen and leaves the mira.dat the page stored.
+// usage: node recording.mjs SITE_DIR PROFILE_DIR OUT_DIR MIRA SOURCE_DIR   (MIRA_NODE_MODULES: the
+// folder holding playwright-core). OUT_DIR gets page_session.script and page_session.mira.dat.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { Check, Run, Serve } from './harness.mjs';
+import { creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts, wellFacts, ChosenFacts } from './screen_reading.mjs';
+import * as stored from './stored_files.mjs';
+import { Tablet } from './touch_play.mjs';
+
+const [siteDir, profileDir, outDir, mira, sourceDir] = process.argv.slice(2);
+const url = await Serve(siteDir);
+const tablet = await Tablet.Open(profileDir, 'recorder', { viewport: { width: 1024, height: 768 }, locale: 'ja-JP' });
+const recordingFile = path.join(outDir, 'page_session.script'), dataFile = path.join(outDir, 'page_session.mira.dat');
+
+async function PlayBySession() {
+  await tablet.page.goto(url);
+  Check(await tablet.FirstScreen(), 'the page shows its first screen');
+  Check(await tablet.TapUntil(320, 300, menuFacts, creditsFacts), 'a tap passes the first screen');
+  await tablet.StartGame(() => tablet.TapScreen(300, 136));
+  Check(await tablet.WaitForPixels(wellFacts), 'a tap starts a game');
+  Check(await tablet.PressUntil(() => tablet.Hold('esc', 1200), twoChoiceBoxFacts, { still: wellFacts }),
+        'Esc held ends it');
+  Check(await tablet.TapUntil(320, 216, menuFacts, twoChoiceBoxFacts), '"メニューにもどる" goes back to the menu');
+  Check(await tablet.TapUntil(300, 168, rulesFacts, menuFacts), 'a tap opens the rules screen');
+  Check(await tablet.TapUntil(480, 120, ChosenFacts(1), ChosenFacts(0)), 'a tap chooses blocks of 1 to 9');
+  Check(await tablet.TapUntil(472, 360, menuFacts, ChosenFacts(1)), '"きめたよ" saves it and goes back to the menu');
+}
+
+async function DownloadRecording() {
+  const link = tablet.page.locator('#recording-download');
+  const box = await link.boundingBox();
+  const [download] = await Promise.all([
+    tablet.page.waitForEvent('download', { timeout: 10000 }),
+    tablet.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2),
+  ]);
+  fs.mkdirSync(outDir, { recursive: true });
+  await download.saveAs(recordingFile);
+  const saved = await tablet.WaitFor(() => stored.StoredBytes(tablet.page, stored.dataFile),
+                                     (bytes) => stored.Lines(bytes)[1] === '9');
+  fs.writeFileSync(dataFile, Buffer.from(saved));
+  const text = fs.readFileSync(recordingFile, 'latin1');
+  Check(text.startsWith('mira-recording 1\n'), 'the page\'s link downloads the run\'s recording');
+  Check(/^mouse .* 1$/m.test(text), 'the recording holds the taps');
+  Check(stored.Lines(saved)[1] === '9', 'the page stored the rule chosen');
+}
+
+// The recording replayed headless by the desktop program into a folder of its own.
+function Replay() {
+  const folder = fs.mkdtempSync(path.join(outDir, 'replay-'));
+  for (const name of ['NUM1TO9.PAT', 'NYAN.PAT']) fs.copyFileSync(path.join(sourceDir, 'data', name), path.join(folder, name));
+  const run = spawnSync(mira, ['--script', recordingFile, '--data-dir', folder], { encoding: 'utf8', timeout: 60000 });
+  Check(run.status === 0, `the recording replays headless to every recorded screen${run.status === 0 ? '' : ': ' + run.stderr}`);
+  Check(fs.readFileSync(path.join(folder, 'mira.dat')).equals(fs.readFileSync(dataFile)),
+        'the replay leaves the mira.dat the page stored');
+  fs.rmSync(folder, { recursive: true, force: true });
+}
+
+await Run(async () => {
+  await PlayBySession();
+  await DownloadRecording();
+  Replay();
+  tablet.CheckNoErrors();
+}, () => tablet.Close());
