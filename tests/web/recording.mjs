@@ -1,6 +1,7 @@
 // A session on the page played by taps alone (a game ended with Esc, a rule chosen and saved),
 // whose recording the page's own link downloads; replayed headless by the desktop program, it
-// meets every recorded screen and leaves the mira.dat the page stored.
+// meets every recorded screen and leaves the mira.dat the page stored. The error dialog brings a
+// message with a link to the recording so far.
 // usage: node recording.mjs SITE_DIR PROFILE_DIR OUT_DIR MIRA SOURCE_DIR   (MIRA_NODE_MODULES: the
 // folder holding playwright-core). OUT_DIR gets page_session.script and page_session.mira.dat.
 import { spawnSync } from 'node:child_process';
@@ -59,9 +60,37 @@ function Replay() {
   fs.rmSync(folder, { recursive: true, force: true });
 }
 
+// A mira.dat lost from the storage: past the credits the error dialog, and under the screen the
+// message whose link downloads the recording up to it.
+async function ReportAtTheErrorDialog() {
+  const report = tablet.page.locator('#recording-report');
+  Check(await report.isHidden(), 'no report message while nothing went wrong');
+  const kept = await stored.StoredEntry(tablet.page, stored.dataFile);
+  await stored.DeleteStored(tablet.page, stored.dataFile);
+  await tablet.page.goto(url);
+  Check(await tablet.FirstScreen(), 'the page starts without mira.dat');
+  Check(await tablet.TapUntil(320, 300, twoChoiceBoxFacts, creditsFacts), 'past the credits, the error dialog');
+  await report.waitFor({ state: 'visible', timeout: 5000 }).catch(() => {});
+  Check(await report.isVisible(), 'the error dialog brings the report message');
+  const link = report.locator('a');
+  const box = await link.boundingBox();
+  const [download] = await Promise.all([
+    tablet.page.waitForEvent('download', { timeout: 10000 }),
+    tablet.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2),
+  ]);
+  const reported = path.join(outDir, 'reported.script');
+  await download.saveAs(reported);
+  const text = fs.readFileSync(reported, 'latin1');
+  Check(text.startsWith('mira-recording 1\n') && /^datafile none$/m.test(text),
+        'its link downloads the recording of the run without mira.dat');
+  fs.rmSync(reported);
+  await stored.PutStoredEntry(tablet.page, stored.dataFile, kept);
+}
+
 await Run(async () => {
   await PlayBySession();
   await DownloadRecording();
   Replay();
+  await ReportAtTheErrorDialog();
   tablet.CheckNoErrors();
 }, () => tablet.Close());
