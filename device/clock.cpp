@@ -48,7 +48,6 @@ constexpr int firstCallAsks = 1 << 30;
 struct ClockState {
   int64_t owedMicros = 0;
   int64_t programMicros = 0;
-  int64_t spentMicros = 0;
   int callsSinceInput = firstCallAsks;
   Stretch keyboardStretch, mouseStretch;
   unsigned arrived = 0;      // InputKind bits of what came in the latest back-end call
@@ -176,12 +175,13 @@ namespace device {
 
 int64_t ProgramMicros() { return state.programMicros; }
 
-int64_t SpentMicros() { return state.spentMicros; }
+int64_t spentMicros = 0;
 
 bool backendQuiet = false;
 
 void ResetClock() {
   state = ClockState{};
+  spentMicros = 0;
   backendQuiet = false;
 }
 
@@ -194,7 +194,7 @@ void ForgetQuietTime() {
 
 void OweTime(int64_t micros, Cost cost) {
   Backend& backend = CurrentBackend();
-  state.spentMicros += micros;
+  spentMicros += micros;
   if (Virtual()) {
     // Paid at once. Only a wall clock's notice of input reads the stretches of polls.
     state.programMicros += micros;

@@ -55,8 +55,10 @@ inline void TakeEventsWhenDue() {
 // nothing of the back end, so input callbacks may use it.
 int64_t ProgramMicros();
 // All the costs owed since the start, none forgiven: the program time of a virtual clock, and of a
-// recording (a replay on a virtual clock meets the same times).
-int64_t SpentMicros();
+// recording (a replay on a virtual clock meets the same times). Read at every device operation
+// of a recorded run, so kept here.
+extern int64_t spentMicros;
+inline int64_t SpentMicros() { return spentMicros; }
 // No time owed and none passed: the clock as at start-up.
 void ResetClock();
 

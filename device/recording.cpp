@@ -17,9 +17,9 @@
 namespace device::recording {
 namespace {
 
-// A changed screen is checked at most this often (program time): often enough that a replay
-// that goes wrong stops near where it did, seldom enough that an hour stays small.
-constexpr int64_t screenCheckGapMicros = 250'000;
+// The screen is looked at this often (program time), and checked when it changed: often enough
+// that a replay that goes wrong stops near where it did, seldom enough that an hour stays small.
+constexpr int64_t screenCheckGapMicros = 1'000'000;
 // A kept recording larger than this is no bug report any more.
 constexpr std::size_t largestKept = 64u << 20;
 
@@ -29,7 +29,6 @@ struct RecorderState {
   std::filesystem::path file, lastRunFile;
   Event previous;  // the last event written: the next one's steps count from it
   uint64_t checkedVersion = ~uint64_t{0};
-  int64_t checkedAt = 0;
   bool mouseKnown = false;
   int mouseX = 0, mouseY = 0, mouseButtons = 0;
   bool clockKnown = false;
@@ -71,7 +70,7 @@ Event Of(Event::Kind kind) {
 
 void Note(Event event) {
   event.operation = OperationCount();
-  event.micros = SpentMicros();
+  event.micros = operationMicros;
   Add(EventLine(event, state.previous));
   state.previous = event;
 }
@@ -79,6 +78,8 @@ void Note(Event event) {
 }  // namespace
 
 bool on = false;
+int64_t operationMicros = 0;
+int64_t nextScreenCheckMicros = 0;
 
 void Begin(const Opening& opening, const std::filesystem::path& file,
            const std::filesystem::path& lastRunFile) {
@@ -117,14 +118,13 @@ void Reset() {
   CloseFile();
   state = RecorderState{};
   on = false;
+  operationMicros = nextScreenCheckMicros = 0;
 }
 
-void OperationBegins() {
-  if (ScreenVersion() == state.checkedVersion ||
-      SpentMicros() - state.checkedAt < screenCheckGapMicros)
-    return;
+void CheckScreenWhenChanged() {
+  nextScreenCheckMicros = operationMicros + screenCheckGapMicros;
+  if (ScreenVersion() == state.checkedVersion) return;
   state.checkedVersion = ScreenVersion();
-  state.checkedAt = SpentMicros();
   Event event = Of(Event::Kind::screen);
   event.check = ScreenCheck();
   Note(event);

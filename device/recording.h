@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/clock.h"
 #include "device/recording_format.h"
 
 namespace device::recording {
@@ -29,8 +30,16 @@ void KeepLastRun();
 // No recording, as at start-up.
 void Reset();
 
+// A device operation began: where its events are placed, and a screen check when one is due.
+// Inline: it runs at every operation of a recorded run.
+extern int64_t operationMicros, nextScreenCheckMicros;
+void CheckScreenWhenChanged();
+inline void OperationBegins() {
+  operationMicros = SpentMicros();
+  if (operationMicros >= nextScreenCheckMicros) CheckScreenWhenChanged();
+}
+
 // What the device layer notes while `on`.
-void OperationBegins();  // a device operation began (a screen check when one is due)
 void NoteKey(std::string_view keyCode);
 void NoteMouse(int x, int y, bool left, bool right);
 void MouseMovedByProgram();  // the driver's position was set: the next poll is noted whatever

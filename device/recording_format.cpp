@@ -1,20 +1,14 @@
-// Writing and reading a recording's lines, and the screen's check value they carry.
+// Writing a recording's lines, and the screen's check value they carry.
 #include "device/recording_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <limits>
-#include <span>
+#include <cstring>
 
 #include "device/screen.h"
 
 namespace device::recording {
 namespace {
-
-constexpr std::string_view base64Digits =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string Base64(std::string_view bytes) {
   std::string text;
@@ -30,64 +24,11 @@ std::string Base64(std::string_view bytes) {
   return text;
 }
 
-std::optional<std::string> FromBase64(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    uint32_t group = 0;
-    int padding = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const char c = text[i + k];
-      const std::size_t digit = base64Digits.find(c);
-      if (c == '=' && k >= 2 && i + 4 == text.size() && (k == 3 || text[i + 3] == '=')) {
-        ++padding;
-      } else if (digit == std::string_view::npos || padding > 0) {
-        return std::nullopt;
-      }
-      group = group << 6 | (digit == std::string_view::npos ? 0 : uint32_t(digit));
-    }
-    bytes += char(group >> 16);
-    if (padding < 2) bytes += char(group >> 8 & 0xFF);
-    if (padding < 1) bytes += char(group & 0xFF);
-  }
-  return bytes;
-}
-
 std::string Hex(std::string_view bytes) {
   static constexpr char digits[] = "0123456789abcdef";
   std::string text;
   for (char c : bytes) text += {digits[uint8_t(c) >> 4], digits[uint8_t(c) & 15]};
   return text;
-}
-
-std::optional<std::string> FromHex(std::string_view text) {
-  if (text.empty() || text.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    unsigned value = 0;
-    auto [end, error] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
-    if (error != std::errc{} || end != text.data() + i + 2) return std::nullopt;
-    bytes += char(value);
-  }
-  return bytes;
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  for (std::size_t pos = 0; pos < line.size();) {
-    const std::size_t end = std::min(line.find(' ', pos), line.size());
-    if (end > pos) words.push_back(line.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  return words;
-}
-
-template <class T>
-std::optional<T> Number(std::string_view word, int base = 10) {
-  T value{};
-  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-  if (word.empty() || error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
-  return value;
 }
 
 // The answer of a clock read, exactly: the random seed is made of its bits. The program never
@@ -98,148 +39,6 @@ std::string Seconds(double seconds) {
   return text;
 }
 
-std::optional<double> SecondsOf(std::string_view word) {
-  const std::string text(word);
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !(value >= 0 && value < 86400))
-    return std::nullopt;
-  return value;
-}
-
-constexpr struct {
-  Event::Kind kind;
-  std::string_view verb;
-  std::size_t arguments;
-} verbs[] = {
-    {Event::Kind::key, "key", 1},     {Event::Kind::mouse, "mouse", 3},
-    {Event::Kind::stop, "stop", 0},   {Event::Kind::quit, "quit", 0},
-    {Event::Kind::clock, "clock", 1}, {Event::Kind::screen, "screen", 1},
-    {Event::Kind::end, "end", 0},
-};
-
-// The reader of one recording, line by line.
-class Reader {
- public:
-  explicit Reader(std::istream& in) : in(in) {}
-
-  Recording Read() {
-    Recording recording;
-    const std::string firstLine = NextLine("the recording is empty");
-    const std::vector<std::string_view> first = Words(firstLine);
-    const int version = first.size() == 2 ? Number<int>(first[1]).value_or(-1) : -1;
-    if (first.empty() || first[0] != formatName || version < 0)
-      throw Bad("this is no recording: its first line is not '" + std::string(formatName) + " N'");
-    if (version != formatVersion)
-      throw Bad("a recording of format " + std::to_string(version) + "; this program replays " +
-                std::to_string(formatVersion) + " only");
-    recording.opening.version = Field("version");
-    recording.opening.language = Field("language");
-    const std::string mouse = Field("mouse");
-    if (mouse != "yes" && mouse != "no") throw Bad("mouse is yes or no");
-    recording.opening.hasMouse = mouse == "yes";
-    const std::string data = Field("datafile");
-    if (data != "none") {
-      recording.opening.dataFile = FromBase64(data);
-      if (!recording.opening.dataFile) throw Bad("the data file is no base64");
-    }
-    Event previous;
-    while (std::optional<std::string> line = ReadLine()) {
-      if (line->empty() || (*line)[0] == '#') continue;
-      previous = ParseEvent(*line, previous);
-      recording.events.push_back(previous);
-    }
-    recording.lines = number;
-    return recording;
-  }
-
- private:
-  std::optional<std::string> ReadLine() {
-    std::string line;
-    if (!std::getline(in, line)) return std::nullopt;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-
-  std::string NextLine(const char* missing) {
-    std::optional<std::string> line = ReadLine();
-    if (!line) throw Bad(missing);
-    return *line;
-  }
-
-  // An opening line: its name, a space and its value.
-  std::string Field(std::string_view name) {
-    const std::string line = NextLine("the recording ends in its opening lines");
-    if (line.size() <= name.size() || line.compare(0, name.size(), name) != 0 ||
-        line[name.size()] != ' ')
-      throw Bad("the opening line '" + std::string(name) + " ...' is missing");
-    return line.substr(name.size() + 1);
-  }
-
-  Event ParseEvent(std::string_view line, const Event& previous) {
-    const std::vector<std::string_view> words = Words(line);
-    for (const auto& verb : verbs) {
-      if (words.empty() || words[0] != verb.verb) continue;
-      if (words.size() != 3 + verb.arguments)
-        throw Bad(std::string(verb.verb) + " takes " + std::to_string(verb.arguments + 2) +
-                  " numbers or codes");
-      const auto steps = Number<int64_t>(words[1]), micros = Number<int64_t>(words[2]);
-      if (!steps || !micros || *steps < 0 || *micros < 0)
-        throw Bad("the operation's and the time's steps are counts");
-      Event event;
-      event.kind = verb.kind;
-      event.operation = previous.operation + *steps;
-      event.micros = previous.micros + *micros;
-      event.line = number;
-      if (!Arguments(event, std::span(words).subspan(3))) throw Bad("a bad argument");
-      return event;
-    }
-    throw Bad("unknown line");
-  }
-
-  static bool Arguments(Event& event, std::span<const std::string_view> arguments) {
-    switch (event.kind) {
-      case Event::Kind::key: {
-        std::optional<std::string> key = FromHex(arguments[0]);
-        if (key) event.key = *key;
-        return key.has_value();
-      }
-      case Event::Kind::mouse: {
-        auto x = Number<int>(arguments[0]), y = Number<int>(arguments[1]),
-             buttons = Number<int>(arguments[2]);
-        if (!x || !y || !buttons || *x < 0 || *x > 639 || *y < 0 || *y > 399 || *buttons < 0 ||
-            *buttons > 3)
-          return false;
-        event.x = *x, event.y = *y, event.buttons = *buttons;
-        return true;
-      }
-      case Event::Kind::clock: {
-        std::optional<double> seconds = SecondsOf(arguments[0]);
-        if (seconds) event.seconds = *seconds;
-        return seconds.has_value();
-      }
-      case Event::Kind::screen: {
-        std::optional<uint32_t> check =
-            arguments[0].size() == 8 ? Number<uint32_t>(arguments[0], 16) : std::nullopt;
-        if (check) event.check = *check;
-        return check.has_value();
-      }
-      case Event::Kind::stop:
-      case Event::Kind::quit:
-      case Event::Kind::end: return true;
-    }
-    return false;
-  }
-
-  BadRecordingLine Bad(const std::string& why) const {
-    return BadRecordingLine("recording line " + std::to_string(number) + ": " + why);
-  }
-
-  std::istream& in;
-  int number = 0;
-};
-
 // FNV-1a over 64-bit words, folded to 32 bits.
 struct Hash {
   uint64_t value = 0xcbf29ce484222325u;
@@ -248,7 +47,7 @@ struct Hash {
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
       uint64_t word = 0;
-      for (int k = 0; k < 8; ++k) word |= uint64_t(bytes[i + k]) << (8 * k);
+      std::memcpy(&word, bytes + i, 8);  // one load: a check a second costs next to nothing
       value = (value ^ word) * 0x100000001b3u;
     }
     for (; i < size; ++i) value = (value ^ bytes[i]) * 0x100000001b3u;
@@ -266,7 +65,7 @@ std::string OpeningText(const Opening& opening) {
 
 std::string EventLine(const Event& event, const Event& previous) {
   std::string line;
-  for (const auto& verb : verbs)
+  for (const auto& verb : eventVerbs)
     if (verb.kind == event.kind) line = verb.verb;
   line += " " + std::to_string(event.operation - previous.operation) + " " +
           std::to_string(event.micros - previous.micros);
@@ -289,13 +88,6 @@ std::string EventLine(const Event& event, const Event& previous) {
   }
   return line + "\n";
 }
-
-bool IsRecordingStart(std::string_view line) {
-  return line.size() > formatName.size() && line.substr(0, formatName.size()) == formatName &&
-         line[formatName.size()] == ' ';
-}
-
-Recording ReadRecording(std::istream& in) { return Reader(in).Read(); }
 
 uint32_t ScreenCheck() {
   const ScreenState& screen = Screen();

@@ -1,13 +1,11 @@
 // The text of a run's recording: its opening lines and one line for each thing the program saw.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace device::recording {
 
@@ -25,7 +23,8 @@ struct Opening {
 };
 
 // One thing the program saw, at the device operation it saw it in (counted from the back end's
-// installation) and the program time then (all polls' and idle steps' costs, in µs).
+// installation) and the program time at that operation's start (all polls' and idle steps'
+// costs, in µs): a replay hands it over there, before the operation's own cost.
 struct Event {
   enum class Kind { key, mouse, stop, quit, clock, screen, end };
   Kind kind = Kind::end;
@@ -39,27 +38,26 @@ struct Event {
   int line = 0;        // where a reader found it
 };
 
-class BadRecordingLine : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+// Each event's verb, and how many arguments follow its two steps.
+inline constexpr struct {
+  Event::Kind kind;
+  std::string_view verb;
+  std::size_t arguments;
+} eventVerbs[] = {
+    {Event::Kind::key, "key", 1},     {Event::Kind::mouse, "mouse", 3},
+    {Event::Kind::stop, "stop", 0},   {Event::Kind::quit, "quit", 0},
+    {Event::Kind::clock, "clock", 1}, {Event::Kind::screen, "screen", 1},
+    {Event::Kind::end, "end", 0},
 };
+
+// The data file's bytes in the opening lines: base64.
+inline constexpr std::string_view base64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // The opening lines, each ending in a newline.
 std::string OpeningText(const Opening& opening);
 // An event's line, its operation and time written as the steps from `previous`'s.
 std::string EventLine(const Event& event, const Event& previous);
-
-// A whole recording as read back.
-struct Recording {
-  Opening opening;
-  std::vector<Event> events;
-  int lines = 0;  // how many lines it has
-};
-
-// Whether `line` is the first line of a recording (of any format version).
-bool IsRecordingStart(std::string_view line);
-// Reads a whole recording. Throws BadRecordingLine naming the line ("recording line N: ...").
-Recording ReadRecording(std::istream& in);
 
 // A check value of the screen as the player sees it: the graphics plane, the text plane and the
 // palette.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "device/backend.h"
-#include "device/recording_format.h"
+#include "device/backends/recording_reader.h"
 
 namespace device {
 

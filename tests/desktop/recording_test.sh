@@ -19,8 +19,8 @@ check "the recorded session ends with status 0" 0 $?
 check "the session saved the longer cat's delay" " 200 " "$(head -n 1 "$work/data/mira.dat" | tr -d '\r')"
 check "the session saved the name entered" "Mia" "$(sed -n 5p "$work/data/mira.dat" | tr -d '\r')"
 screens=$(grep -c '^screen ' "$work/session.script")
-check "the recording checks the screen often (at least 20 times: $screens)" yes \
-  "$([ "$screens" -ge 20 ] && echo yes || echo no)"
+check "the recording checks the screen (at least 10 times: $screens)" yes \
+  "$([ "$screens" -ge 10 ] && echo yes || echo no)"
 
 replay "$work/session.script" "$work/replay"
 check "the replay meets every screen check at its operation and program time" 0 $?

@@ -73,7 +73,7 @@ TEST(Recording, AScriptedRunReplaysToTheSameScreensAndDataFile) {
   const std::vector<std::string> lines = Lines(recorded.recording);
   int screens = 0;
   for (const auto& line : lines) screens += line.rfind("screen ", 0) == 0 ? 1 : 0;
-  EXPECT_GE(screens, 10);
+  EXPECT_GE(screens, 4);  // a check a second at most, where the screen changed
   EXPECT_EQ(lines.back().rfind("end ", 0), 0u);
 
   DataFolder replay;  // its own mira.dat is replaced by the recorded one
@@ -81,6 +81,27 @@ TEST(Recording, AScriptedRunReplaysToTheSameScreensAndDataFile) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(ReadFile(replay / "mira.dat"), recorded.savedDataFile);
+}
+
+// Ten minutes of games played with a key every 400 ms: keys, clock reads and screen checks come
+// at every kind of moment, among them an operation the replay is already asked at.
+TEST(Recording, TenMinutesOfQuickKeysReplay) {
+  std::string script = PassCredits();
+  const char* keys[] = {"left", "right", "left", "down", "right"};
+  for (int game = 0, pressed = 0; game < 10; ++game) {
+    script += ClickMenu(MenuItem::play) + Wait(1500);
+    for (int i = 0; i < 145; ++i) script += Key(keys[pressed++ * 7 % 5]) + Wait(400);
+    // The box's menu button; a name (two ら) where the score enters the ranking, else clicks
+    // that miss the menu's buttons.
+    script += "key esc\n" + Wait(300) + ClickBox(BoxButton::second) + Wait(300) +
+              "click 208 120\nclick 208 120\nclick 576 88\n" + Wait(500);
+  }
+  DataFolder recorded, replay;
+  Result result = RunMira(script + "end\n", recorded.Path(), {"--record", "run.script"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  result = RunMira(ReadFile(recorded / "run.script"), replay.Path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadFile(replay / "mira.dat"), ReadFile(recorded / "mira.dat"));
 }
 
 TEST(Recording, AReplayThatGoesOtherwiseStopsWithTheLineItWentOtherwiseAt) {

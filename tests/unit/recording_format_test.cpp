@@ -1,9 +1,9 @@
 // A recording's lines: written and read back the same, and every bad line refused by its number.
-#include "device/recording_format.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "device/backends/recording_reader.h"
 
 namespace {
 
