@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "device/clock.h"
@@ -13,7 +12,6 @@
 #include "device/file_saving.h"
 #include "device/file_system.h"
 #include "device/files.h"
-#include "device/operation.h"
 #include "device/recording.h"
 
 namespace {
@@ -66,26 +64,6 @@ std::optional<std::string> KeyOf(std::string_view recording) {
   return std::string((*words)[0]) + " " + std::string((*words)[1]);
 }
 
-// The recording so far with an end line at the next device operation: its replay goes through
-// the save that has just ended, and stops there quietly.
-std::string RecordingThroughTheSave() {
-  using device::recording::Event;
-  const std::string& text = device::recording::Text();
-  Event last;  // the events' steps count from a first event of nothing
-  try {
-    std::istringstream in(text);
-    const device::recording::Recording recording = device::recording::ReadRecording(in);
-    if (!recording.events.empty()) last = recording.events.back();
-  } catch (const device::recording::BadRecordingLine&) {
-    return text;
-  }
-  Event end;
-  end.kind = Event::Kind::end;
-  end.operation = device::OperationCount() + 1;
-  end.micros = device::SpentMicros();
-  return text + device::recording::EventLine(end, last);
-}
-
 std::filesystem::path SlotFile(int slot) {
   return device::DataDirectory() / RankingRecordingName(slot);
 }
@@ -118,7 +96,8 @@ void KeepRankingRecordings(const RankingSlots& table, const RankingEntry* entere
         enteredSlot = slot;
   for (int slot = 1; slot <= rankedSlots; ++slot) {
     if (slot == enteredSlot) {
-      wanted[slot] = RecordingThroughTheSave() + KeyLine(*entered, gameStartMicros);
+      // Ended after the save, so that its replay goes through it.
+      wanted[slot] = device::recording::TextEndedHere() + KeyLine(*entered, gameStartMicros);
       continue;
     }
     for (int from = 1; from <= rankedSlots; ++from) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "device/backends/recording_reader.h"
 #include "device/clock.h"
 #include "device/recording.h"
 #include "temporary_data_folder.h"
