@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "device/clock.h"
-#include "device/file_access.h"
-#include "device/file_saving.h"
-#include "device/file_system.h"
 #include "device/files.h"
 #include "device/recording.h"
+#include "device/side_files.h"
 
 namespace {
 
@@ -86,7 +84,7 @@ void KeepRankingRecordings(const RankingSlots& table, const RankingEntry* entere
   std::vector<bool> claimed(rankedSlots + 1, false);
   for (int slot = 1; slot <= rankedSlots; ++slot) {
     std::string text;
-    if (device::ReadRegularFile(SlotFile(slot), largestKept, text) == 0) kept[slot] = text;
+    if (device::ReadSideFile(SlotFile(slot), largestKept, text) == 0) kept[slot] = text;
   }
   // A tie goes below the older entry, so this run's entry is the last one of its name and score.
   int enteredSlot = 0;
@@ -110,8 +108,8 @@ void KeepRankingRecordings(const RankingSlots& table, const RankingEntry* entere
   for (int slot = 1; slot <= rankedSlots; ++slot) {
     if (wanted[slot] == kept[slot]) continue;
     if (wanted[slot])
-      device::SaveWholeFile(SlotFile(slot), *wanted[slot], largestKept);
+      device::SaveSideFile(SlotFile(slot), *wanted[slot], largestKept);
     else
-      device::file_system::RemoveTree(SlotFile(slot));
+      device::RemoveSideFile(SlotFile(slot));
   }
 }
