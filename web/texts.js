@@ -23,6 +23,7 @@ const miraTexts = {
     recordingDownload: 'この かいの きろくを ダウンロード',
     recordingReport: 'こまった ことが おきました。この きろくを、もんだいの しらせに つけてね:',
     recordingReportLink: 'これまでの きろく',
+    rankingRecording: 'N いの ゲーム',
   },
   en: {
     title: "Mira's Numberbox Ver.2.1",
@@ -46,6 +47,7 @@ const miraTexts = {
     recordingDownload: 'Download the recording of this run',
     recordingReport: 'Something went wrong. Please attach this recording to the report of the problem:',
     recordingReportLink: 'the recording so far',
+    rankingRecording: 'the game in place N',
   },
 };
 // The language the player chose from the page's list, else the first of the browser's languages
