@@ -21,9 +21,10 @@ namespace device {
 namespace {
 
 constexpr int64_t frameMicros = 16'667;  // at most one frame per display refresh
-// How much program time may pass between two looks at the wall clock and the window: less than
-// a frame at the fastest speed, so every frame is shown at its time.
-constexpr int64_t paceStepMicros = 2'000;
+// How much program time may pass between two looks at the wall clock and the window: half a
+// frame in real time, so a frame is shown at most that late, and a still screen wakes the
+// process 125 times a second (at four times as fast, a frame's time in program time).
+constexpr int64_t paceStepMicros = 8'000;
 // While the run goes unseen to where it is shown, the window is looked at this seldom.
 constexpr int64_t unseenStepMicros = 1'000'000;
 constexpr int fastSpeed = 4;
