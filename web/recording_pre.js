@@ -5,10 +5,8 @@
 // kept in the browser's storage beside mira.dat and read back at the start with it;
 // Module.miraRankingRecording(N) gives it (or null), and the page hears 'mira-ranking-recordings'
 // when they change.
-Module.miraRecordingText = () => {
-  const text = Module['_MiraRecordingSoFar'];
-  return text ? UTF8ToString(text()) : '';
-};
+// Nothing before the program runs (an error while the page loads asks too).
+Module.miraRecordingText = () => (runtimeInitialized ? UTF8ToString(Module['_MiraRecordingSoFar']()) : '');
 Module['preRun'] = Module['preRun'] || [];
 // The program keeps it as every save is made: a temporary file renamed over the last one.
 Module['preRun'].push(() => {
