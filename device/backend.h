@@ -61,6 +61,11 @@ class Backend {
   virtual void FileToReplace(const std::string& /*path*/) {}
   // The save that FileToReplace began has ended: written (after FileWritten) or abandoned.
   virtual void SaveEnded(const std::string& /*path*/) {}
+  // A file the program keeps in the data folder beside the original's (the ranking's recordings)
+  // was written whole, or removed. The web back end keeps it in, or drops it from, the browser's
+  // storage, as best it can: such a file never brings the error dialog.
+  virtual void SideFileWritten(const std::string& /*path*/) {}
+  virtual void SideFileRemoved(const std::string& /*path*/) {}
 };
 
 // The back end installed, never null; only InstallBackend and ResetBackend set it. Every device

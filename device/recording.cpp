@@ -105,6 +105,13 @@ void End() {
 
 const std::string& Text() { return state.text; }
 
+std::string TextEndedHere() {
+  Event end = Of(Event::Kind::end);
+  end.operation = OperationCount() + 1;
+  end.micros = SpentMicros();
+  return state.text + EventLine(end, state.previous);
+}
+
 void KeepLastRun() {
   if (state.lastRunFile.empty() || state.text.empty()) return;
   int error = file_system::MakeFolders(state.lastRunFile.parent_path());

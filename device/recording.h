@@ -25,6 +25,9 @@ void Begin(const Opening& opening, const std::filesystem::path& file,
 void End();
 // The recording so far, as its file holds it.
 const std::string& Text();
+// The recording so far with an end line at the next device operation, at the program time now:
+// its replay goes through what the program did since its last event, and stops quietly there.
+std::string TextEndedHere();
 // Saves the recording so far as the last run's (the error dialog shows, the program failed).
 void KeepLastRun();
 // No recording, as at start-up.

@@ -1,11 +1,15 @@
-// Entry point of the desktop program: the game in a window, or headless with --script.
+// Entry point of the desktop program: the game in a window, a recording watched in one, or
+// headless with --script.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "device/backends/desktop.h"
+#include "device/backends/desktop_watch.h"
 #include "device/data_files.h"
 #include "device/file_access.h"
 #include "device/files.h"
@@ -38,7 +42,7 @@ void WindowIcon(device::DesktopOptions& desktop) {
     desktop.icon.push_back(0xFF000000u | device::RgbOfPaletteCode(programPalette[index]));
 }
 
-std::unique_ptr<device::Backend> MakeWindow(const Options& options) {
+device::DesktopOptions WindowOptions(const Options& options) {
   device::DesktopOptions desktop{.fullscreen = options.fullscreen,
                                  .mute = options.mute,
                                  .hasMouse = !options.noMouse,
@@ -48,11 +52,28 @@ std::unique_ptr<device::Backend> MakeWindow(const Options& options) {
                                  .iconSize = 0,
                                  .integerScaling = options.integerScaling};
   WindowIcon(desktop);
-  return device::MakeDesktopBackend(desktop);
+  return desktop;
+}
+
+// A recording's replay shown in a window of its own.
+std::unique_ptr<device::Backend> MakeWatchWindow(const Options& options) {
+  std::ifstream in(*options.replay, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "mira: cannot read the recording %s\n", options.replay->c_str());
+    return nullptr;
+  }
+  std::unique_ptr<device::ReplayBackend> replay = MakeReplayBackend(in, options);
+  if (!replay) return nullptr;
+  device::WatchOptions watch{.window = WindowOptions(options),
+                             .shownFromMicros = options.replayShownFromMicros};
+  watch.window.hasMouse = replay->HasMouse();
+  return device::MakeWatchBackend(std::move(replay), watch);
 }
 
 std::unique_ptr<device::Backend> MakeBackend(const Options& options) {
-  return options.script ? MakeScriptBackend(options) : MakeWindow(options);
+  if (options.script) return MakeScriptBackend(options);
+  if (options.replay) return MakeWatchWindow(options);
+  return device::MakeDesktopBackend(WindowOptions(options));
 }
 
 }  // namespace

@@ -54,12 +54,12 @@ bool IsRecording() {
   return device::recording::IsRecordingStart(first);
 }
 
-// A recording replays into a data folder of its own, its mira.dat as the run began with it, in
-// the run's language (another --lang is refused).
-std::unique_ptr<device::Backend> MakeReplayBackend(const Options& options) {
+}  // namespace
+
+std::unique_ptr<device::ReplayBackend> MakeReplayBackend(std::istream& in, const Options& options) {
   device::recording::Recording recording;
   try {
-    recording = device::recording::ReadRecording(file);
+    recording = device::recording::ReadRecording(in);
   } catch (const device::recording::BadRecordingLine& bad) {
     std::fprintf(stderr, "mira: %s\n", bad.what());
     return nullptr;
@@ -93,8 +93,6 @@ std::unique_ptr<device::Backend> MakeReplayBackend(const Options& options) {
   return std::make_unique<device::ReplayBackend>(std::move(recording), TitleAndVersion());
 }
 
-}  // namespace
-
 std::unique_ptr<device::Backend> MakeScriptBackend(const Options& options) {
   const ScriptKind kind = KindOfScript(*options.script);
   if (kind == ScriptKind::refused) return nullptr;
@@ -106,7 +104,7 @@ std::unique_ptr<device::Backend> MakeScriptBackend(const Options& options) {
     return nullptr;
   }
   if (kind == ScriptKind::regular) {
-    if (IsRecording()) return MakeReplayBackend(options);
+    if (IsRecording()) return MakeReplayBackend(file, options);
     try {
       device::CheckScript(file);
     } catch (const device::BadScriptLine& bad) {

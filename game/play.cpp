@@ -17,6 +17,7 @@
 #include "game/cat_turn.h"
 #include "game/exact_names.h"
 #include "game/ranking.h"
+#include "game/ranking_recordings.h"
 #include "game/settings.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/kit_state.h"
@@ -229,6 +230,7 @@ void PlayGame() {
   BoardGame game;
   int lastSecond = 0;  // carries over across blocks and games
   for (;;) {
+    NoteGameBegins();
     DrawPlayScreen();
     game.gameScore = 0;
     Randomize(SecondsSinceMidnight());

@@ -7,6 +7,7 @@
 #include "game/datafile.h"
 #include "game/exact_names.h"
 #include "game/name_entry.h"
+#include "game/ranking_recordings.h"
 #include "game/table_changes.h"
 
 // QUIRK: the place is the first slot with a strictly lower score, so ties go to the older entry
@@ -44,4 +45,5 @@ void UpdateRanking(float gameScore) {
   entered.score = RankingScore(gameScore);
   NoteRankingEntry(entered);
   SaveDataFile();
+  KeepRankingRecordings(gameState.RankingTable, &entered);
 }

@@ -39,6 +39,11 @@ const OptionSpec optionTable[] = {
      [](Options& o, const char* a) { o.script = a; }},
     {"record", 0, "FILE", "遊んだとおりを FILE に書きとめる（--script で見なおせる）",
      [](Options& o, const char* a) { o.record = a; }},
+    {"replay", 0, "FILE",
+     "FILE に書きとめたゲームを、ウィンドウで見なおす（遊ぶ人のファイルはそのまま）",
+     [](Options& o, const char* a) { o.replay = a; }},
+    {"replay-rank", 0, "N", "ランキングの N 位のゲームを、そのはじめからウィンドウで見なおす",
+     [](Options& o, const char* a) { o.replayRank = a; }},
     {"no-mouse", 0, nullptr, "マウスドライバが組み込まれていないものとして動かす",
      [](Options& o, const char*) { o.noMouse = true; }},
     {"fullscreen", 0, nullptr, "全画面ではじめる（F11 か Alt+Enter で切りかえ）",
@@ -116,6 +121,9 @@ void PrintHelp(const std::optional<std::string>& dataDir) {
   PrintWrapped(
       {"全画面のときや、ウィンドウを大きくしたときは、画面を入るかぎり大きく映す。",
        "高さの 3/4 以上になる 640x400 の整数倍があればその大きさで、なければくっきりと拡大して映す（次の整数倍まで最近傍法で拡大してから、なめらかに縮小して合わせる）。"});
+  PrintWrapped(
+      {"--replay と --replay-rank で見ているあいだは、Space でとめたりつづけたり、→ で 4 倍速にしたりもどしたりでき、Esc で終わる。",
+       "ランキングに入ったゲームは、データフォルダの ranking-N.script に書きとめておく（N は順位）。"});
   std::printf("\n");
   PrintWrapped(
       {"ことばは --lang で決まり、それがなければウィンドウで最後に --lang で決めたことばになる。",

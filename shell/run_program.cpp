@@ -15,6 +15,7 @@
 #include "shell/language.h"
 #include "shell/notice_texts.h"
 #include "shell/shell.h"
+#include "shell/watching.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::optional<Language> LanguageOfCommandLine(const Options& options) {
 }
 
 void RememberLanguageOfCommandLine(const Options& options) {
-  if (options.lang && !options.script) RememberLanguage(*options.lang);
+  if (options.lang && !options.script && !options.replay) RememberLanguage(*options.lang);
 }
 
 std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice) {
@@ -33,6 +34,7 @@ std::filesystem::path PicturesOfChoice(const host::DataFolderChoice& choice) {
 // A run is recorded when --record asks, and in memory when it would keep a failed run's
 // recording: from what it begins with, before its first device operation.
 void BeginRecording(const Options& options, const ProgramTarget& target, bool hasMouse) {
+  if (options.replay) return;  // a replay's run is the recording's
   const std::filesystem::path lastRun =
       target.lastRunFile != nullptr && !options.script ? target.lastRunFile() : "";
   if (!options.record && lastRun.empty()) return;
@@ -88,6 +90,8 @@ int RunProgram(int argc, char** argv, const ProgramTarget& target) {
   }
   SetLanguage(*language);
   GiveNoticeTexts();
+  std::optional<WatchFolder> watchFolder;
+  if (!PrepareWatching(*options, watchFolder)) return 2;
 
   std::optional<std::filesystem::path> given;
   if (options->dataDir) {

@@ -20,6 +20,10 @@ const miraTexts = {
     returnCaption: 'リターン', spaceCaption: 'スペース',
     typeName: 'キーボードで なまえを うつ', typeCaption: 'キーボード',
     soundOff: 'おとを けす', soundOn: 'おとを だす', fullscreen: 'ぜんがめん', language: 'ことば (Language)',
+    recordingDownload: 'この かいの きろくを ダウンロード',
+    recordingReport: 'こまった ことが おきました。この きろくを、もんだいの しらせに つけてね:',
+    recordingReportLink: 'これまでの きろく',
+    rankingRecording: 'N いの ゲーム',
   },
   en: {
     title: "Mira's Numberbox Ver.2.1",
@@ -40,6 +44,10 @@ const miraTexts = {
     returnCaption: 'Return', spaceCaption: 'Space',
     typeName: 'Type the name on the keyboard', typeCaption: 'Keyboard',
     soundOff: 'Sound off', soundOn: 'Sound on', fullscreen: 'Full screen', language: 'Language (ことば)',
+    recordingDownload: 'Download the recording of this run',
+    recordingReport: 'Something went wrong. Please attach this recording to the report of the problem:',
+    recordingReportLink: 'the recording so far',
+    rankingRecording: 'the game in place N',
   },
 };
 // The language the player chose from the page's list, else the first of the browser's languages

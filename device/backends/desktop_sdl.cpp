@@ -20,8 +20,10 @@
 #include "device/backends/desktop_keys.h"
 #include "device/backends/desktop_notice.h"
 #include "device/backends/desktop_places.h"
+#include "device/backends/desktop_sdl_start.h"
 #include "device/backends/desktop_sound.h"
 #include "device/backends/desktop_title.h"
+#include "device/backends/desktop_trace.h"
 #include "device/backends/desktop_window.h"
 #include "device/backends/desktop_window_place.h"
 #include "device/clock.h"
@@ -38,35 +40,6 @@ namespace device {
 namespace {
 
 constexpr int64_t frameMicros = 16'667;  // at most one frame per display refresh
-constexpr char desktopEntryId[] = "io.github.mirateam.mira";  // data/desktop/*.desktop
-
-// SDL itself, up for as long as the back end lives: declared first, so it goes down last.
-struct SdlLibrary {
-  bool up = SDL_Init(SDL_INIT_VIDEO) == 0;
-  ~SdlLibrary() { SDL_Quit(); }
-};
-
-struct SdlDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-template <class T>
-using SdlPointer = std::unique_ptr<T, SdlDeleter>;
-
-// With MIRA_TRACE_FRAMES set, the moments input arrives and frames are shown go to stderr as
-// microseconds of the wall clock and of program time, and for a frame how many of the screen's
-// pixels it shows lit (not black): bench/desktop_idle.sh and the window test read them.
-const bool tracing = std::getenv("MIRA_TRACE_FRAMES") != nullptr;
-
-void Trace(const char* what, std::optional<long> lit = std::nullopt) {
-  if (!tracing) return;
-  using namespace std::chrono;
-  auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch());
-  std::fprintf(stderr, "mira-trace %s %lld %lld", what, static_cast<long long>(micros.count()),
-               static_cast<long long>(ProgramMicros()));
-  if (lit) std::fprintf(stderr, " %ld", *lit);
-  std::fputc('\n', stderr);
-}
 
 // The smallest rectangle holding both.
 ScreenRect Joined(const ScreenRect& one, const ScreenRect& other) {
@@ -82,23 +55,6 @@ bool Overlap(const ScreenRect& one, const ScreenRect& other) {
   return !one.Empty() && !other.Empty() && one.x < other.x + other.width &&
          other.x < one.x + one.width && one.y < other.y + other.height &&
          other.y < one.y + one.height;
-}
-
-// Without a display SDL falls back to a window nobody sees; only a driver asked for by name
-// (SDL_VIDEODRIVER) may be one of those.
-bool OnADisplay() {
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if ((driver == "offscreen" || driver == "dummy") &&
-      SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && *display != '\0') {
-      SDL_SetError("no X server answers at DISPLAY=%s (is the desktop session running?)", display);
-    } else {
-      SDL_SetError("there is no display (DISPLAY is not set)");
-    }
-    return false;
-  }
-  return true;
 }
 
 class DesktopBackend final : public Backend {
@@ -554,24 +510,7 @@ class DesktopBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
-  // Hints that must be in place before SDL starts: presenting never blocks the program's loop,
-  // and the desktop's screen saver keeps working while the game sits on a menu.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());  // what sound mixers list the beep under
-  // The window's class is the desktop entry's id, so that desktops match the two (and its icon).
-  setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopEntryId, 0);
-  // The game reads key symbols and never text, yet SDL opens an X input method at start-up, and
-  // its local one reads and parses the locale's Compose table (half a megabyte, most of the time
-  // to the first frame). No input-method server, and an empty table: keys arrive as they are.
-  setenv("XMODIFIERS", "@im=none", 1);
-  setenv("XCOMPOSEFILE", "/dev/null", 1);
-  // Without a session bus, SDL's start has D-Bus launch one for its input-method and screen-saver
-  // services, which the game never uses: a fork and exec of dbus-launch, milliseconds before the
-  // first frame. An address of no known kind where none is set: D-Bus fails at once instead.
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  PrepareSdlStart(options.title);
   auto backend = std::make_unique<DesktopBackend>(options);
   if (!backend->Ready()) {
     std::fprintf(stderr, "mira: cannot open a window: %s\n", SDL_GetError());

@@ -192,6 +192,12 @@ EM_JS(void, WebEndSave, (const char* path), {
   Module.miraEndSave(UTF8ToString(path));
 });
 
+// A side file of the player's folder written or removed: kept in, or dropped from, the browser's
+// storage as best it can (web/recording_pre.js).
+EM_JS(void, WebSideFile, (const char* path, bool written), {
+  Module.miraSideFile(UTF8ToString(path), written);
+});
+
 EM_JS(void, WebProgramEnded, (), {
   document.body.classList.add('ended');
 });
@@ -235,6 +241,8 @@ class WebBackend final : public Backend {
   }
   void FileToReplace(const std::string& path) override { WebBeginSave(path.c_str()); }
   void SaveEnded(const std::string& path) override { WebEndSave(path.c_str()); }
+  void SideFileWritten(const std::string& path) override { WebSideFile(path.c_str(), true); }
+  void SideFileRemoved(const std::string& path) override { WebSideFile(path.c_str(), false); }
 
  private:
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self);
