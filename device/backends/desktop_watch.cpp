@@ -74,7 +74,7 @@ class WatchBackend final : public Backend {
   }
 
   void Beep() override {
-    if (toldMicros >= shownFrom) beeper.Beep(NowMicros());
+    if (toldMicros >= shownFrom) beeper.Beep();
   }
   void ShowPointer(bool) override {}
   void WarpPointer(int, int) override {}
@@ -112,11 +112,9 @@ class WatchBackend final : public Backend {
       const int64_t now = NowMicros();
       if (!paused && now - DueMicros() > mostBehindMicros) Anchor();
       PresentIfDue(now);
-      beeper.CloseIfIdle(now);
       const int64_t until = std::min(
-          {paused ? now + 1'000'000 : DueMicros(),
-           ScreenVersion() != presentedVersion ? lastPresentMicros + frameMicros : now + 1'000'000,
-           beeper.IdleDeadlineMicros()});
+          paused ? now + 1'000'000 : DueMicros(),
+          ScreenVersion() != presentedVersion ? lastPresentMicros + frameMicros : now + 1'000'000);
       if (!paused && DueMicros() - now < 500) return;
       SDL_Event event;
       const int timeoutMs = static_cast<int>((std::max<int64_t>(until - now, 0) + 999) / 1000);
