@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every recording of this folder, made by playing the game in its window, replays headless to its
-# recorded screens and leaves the data file its session left (NAME.mira.dat).
+# Every recording of this folder, made by playing the game in its window (make.sh) or on the page
+# (make_page.sh), replays headless to its recorded screens and leaves the data file its session
+# left (NAME.mira.dat).
 # Arguments: the mira executable and the source folder.
 set -uo pipefail
 mira=$1
