@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "device/backends/headless.h"
@@ -59,7 +60,8 @@ bool IsRecording() {
 std::unique_ptr<device::ReplayBackend> MakeReplayBackend(std::istream& in, const Options& options) {
   device::recording::Recording recording;
   try {
-    recording = device::recording::ReadRecording(in);
+    recording = device::recording::ReadRecording(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   } catch (const device::recording::BadRecordingLine& bad) {
     std::fprintf(stderr, "mira: %s\n", bad.what());
     return nullptr;

@@ -1,6 +1,7 @@
 // Reading a recording back, line by line, for its replay.
 #include "device/backends/recording_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <span>
@@ -74,7 +75,7 @@ std::optional<double> SecondsOf(std::string_view word) {
 // The reader of one recording, line by line.
 class Reader {
  public:
-  explicit Reader(std::istream& in) : in(in) {}
+  explicit Reader(std::string_view text) : text(text) {}
 
   Recording Read() {
     Recording recording;
@@ -107,12 +108,15 @@ class Reader {
   }
 
  private:
+  // The next line without its newline (and a '\r' before it); a last line may lack the newline.
   std::optional<std::string> ReadLine() {
-    std::string line;
-    if (!std::getline(in, line)) return std::nullopt;
+    if (pos >= text.size()) return std::nullopt;
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return std::string(line);
   }
 
   std::string NextLine(const char* missing) {
@@ -193,7 +197,8 @@ class Reader {
     return BadRecordingLine("recording line " + std::to_string(number) + ": " + why);
   }
 
-  std::istream& in;
+  std::string_view text;
+  std::size_t pos = 0;  // where the next line starts
   int number = 0;
 };
 
@@ -204,6 +209,6 @@ bool IsRecordingStart(std::string_view line) {
          line[formatName.size()] == ' ';
 }
 
-Recording ReadRecording(std::istream& in) { return Reader(in).Read(); }
+Recording ReadRecording(std::string_view text) { return Reader(text).Read(); }
 
 }  // namespace device::recording

@@ -7,7 +7,6 @@
     "a back-end header: only the back ends and main() include it; the program and the device layer never do"
 #endif
 
-#include <istream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -30,7 +29,8 @@ struct Recording {
 
 // Whether `line` is the first line of a recording (of any format version).
 bool IsRecordingStart(std::string_view line);
-// Reads a whole recording. Throws BadRecordingLine naming the line ("recording line N: ...").
-Recording ReadRecording(std::istream& in);
+// Reads a whole recording from its text. Throws BadRecordingLine naming the line ("recording line
+// N: ...").
+Recording ReadRecording(std::string_view text);
 
 }  // namespace device::recording

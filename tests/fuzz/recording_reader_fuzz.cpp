@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   device::recording::Recording recording;
   try {
-    std::istringstream in(text);
-    recording = device::recording::ReadRecording(in);
+    recording = device::recording::ReadRecording(text);
   } catch (const device::recording::BadRecordingLine& error) {
     const std::string what = error.what();
     const std::string prefix = "recording line ";
@@ -64,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // Written back and read again: the same opening and the same events, and the same text again.
   const std::string written = Written(recording);
-  std::istringstream again(written);
-  const auto reread = device::recording::ReadRecording(again);
+  const auto reread = device::recording::ReadRecording(written);
   Require(reread.opening.version == recording.opening.version &&
               reread.opening.language == recording.opening.language &&
               reread.opening.hasMouse == recording.opening.hasMouse &&

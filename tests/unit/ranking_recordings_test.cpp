@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,9 +46,8 @@ class RankingRecordingsTest : public TemporaryDataFolder {
   std::string KeptFor(int slot) const {
     const std::string name = RankingRecordingName(slot);
     if (!Names().contains(name)) return "";
-    device::recording::Recording recording;
-    std::istringstream in(ReadBytes(name));
-    recording = device::recording::ReadRecording(in);
+    const device::recording::Recording recording =
+        device::recording::ReadRecording(ReadBytes(name));
     return recording.opening.dataFile.value_or("").substr(7);
   }
 

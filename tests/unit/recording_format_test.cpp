@@ -1,8 +1,6 @@
 // A recording's lines: written and read back the same, and every bad line refused by its number.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "device/backends/recording_reader.h"
 
 namespace {
@@ -29,8 +27,7 @@ std::string Written(const device::recording::Opening& opening, const std::vector
 }
 
 device::recording::Recording Read(const std::string& text) {
-  std::istringstream in(text);
-  return device::recording::ReadRecording(in);
+  return device::recording::ReadRecording(text);
 }
 
 TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
@@ -82,6 +79,32 @@ TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
       Read(Written({.version = "v", .language = "ja", .hasMouse = true, .dataFile = std::nullopt},
                    {}))
           .opening.dataFile);
+}
+
+TEST(RecordingFormat, LinesEndInANewlineOrACarriageReturnAndOneOrTheTextsEnd) {
+  const struct {
+    std::string text;
+    int lines;
+  } cases[] = {
+      {"mira-recording 1\nversion v\nlanguage ja\nmouse no\ndatafile none\nkey 1 2 0d\nend 0 0\n",
+       7},
+      {"mira-recording 1\r\nversion v\r\nlanguage ja\r\nmouse no\r\ndatafile none\r\nkey 1 2 "
+       "0d\r\nend 0 0\r\n",
+       7},
+      {"mira-recording 1\nversion v\nlanguage ja\nmouse no\ndatafile none\nkey 1 2 0d\nend 0 0", 7},
+      {"mira-recording 1\nversion v\nlanguage ja\nmouse no\ndatafile none\nkey 1 2 0d\n\nend 0 0\n\n",
+       9},
+  };
+  for (const auto& ending : cases) {
+    const auto recording = Read(ending.text);
+    EXPECT_EQ(recording.opening.version, "v") << ending.text;
+    EXPECT_FALSE(recording.opening.hasMouse) << ending.text;
+    EXPECT_EQ(recording.lines, ending.lines) << ending.text;
+    ASSERT_EQ(recording.events.size(), 2u) << ending.text;
+    EXPECT_EQ(recording.events[0].key, "\r") << ending.text;
+    EXPECT_EQ(recording.events[0].micros, 2) << ending.text;
+    EXPECT_EQ(recording.events[1].kind, Kind::end) << ending.text;
+  }
 }
 
 TEST(RecordingFormat, ABadLineIsRefusedByItsNumber) {
