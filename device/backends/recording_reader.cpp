@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <span>
 
 namespace device::recording {
@@ -148,6 +149,9 @@ class Reader {
       const auto steps = Number<int64_t>(words[1]), micros = Number<int64_t>(words[2]);
       if (!steps || !micros || *steps < 0 || *micros < 0)
         throw Bad("the operation's and the time's steps are counts");
+      constexpr int64_t most = std::numeric_limits<int64_t>::max();
+      if (*steps > most - previous.operation || *micros > most - previous.micros)
+        throw Bad("the operation or the time goes past what a count holds");
       Event event;
       event.kind = verb.kind;
       event.operation = previous.operation + *steps;

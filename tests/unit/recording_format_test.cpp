@@ -122,6 +122,9 @@ TEST(RecordingFormat, ABadLineIsRefusedByItsNumber) {
        "recording line 2: the opening line 'version ...' holds a control"},
       {"mira-recording 1\nversion v\nlanguage ja\nmouse yes\ndatafile QUJ\n",
        "recording line 5: the data file"},
+      {"mira-recording 1\nversion v\nlanguage ja\nmouse yes\ndatafile none\n"
+       "stop 9223372036854775807 0\nstop 1 0\n",
+       "recording line 7: the operation or the time goes past"},
       {opening + "key 1 200 0d\nwalk 1 2\n", "recording line 7: unknown line"},
       {opening + "key 1 200\n", "recording line 6: key takes 3"},
       {opening + "key 1 200 0\n", "recording line 6: a bad argument"},
