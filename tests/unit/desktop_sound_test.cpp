@@ -20,7 +20,8 @@ namespace {
 
 using device::DesktopBeeper;
 
-constexpr int beepSamples = 1920;  // 40 ms at 48 kHz, every sample of the square wave non-zero
+constexpr int beepSamples = 1920;    // 40 ms at 48 kHz, every sample of the square wave non-zero
+constexpr int bufferSamples = 1024;  // one of the device's buffers
 
 int ThreadCount() {
   int count = 0;
@@ -111,9 +112,12 @@ TEST_F(DesktopBeeperTest, OpensForEachBeepAndClosesWithItsThreadsOnceItHasPlayed
     EXPECT_EQ(ThreadCountBackTo(threads), threads);
     const std::vector<int16_t> played = Recorded(recording);
     EXPECT_EQ(NonZero(played), beepSamples) << "closed before the whole beep was handed over";
-    // The beep is in the device's first buffer: it starts the moment the device opens.
-    ASSERT_FALSE(played.empty());
-    EXPECT_NE(played.front(), 0);
+    // The beep is in the device's first buffer: it starts the moment the device opens. SDL's
+    // audio thread plays one buffer of silence when it runs before the device is unpaused (seen
+    // on a machine slowed by ThreadSanitizer), so the beep may start a buffer later, never more.
+    const auto start = std::find_if(played.begin(), played.end(), [](int16_t s) { return s != 0; });
+    ASSERT_NE(start, played.end());
+    EXPECT_LE(start - played.begin(), bufferSamples);
   }
 }
 
