@@ -3,8 +3,7 @@
 // from the storage, and its next save writes it back there.
 // usage: node exact_names.mjs SITE_DIR PROFILE_DIR   (MIRA_NODE_MODULES: the folder holding playwright-core)
 import { Check, OpenBrowser, Run, Serve, Tab } from './harness.mjs';
-import { black, plate, pressedFace, raisedFace, creditsFacts, menuFacts, rulesFacts, twoChoiceBoxFacts,
-         wellFacts, digitButtonFaces } from './screen_reading.mjs';
+import { black, plate, creditsFacts, menuFacts, twoChoiceBoxFacts, wellFacts } from './screen_reading.mjs';
 import * as stored from './stored_files.mjs';
 
 const [siteDir, profileDir] = process.argv.slice(2);
@@ -43,14 +42,6 @@ async function EnterName(tab, letters) {
   return tab.WaitForPixels(menuFacts, 10);
 }
 
-// From the menu: the rules screen, blocks of 1 to 9, the button that keeps them.
-async function ChooseOneToNine(tab) {
-  if (!await tab.PressUntil(() => tab.ClickScreen(300, 168), rulesFacts)) return false;
-  const nine = [[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]];
-  if (!await tab.PressUntil(() => tab.ClickScreen(480, 120), nine)) return false;
-  return tab.PressUntil(() => tab.ClickScreen(472, 360), menuFacts);
-}
-
 await Run(async () => {
   const tab = await Tab.First(context);
   Check(await ToMenu(tab), 'the page makes its folder at the first start');
@@ -65,7 +56,7 @@ await Run(async () => {
   // A line as another writer might end it: only a program that read it from the storage after
   // the new start writes it back, in its own form, when it next saves.
   await stored.StoreFile(tab.page, exactFile, Buffer.from('1 4e696e6f Niño\n', 'utf8'));
-  Check(await ToMenu(tab) && await ChooseOneToNine(tab), 'the page starts again and saves a rule');
+  Check(await ToMenu(tab) && await tab.ChooseOneToNine(), 'the page starts again and saves a rule');
   text = await tab.WaitFor(() => StoredText(tab, exactFile), (found) => found === line);
   Check(text === line, `the name read back from the storage is saved again (${JSON.stringify(text)})`);
   tab.CheckNoErrors();

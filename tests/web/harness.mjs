@@ -129,6 +129,13 @@ export class Tab {
     const point = await this.ScreenPoint(x, y);
     await this.page.touchscreen.tap(point.x, point.y);
   }
+  // From the menu: the rules screen, blocks of 1 to 9, "きめたよ"; true once the menu is back.
+  async ChooseOneToNine() {
+    if (!await this.PressUntil(() => this.ClickScreen(300, 168), reading.rulesFacts)) return false;
+    const nine = [[...reading.digitButtonFaces[0], reading.raisedFace], [...reading.digitButtonFaces[1], reading.pressedFace]];
+    if (!await this.PressUntil(() => this.ClickScreen(480, 120), nine)) return false;
+    return this.PressUntil(() => this.ClickScreen(472, 360), reading.menuFacts);
+  }
   // Whether the screen shows `what` now: pixel facts [x, y, colour], or a probe of the screen
   // (a function) that is true once it does; and waiting up to `seconds` until it does.
   async Shows(what) { return Array.isArray(what) ? reading.PixelsHold(this.page, what) : Boolean(await what()); }

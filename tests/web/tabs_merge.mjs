@@ -40,14 +40,6 @@ async function EnterName(tab, romaji) {
   return tab.WaitForPixels(menuFacts, 10);
 }
 
-// From the menu: the rules screen, blocks of 1 to 9, "きめたよ"; true once the menu is back.
-async function ChooseOneToNine(tab) {
-  if (!await tab.PressUntil(() => tab.ClickScreen(300, 168), rulesFacts)) return false;
-  const nine = [[...digitButtonFaces[0], raisedFace], [...digitButtonFaces[1], pressedFace]];
-  if (!await tab.PressUntil(() => tab.ClickScreen(480, 120), nine)) return false;
-  return tab.PressUntil(() => tab.ClickScreen(472, 360), menuFacts);
-}
-
 const StoredLines = (tab) => stored.StoredBytes(tab.page, stored.dataFile).then(stored.Lines);
 const HasName = (lines, name) => lines.some((line, i) => line === Latin1(Sjis[name]) && lines[i + 1] === '0');
 
@@ -75,8 +67,8 @@ await Run(async () => {
   const opener = await Tab.First(context);
   Check(await ToMenu(opener), 'the page makes its folder at the first start');
   await opener.WaitFor(() => stored.StoredKeys(opener.page), (keys) => keys.includes(stored.dataFile));
-  await BothKept(opener, 'a name, then a rules change', (tab) => EnterName(tab, 'mira'), ChooseOneToNine,
+  await BothKept(opener, 'a name, then a rules change', (tab) => EnterName(tab, 'mira'), (tab) => tab.ChooseOneToNine(),
                  (lines) => lines[1] === '9' && HasName(lines, 'mira'));
-  await BothKept(opener, 'a rules change, then a name', ChooseOneToNine, (tab) => EnterName(tab, 'kumo'),
+  await BothKept(opener, 'a rules change, then a name', (tab) => tab.ChooseOneToNine(), (tab) => EnterName(tab, 'kumo'),
                  (lines) => lines[1] === '9' && HasName(lines, 'kumo'));
 }, async () => { await context.close(); });
